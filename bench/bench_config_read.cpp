@@ -48,6 +48,6 @@ int main(int argc, char **argv)
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     const double floorMs = 44.0 * Link::FramePauseMs + lineBytes * 10 * 1000.0 / baud;
     std::printf("config read at %d bit/s: %.0f ms, floor %.0f ms, ratio %.2f%s\n", baud, ms, floorMs, ms / floorMs,
-                result.ok() ? "" : " (FAILED)");
+        result.ok() ? "" : " (FAILED)");
     return result.ok() ? 0 : 1;
 }

@@ -59,17 +59,17 @@ int main(int argc, char **argv)
         return Link::FramePauseMs + onLine(Preamble + body + 1) + (answered ? onLine(ReplyBytes) : 0);
     };
     double floor = Bootloader::SwitchWaitMs + Bootloader::EnterWaitMs;
-    floor += exchange(3, true);     // 7E 01 01
+    floor += exchange(3, true); // 7E 01 01
     floor += 2 * exchange(1, true); // F3 on opening and at the start of the run
     for (const QByteArray &line : image.text.split('\n'))
         if (line.startsWith(':'))
             floor += exchange(2 + static_cast<int>(QByteArray::fromHex(line.mid(1, 2)).at(0)), true);
-    floor += exchange(1, true);  // F1
+    floor += exchange(1, true); // F1
     floor += exchange(1, false); // F2
 
     const bool intact = port.terminal().bootloader().image() == image.blockData;
     std::printf("image: %d data bytes in %d lines at %d bit/s, %s\n", dataBytes, image.records, baud,
-                result == Bootloader::RunResult::Finished && intact ? "received intact" : "FAILED");
+        result == Bootloader::RunResult::Finished && intact ? "received intact" : "FAILED");
     std::printf("wall time %.1f s, protocol floor %.1f s, ratio %.3f\n", ms / 1000, floor / 1000, ms / floor);
     return result == Bootloader::RunResult::Finished && intact ? 0 : 1;
 }

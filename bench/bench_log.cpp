@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     MessageCatalogue messages;
     messages.LoadText(header());
     XmlStore store(dir.filePath(QStringLiteral("tvConfigC.xml")));
-    TfrmLog form(TfrmLog::Context{link, messages, store, {}, {}});
+    TfrmLog form(TfrmLog::Context { link, messages, store, {}, {} });
     form.show();
     app.processEvents();
 
@@ -97,7 +97,8 @@ int main(int argc, char **argv)
         app.processEvents();
         const int perSlice = frames / Slices;
         if (i % perSlice == 0)
-            std::printf("  lines %7d..%7d: %8.0f lines/s\n", i - perSlice, i, perSlice * 1000.0 / qMax<qint64>(1, slice.restart()));
+            std::printf(
+                "  lines %7d..%7d: %8.0f lines/s\n", i - perSlice, i, perSlice * 1000.0 / qMax<qint64>(1, slice.restart()));
     }
     form.log()->repaint();
     const qint64 ms = qMax<qint64>(1, total.elapsed());
@@ -109,6 +110,6 @@ int main(int argc, char **argv)
     std::printf("time %lld ms, %.0f lines/s\n", static_cast<long long>(ms), frames * 1000.0 / ms);
     std::printf("processor time %.1f s, %.0f lines per processor second\n", cpuSeconds, frames / qMax(0.001, cpuSeconds));
     std::printf("resident memory %+.1f MB, %.0f bytes per line\n", (rssAfter - rssBefore) / 1048576.0,
-                double(rssAfter - rssBefore) / qMax(1, lines));
+        double(rssAfter - rssBefore) / qMax(1, lines));
     return lines == frames ? 0 : 1;
 }

@@ -16,8 +16,12 @@ QByteArray mixedStream(int frames)
     QByteArray s;
     for (int i = 0; i < frames; ++i) {
         switch (rng() % 4) {
-        case 0: s += terminalFrame(8, QByteArray::fromHex("E803")); break;
-        case 1: s += terminalFrame(0, QByteArray::fromHex("0501") + QByteArray(40, 'x')); break;
+        case 0:
+            s += terminalFrame(8, QByteArray::fromHex("E803"));
+            break;
+        case 1:
+            s += terminalFrame(0, QByteArray::fromHex("0501") + QByteArray(40, 'x'));
+            break;
         case 2: {
             QByteArray bad = terminalFrame(1, QByteArray("1.2.3"));
             bad[bad.size() - 1] = char(bad.back() ^ 0x55);
@@ -48,7 +52,8 @@ void BM_ReceiveByte(benchmark::State &state)
         benchmark::DoNotOptimize(link.RingWriteIndex);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * stream.size());
-    state.counters["ns/byte"] = benchmark::Counter(double(stream.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns/byte"]
+        = benchmark::Counter(double(stream.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

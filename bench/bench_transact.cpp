@@ -57,6 +57,6 @@ int main(int argc, char **argv)
         answered += link.Transact(QByteArray(1, char(8))).size() == 2;
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     std::printf("%d requests, %d answered, %.2f ms per request, floor %d ms, ratio %.3f\n", requests, answered, ms / requests,
-                Link::FramePauseMs, ms / requests / Link::FramePauseMs);
+        Link::FramePauseMs, ms / requests / Link::FramePauseMs);
     return answered == requests ? 0 : 1;
 }

@@ -2,11 +2,11 @@
 // "write" (a configuration object) and of "fuel write" (a table). The whole
 // file check must accept or refuse with CliError, never crash; what it
 // accepts must be a request that can be sent.
+#include "calibration/FuelTable.h"
 #include "cli/CliError.h"
 #include "cli/ConfigJson.h"
 #include "cli/FuelJson.h"
 #include "cli/JsonFile.h"
-#include "calibration/FuelTable.h"
 
 #include <QLoggingCategory>
 

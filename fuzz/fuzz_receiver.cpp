@@ -12,16 +12,16 @@ namespace {
 class NullPump final : public Pump
 {
 public:
-    void pause(int) override {}
-    void waitEvents(int, const std::function<bool()> &) override {}
-    void notify() override {}
+    void pause(int) override { }
+    void waitEvents(int, const std::function<bool()> &) override { }
+    void notify() override { }
 };
 
 class OpenPort final : public Port
 {
 public:
     bool open() override { return true; }
-    void close() override {}
+    void close() override { }
     bool isOpen() const override { return true; }
     bool write(const QByteArray &) override { return true; }
 };

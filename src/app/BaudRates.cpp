@@ -6,8 +6,8 @@ namespace BaudRates {
 
 const std::array<qint32, 15> &table()
 {
-    static const std::array<qint32, 15> rates{110, 300, 600, 1200, 2400, 4800, 9600, 14400,
-                                               19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    static const std::array<qint32, 15> rates { 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
+        128000, 256000 };
     return rates;
 }
 

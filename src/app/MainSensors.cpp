@@ -18,7 +18,7 @@ void TfrmMain::buildSensorPage()
     SensorFrame1->ToolButton7Click = [this] { SensorFrame1ToolButton7Click(); };
     connect(SensorFrame1, &TSensorFrame::sensorNamesSaved, this, [this](const QStringList &names) {
         for (int k = 0; k < names.size(); ++k)
-            cxVGrid->setCaption({ConfigBinding::DigitalSensorsRow, k}, names[k]);
+            cxVGrid->setCaption({ ConfigBinding::DigitalSensorsRow, k }, names[k]);
     });
 }
 

@@ -30,8 +30,8 @@ void TfrmMain::installDefaultHooks()
     };
     hooks.askQuit = [] {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"),
-                        QStringLiteral("Выбранный ком-порт занят другой программой!\r\nЗакрыть программу?"),
-                        QMessageBox::Yes | QMessageBox::No);
+            QStringLiteral("Выбранный ком-порт занят другой программой!\r\nЗакрыть программу?"),
+            QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
     hooks.showError = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Ошибка"), text); };

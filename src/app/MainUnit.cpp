@@ -6,11 +6,11 @@
 #include "config/ConfigGrid.h"
 #include "config/TerminalParams.h"
 #include "link/Link.h"
-#include "settings/XmlStore.h"
-#include "selftest/MessageBoxOperator.h"
 #include "log/TfrmDbg.h"
 #include "log/TfrmLog.h"
 #include "log/TfrmMessages.h"
+#include "selftest/MessageBoxOperator.h"
+#include "settings/XmlStore.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -188,8 +188,8 @@ void TfrmMain::buildStatusBar()
     PB->setRange(0, 100);
     PB->setValue(0);
     PB->setTextVisible(false);
-    for (QWidget *w : {static_cast<QWidget *>(ComLed1), static_cast<QWidget *>(ComLed2), static_cast<QWidget *>(ComLed3),
-                       static_cast<QWidget *>(SBPanel3), static_cast<QWidget *>(SBPanel4)})
+    for (QWidget *w : { static_cast<QWidget *>(ComLed1), static_cast<QWidget *>(ComLed2), static_cast<QWidget *>(ComLed3),
+             static_cast<QWidget *>(SBPanel3), static_cast<QWidget *>(SBPanel4) })
         SB->addWidget(w);
     SB->addWidget(PB, 1);
 }

@@ -155,11 +155,11 @@ public:
     StatusLamp *ComLed1 = nullptr; // connection
     StatusLamp *ComLed2 = nullptr; // transmit
     StatusLamp *ComLed3 = nullptr; // receive
-    QLabel *SBPanel3 = nullptr;    // firmware version after a terminal restart
-    QLabel *SBPanel4 = nullptr;    // transfer error counts
+    QLabel *SBPanel3 = nullptr; // firmware version after a terminal restart
+    QLabel *SBPanel4 = nullptr; // transfer error counts
     QProgressBar *PB = nullptr;
 
-    QTimer tmr;     // 15 s after the terminal restarted
+    QTimer tmr; // 15 s after the terminal restarted
     QTimer tmrMode; // 100 ms after a page change
 
     // Reopens a pulled USB adapter when it comes back.

@@ -29,7 +29,7 @@ void TfrmMain::createWindows()
         if (!tmr.isActive())
             tmr.start();
     };
-    frmLog = std::make_unique<TfrmLog>(TfrmLog::Context{m_link, Messages, m_xml, startRestartTimer, geometry}, this);
+    frmLog = std::make_unique<TfrmLog>(TfrmLog::Context { m_link, Messages, m_xml, startRestartTimer, geometry }, this);
     frmMessages = std::make_unique<TfrmMessages>(Messages, geometry, this);
     frmDbg = std::make_unique<TfrmDbg>(this);
     connect(ALogForm, &QAction::triggered, this, &TfrmMain::ALogFormExecute);

@@ -5,10 +5,10 @@
 #include "NmeaPanel.h"
 #include "PortProblem.h"
 #include "TerminalView.h"
-#include "link/Commands.h"
-#include "link/Link.h"
 #include "calibration/TSensorFrame.h"
 #include "config/TerminalParams.h"
+#include "link/Commands.h"
+#include "link/Link.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -20,7 +20,7 @@ constexpr int SensorsPage = 4;
 // test mode for both the testing and the sensors page.
 quint8 modeForPage(int page)
 {
-    static const quint8 modes[] = {1, 2, 3, 4, 4};
+    static const quint8 modes[] = { 1, 2, 3, 4, 4 };
     return page >= 0 && page < 5 ? modes[page] : 1;
 }
 } // namespace

@@ -87,7 +87,7 @@ void NmeaPanel::reset()
     m_fixTimeout.stop();
     m_inView = 0;
     m_inUse = 0;
-    for (QLabel *l : {m_time, m_latitude, m_longitude, m_satellitesText, m_hdop, m_speed, m_course})
+    for (QLabel *l : { m_time, m_latitude, m_longitude, m_satellitesText, m_hdop, m_speed, m_course })
         l->setText(None);
     showFix(false);
 }

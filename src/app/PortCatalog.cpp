@@ -24,8 +24,8 @@ QList<Entry> ports()
     QList<Entry> list;
     const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : infos)
-        list.append({info.portName(), describe(info)});
-    list.append({SimName, QStringLiteral("Встроенный имитатор терминала")});
+        list.append({ info.portName(), describe(info) });
+    list.append({ SimName, QStringLiteral("Встроенный имитатор терминала") });
     return list;
 }
 

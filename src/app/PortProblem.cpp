@@ -25,9 +25,9 @@ bool mentions(const QString &text, std::initializer_list<const char *> words)
 
 Kind classify(const QString &portName, const QString &systemError)
 {
-    if (mentions(systemError, {"permission", "access is denied", "not permitted"}))
+    if (mentions(systemError, { "permission", "access is denied", "not permitted" }))
         return Kind::NoPermission;
-    if (mentions(systemError, {"no such file", "not found", "cannot find", "does not exist"}))
+    if (mentions(systemError, { "no such file", "not found", "cannot find", "does not exist" }))
         return Kind::Missing;
 #ifndef Q_OS_WIN
     const QFileInfo device(deviceLocation(portName));
@@ -50,8 +50,7 @@ QString explain(const QString &portName, const QString &systemError)
                    .arg(portName);
         break;
     case Kind::Missing:
-        text = QStringLiteral("Порта %1 нет в системе: проверьте, подключён ли адаптер, или выберите другой порт.")
-                   .arg(portName);
+        text = QStringLiteral("Порта %1 нет в системе: проверьте, подключён ли адаптер, или выберите другой порт.").arg(portName);
         break;
     case Kind::NoPermission:
 #ifdef Q_OS_WIN

@@ -13,16 +13,14 @@
 #include <QVBoxLayout>
 
 namespace {
-template<typename T>
-void addChoices(QComboBox *box, std::initializer_list<std::pair<const char *, T>> choices, T current)
+template <typename T> void addChoices(QComboBox *box, std::initializer_list<std::pair<const char *, T>> choices, T current)
 {
     for (const auto &[text, value] : choices)
         box->addItem(QString::fromUtf8(text), QVariant::fromValue(static_cast<int>(value)));
     box->setCurrentIndex(std::max(0, box->findData(static_cast<int>(current))));
 }
 
-template<typename T>
-T chosen(const QComboBox *box)
+template <typename T> T chosen(const QComboBox *box)
 {
     return static_cast<T>(box->currentData().toInt());
 }
@@ -60,21 +58,19 @@ PortSetupDialog::PortSetupDialog(const Port::Settings &settings, const QString &
         m_baud->addItem(QString::number(rate));
     m_baud->setCurrentText(QString::number(settings.baudRate));
 
-    addChoices<QSerialPort::DataBits>(
-        m_dataBits, {{"5", QSerialPort::Data5}, {"6", QSerialPort::Data6}, {"7", QSerialPort::Data7}, {"8", QSerialPort::Data8}},
+    addChoices<QSerialPort::DataBits>(m_dataBits,
+        { { "5", QSerialPort::Data5 }, { "6", QSerialPort::Data6 }, { "7", QSerialPort::Data7 }, { "8", QSerialPort::Data8 } },
         settings.dataBits);
-    addChoices<QSerialPort::StopBits>(
-        m_stopBits, {{"1", QSerialPort::OneStop}, {"1.5", QSerialPort::OneAndHalfStop}, {"2", QSerialPort::TwoStop}},
+    addChoices<QSerialPort::StopBits>(m_stopBits,
+        { { "1", QSerialPort::OneStop }, { "1.5", QSerialPort::OneAndHalfStop }, { "2", QSerialPort::TwoStop } },
         settings.stopBits);
     addChoices<QSerialPort::Parity>(m_parity,
-                                    {{"None", QSerialPort::NoParity},
-                                     {"Odd", QSerialPort::OddParity},
-                                     {"Even", QSerialPort::EvenParity},
-                                     {"Mark", QSerialPort::MarkParity},
-                                     {"Space", QSerialPort::SpaceParity}},
-                                    settings.parity);
-    addChoices<QSerialPort::FlowControl>(
-        m_flow, {{"None", QSerialPort::NoFlowControl}, {"Hardware", QSerialPort::HardwareControl}, {"Software", QSerialPort::SoftwareControl}},
+        { { "None", QSerialPort::NoParity }, { "Odd", QSerialPort::OddParity }, { "Even", QSerialPort::EvenParity },
+            { "Mark", QSerialPort::MarkParity }, { "Space", QSerialPort::SpaceParity } },
+        settings.parity);
+    addChoices<QSerialPort::FlowControl>(m_flow,
+        { { "None", QSerialPort::NoFlowControl }, { "Hardware", QSerialPort::HardwareControl },
+            { "Software", QSerialPort::SoftwareControl } },
         settings.flowControl);
 
     auto *form = new QFormLayout;

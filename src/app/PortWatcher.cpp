@@ -4,8 +4,8 @@
 
 bool PortWatcher::Identity::sameAdapter(const Identity &other) const
 {
-    return hasIds && other.hasIds && vendor == other.vendor && product == other.product
-           && manufacturer == other.manufacturer && serialNumber == other.serialNumber;
+    return hasIds && other.hasIds && vendor == other.vendor && product == other.product && manufacturer == other.manufacturer
+        && serialNumber == other.serialNumber;
 }
 
 PortWatcher::PortWatcher(QObject *parent)

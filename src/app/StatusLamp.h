@@ -17,7 +17,7 @@ public:
     void setLit(bool lit);
     void blink();
 
-    QSize sizeHint() const override { return {16, 16}; }
+    QSize sizeHint() const override { return { 16, 16 }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -58,7 +58,7 @@ struct TerminalViewCallbacks
         view->m_scrollback.pop_back();
         for (int c = 0; c < cols; ++c) {
             VTermScreenCell &cell = cells[c];
-            cell = VTermScreenCell{};
+            cell = VTermScreenCell {};
             cell.width = 1;
             cell.chars[0] = c < line.size() ? line.at(c).unicode() : 0;
             vterm_color_indexed(&cell.fg, 7);
@@ -87,18 +87,30 @@ const VTermScreenCallbacks screenCallbacks = {
 VTermKey vtermKey(int key)
 {
     switch (key) {
-    case Qt::Key_Tab: return VTERM_KEY_TAB;
-    case Qt::Key_Escape: return VTERM_KEY_ESCAPE;
-    case Qt::Key_Up: return VTERM_KEY_UP;
-    case Qt::Key_Down: return VTERM_KEY_DOWN;
-    case Qt::Key_Left: return VTERM_KEY_LEFT;
-    case Qt::Key_Right: return VTERM_KEY_RIGHT;
-    case Qt::Key_Insert: return VTERM_KEY_INS;
-    case Qt::Key_Delete: return VTERM_KEY_DEL;
-    case Qt::Key_Home: return VTERM_KEY_HOME;
-    case Qt::Key_End: return VTERM_KEY_END;
-    case Qt::Key_PageUp: return VTERM_KEY_PAGEUP;
-    case Qt::Key_PageDown: return VTERM_KEY_PAGEDOWN;
+    case Qt::Key_Tab:
+        return VTERM_KEY_TAB;
+    case Qt::Key_Escape:
+        return VTERM_KEY_ESCAPE;
+    case Qt::Key_Up:
+        return VTERM_KEY_UP;
+    case Qt::Key_Down:
+        return VTERM_KEY_DOWN;
+    case Qt::Key_Left:
+        return VTERM_KEY_LEFT;
+    case Qt::Key_Right:
+        return VTERM_KEY_RIGHT;
+    case Qt::Key_Insert:
+        return VTERM_KEY_INS;
+    case Qt::Key_Delete:
+        return VTERM_KEY_DEL;
+    case Qt::Key_Home:
+        return VTERM_KEY_HOME;
+    case Qt::Key_End:
+        return VTERM_KEY_END;
+    case Qt::Key_PageUp:
+        return VTERM_KEY_PAGEUP;
+    case Qt::Key_PageDown:
+        return VTERM_KEY_PAGEDOWN;
     default:
         if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
             return static_cast<VTermKey>(VTERM_KEY_FUNCTION(key - Qt::Key_F1 + 1));
@@ -216,7 +228,7 @@ QString TerminalView::screenLine(int row) const
     line.reserve(cols);
     for (int c = 0; c < cols; ++c) {
         VTermScreenCell cell;
-        if (!vterm_screen_get_cell(m_screen, VTermPos{row, c}, &cell) || cell.width == 0)
+        if (!vterm_screen_get_cell(m_screen, VTermPos { row, c }, &cell) || cell.width == 0)
             continue;
         if (cell.chars[0] == 0)
             line += QLatin1Char(' ');
@@ -316,7 +328,7 @@ QPoint TerminalView::cellAt(const QPoint &pos) const
 {
     const int col = std::clamp((pos.x() + horizontalScrollBar()->value()) / m_charWidth, 0, columns());
     const int line = std::clamp(pos.y() / m_lineHeight + verticalScrollBar()->value(), 0, totalLines() - 1);
-    return {col, line};
+    return { col, line };
 }
 
 void TerminalView::mousePressEvent(QMouseEvent *event)

@@ -2,9 +2,9 @@
 
 #include "link/PortSink.h"
 
-#include <QPointer>
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -25,9 +25,9 @@ class TerminalView : public QAbstractScrollArea, public PortSink
 public:
     struct Options
     {
-        int rows = 0;       // 0: as many as the view shows
+        int rows = 0; // 0: as many as the view shows
         int columns = 80;
-        bool wrap = false;  // wrap long lines instead of overwriting the last column
+        bool wrap = false; // wrap long lines instead of overwriting the last column
         int scrollback = 5000;
     };
 
@@ -78,11 +78,11 @@ private:
     VTerm *m_vt = nullptr;
     VTermScreen *m_screen = nullptr;
     std::deque<QString> m_scrollback;
-    QStringDecoder m_decoder{"windows-1251"};
+    QStringDecoder m_decoder { "windows-1251" };
     QPointer<Port> m_port; // the port may go before the view
-    QPoint m_cursor;       // (column, row) on the screen
-    QPoint m_selStart{-1, -1}; // (column, line), line counted from the oldest
-    QPoint m_selEnd{-1, -1};
+    QPoint m_cursor; // (column, row) on the screen
+    QPoint m_selStart { -1, -1 }; // (column, line), line counted from the oldest
+    QPoint m_selEnd { -1, -1 };
     int m_charWidth = 8;
     int m_lineHeight = 16;
     int m_ascent = 12;

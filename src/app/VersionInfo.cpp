@@ -7,14 +7,14 @@ const QString TableKey = QStringLiteral("StringFileInfo\\041904E3\\");
 
 const QHash<QString, QString> &block()
 {
-    static const QHash<QString, QString> entries{
-        {TableKey + QStringLiteral("CompanyName"), QStringLiteral("Тавирон")},
-        {TableKey + QStringLiteral("FileDescription"), QStringLiteral("Тавирон Конфигуратор")},
-        {TableKey + QStringLiteral("FileVersion"), QStringLiteral(TAVIRON_VERSION)},
-        {TableKey + QStringLiteral("InternalName"), QStringLiteral("taviron-config")},
-        {TableKey + QStringLiteral("OriginalFileName"), QStringLiteral("taviron-config")},
-        {TableKey + QStringLiteral("ProductName"), QStringLiteral("Тавирон Конфигуратор")},
-        {TableKey + QStringLiteral("ProductVersion"), QStringLiteral("1.0.0.0")},
+    static const QHash<QString, QString> entries {
+        { TableKey + QStringLiteral("CompanyName"), QStringLiteral("Тавирон") },
+        { TableKey + QStringLiteral("FileDescription"), QStringLiteral("Тавирон Конфигуратор") },
+        { TableKey + QStringLiteral("FileVersion"), QStringLiteral(TAVIRON_VERSION) },
+        { TableKey + QStringLiteral("InternalName"), QStringLiteral("taviron-config") },
+        { TableKey + QStringLiteral("OriginalFileName"), QStringLiteral("taviron-config") },
+        { TableKey + QStringLiteral("ProductName"), QStringLiteral("Тавирон Конфигуратор") },
+        { TableKey + QStringLiteral("ProductVersion"), QStringLiteral("1.0.0.0") },
     };
     return entries;
 }
@@ -31,8 +31,16 @@ std::optional<QString> versionEntry(const QString &name)
 QString versionEntryName(TVersionType type)
 {
     static const char *const names[VersionTypeCount] = {
-        "vtCompanyName",      "vtFileDescription", "vtFileVersion",    "vtInternalName",   "vtLegalCopyright",
-        "vtLegalTradeMark", "vtOriginalFileName", "vtProductName", "vtProductVersion", "vtComments",
+        "vtCompanyName",
+        "vtFileDescription",
+        "vtFileVersion",
+        "vtInternalName",
+        "vtLegalCopyright",
+        "vtLegalTradeMark",
+        "vtOriginalFileName",
+        "vtProductName",
+        "vtProductVersion",
+        "vtComments",
     };
     return QString::fromLatin1(names[type]).mid(2);
 }

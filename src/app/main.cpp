@@ -18,10 +18,10 @@ int main(int argc, char *argv[])
     options.setApplicationDescription(TfrmMain::DesignTitle);
     options.addHelpOption();
     options.addVersionOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to offer first (\"sim\" for the simulated terminal)."),
-                                  QStringLiteral("NAME"));
-    const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Settings file instead of tvConfigC.xml."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("Port to offer first (\"sim\" for the simulated terminal)."), QStringLiteral("NAME"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"), QStringLiteral("Settings file instead of tvConfigC.xml."), QStringLiteral("FILE"));
     options.addOption(port);
     options.addOption(settings);
     options.process(app);

@@ -39,10 +39,18 @@ void Calculator::apply()
         return;
     } else {
         switch (m_pending.unicode()) {
-        case u'+': m_accumulator += entry; break;
-        case u'-': m_accumulator -= entry; break;
-        case u'*': m_accumulator *= entry; break;
-        default: m_accumulator /= entry; break;
+        case u'+':
+            m_accumulator += entry;
+            break;
+        case u'-':
+            m_accumulator -= entry;
+            break;
+        case u'*':
+            m_accumulator *= entry;
+            break;
+        default:
+            m_accumulator /= entry;
+            break;
         }
     }
     m_entry = QString::number(m_accumulator, 'g', 15);

@@ -55,7 +55,7 @@ void FuelTable::ReadPoints()
             qCWarning(lcCalibration) << "fuel point with index" << index << "passed over";
             continue;
         }
-        Points[index] = TFuelPoint{word(reply, 0), word(reply, 2), state};
+        Points[index] = TFuelPoint { word(reply, 0), word(reply, 2), state };
         if (state == TFuelPoint::LastPoint)
             break;
     }

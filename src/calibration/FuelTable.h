@@ -33,7 +33,7 @@ public:
     explicit FuelTable(Link &link);
 
     // The table as last read from the terminal.
-    std::array<TFuelPoint, MaxPoints> Points{};
+    std::array<TFuelPoint, MaxPoints> Points {};
     quint16 CurrentFuel = 0; // hundredths of a litre
     quint16 CurrentAdc = 0;
 

@@ -12,6 +12,6 @@ struct TFuelPoint
     static constexpr quint8 NoPoint = 3;
 
     quint16 Litres100 = 0; // hundredths of a litre
-    quint16 AdcValue = 0;  // ADC units
+    quint16 AdcValue = 0; // ADC units
     quint8 State = 0;
 };

@@ -68,7 +68,7 @@ QWidget *TSensorFrame::createNamesGroup()
 {
     auto *group = new QGroupBox(QStringLiteral(" Названия цифровых датчиков "), this);
     auto *layout = new QGridLayout(group);
-    QLineEdit **fields[] = {&eDT1, &eDT2, &eDT3, &eDT4};
+    QLineEdit **fields[] = { &eDT1, &eDT2, &eDT3, &eDT4 };
     for (int k = 0; k < 4; ++k) {
         auto *field = new QLineEdit(QStringLiteral("eDT%1").arg(k + 1), group);
         field->setObjectName(QStringLiteral("eDT%1").arg(k + 1));
@@ -114,7 +114,7 @@ QWidget *TSensorFrame::createToolBar()
     ALoadTable = makeAction(this, QStringLiteral("Прочитать таблицу"), QStringLiteral("↓"), QColor(0, 64, 192));
     ASaveTable = makeAction(this, QStringLiteral("Записать таблицу"), QStringLiteral("↑"), QColor(0, 64, 192));
     AClearTable = makeAction(this, QStringLiteral("Очистить таблицу"), QStringLiteral("×"), QColor(192, 0, 0));
-    for (QAction *action : {AInsertPoint, ARemovePoint, ALoadTable, ASaveTable, AClearTable})
+    for (QAction *action : { AInsertPoint, ARemovePoint, ALoadTable, ASaveTable, AClearTable })
         bar->addAction(action);
     ToolButton7 = qobject_cast<QToolButton *>(bar->widgetForAction(AClearTable));
 
@@ -132,7 +132,7 @@ QWidget *TSensorFrame::createTableGroup()
 
     View = new QStandardItemModel(0, ColumnCount, this);
     View->setHorizontalHeaderLabels(
-        {QStringLiteral("№ п/п"), QStringLiteral("Значение АЦП (дискрет)"), QStringLiteral("Уровень топлива (л.)")});
+        { QStringLiteral("№ п/п"), QStringLiteral("Значение АЦП (дискрет)"), QStringLiteral("Уровень топлива (л.)") });
     grid = new QTableView(group);
     grid->setModel(View);
     grid->setSortingEnabled(false);
@@ -175,7 +175,7 @@ QWidget *TSensorFrame::createTableGroup()
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     Chart1->setMinimumHeight(200);
-    splitter->setSizes({1, 1}); // half each to start with
+    splitter->setSizes({ 1, 1 }); // half each to start with
 
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(createToolBar());
@@ -216,7 +216,7 @@ void TSensorFrame::appendRow(const QVariant &adc, const QVariant &litres)
     adcItem->setData(adc, Qt::EditRole);
     auto *fuelItem = new QStandardItem;
     fuelItem->setData(litres, Qt::EditRole);
-    View->insertRow(PointCount, {number, adcItem, fuelItem});
+    View->insertRow(PointCount, { number, adcItem, fuelItem });
     ++PointCount;
 }
 

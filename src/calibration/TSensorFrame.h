@@ -79,7 +79,7 @@ signals:
     void sensorNamesSaved(const QStringList &names);
 
 private:
-    QList<QLineEdit *> nameFields() const { return {eDT1, eDT2, eDT3, eDT4}; }
+    QList<QLineEdit *> nameFields() const { return { eDT1, eDT2, eDT3, eDT4 }; }
     QWidget *createNamesGroup();
     QWidget *createTableGroup();
     QWidget *createToolBar();

@@ -69,10 +69,10 @@ int Cli::runCommand(const CliOptions &options)
         throw CliError::usage(QStringLiteral("unknown command '%1'; see --help").arg(options.command));
 
     QCommandLineParser parser;
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
     parser.addOptions(command->options);
     parser.addOption(help);
-    if (!parser.parse(QStringList{command->name} + options.commandArguments))
+    if (!parser.parse(QStringList { command->name } + options.commandArguments))
         throw CliError::usage(QStringLiteral("%1: %2").arg(command->name, parser.errorText()));
     if (options.help || parser.isSet(help)) {
         m_out << CliOptions::commandHelpText(*command);
@@ -80,11 +80,11 @@ int Cli::runCommand(const CliOptions &options)
     }
     const QStringList given = parser.positionalArguments();
     if (!command->checksArguments && given.size() != command->arguments.size())
-        throw CliError::usage(QStringLiteral("%1: expected %2; usage: taviron-cli %3")
-                                  .arg(command->name,
-                                       command->arguments.isEmpty() ? QStringLiteral("no arguments")
-                                                                    : command->arguments.join(QLatin1Char(' ')),
-                                       command->synopsis));
+        throw CliError::usage(
+            QStringLiteral("%1: expected %2; usage: taviron-cli %3")
+                .arg(command->name,
+                    command->arguments.isEmpty() ? QStringLiteral("no arguments") : command->arguments.join(QLatin1Char(' ')),
+                    command->synopsis));
 
     CliContext context(m_pump, m_portFactory, options, m_out, m_err, m_in);
     context.interrupted = interrupted;

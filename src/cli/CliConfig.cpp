@@ -33,7 +33,8 @@ void CliConfig::failIfUnanswered(const QString &what) const
     if (!m_unanswered)
         return;
     const quint8 code = *m_unanswered;
-    const Commands::ParamCode *p = Commands::paramCode(code >= Commands::WriteOffset ? quint8(code - Commands::WriteOffset) : code);
+    const Commands::ParamCode *p
+        = Commands::paramCode(code >= Commands::WriteOffset ? quint8(code - Commands::WriteOffset) : code);
     throw CliError::device(QStringLiteral("the terminal did not answer the %1 of %2 (request %3); stopped there")
                                .arg(what, p ? QString::fromLatin1(p->name) : Commands::name(code))
                                .arg(code, 2, 16, QLatin1Char('0')));

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-CliContext::CliContext(Pump &pump, PortFactory portFactory, const CliOptions &options, QTextStream &out,
-                       QTextStream &err, QTextStream &in)
+CliContext::CliContext(
+    Pump &pump, PortFactory portFactory, const CliOptions &options, QTextStream &out, QTextStream &err, QTextStream &in)
     : m_pump(pump)
     , m_portFactory(std::move(portFactory))
     , m_out(out)

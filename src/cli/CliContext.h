@@ -19,8 +19,8 @@ class CliContext
 public:
     using PortFactory = std::function<std::shared_ptr<Port>(const QString &name)>;
 
-    CliContext(Pump &pump, PortFactory portFactory, const CliOptions &options, QTextStream &out, QTextStream &err,
-               QTextStream &in);
+    CliContext(
+        Pump &pump, PortFactory portFactory, const CliOptions &options, QTextStream &out, QTextStream &err, QTextStream &in);
 
     Pump &pump() { return m_pump; }
     QTextStream &out() { return m_out; }

@@ -25,8 +25,8 @@ public:
     QString message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
-    static CliError usage(const QString &message) { return {ExitBadInput, message}; }
-    static CliError device(const QString &message) { return {ExitNoAnswer, message}; }
+    static CliError usage(const QString &message) { return { ExitBadInput, message }; }
+    static CliError device(const QString &message) { return { ExitNoAnswer, message }; }
 
 private:
     ExitCode m_code;

@@ -10,22 +10,20 @@ namespace {
 const QString Tool = QStringLiteral("taviron-cli");
 
 const QCommandLineOption PortOption(QStringLiteral("port"),
-                                    QStringLiteral("Serial port name or path (/dev/ttyUSB0, /dev/pts/7, COM3), or "
-                                                   "'sim' for the built-in simulated terminal. Default: Setup/Com of "
-                                                   "the settings file."),
-                                    QStringLiteral("NAME"));
+    QStringLiteral("Serial port name or path (/dev/ttyUSB0, /dev/pts/7, COM3), or "
+                   "'sim' for the built-in simulated terminal. Default: Setup/Com of "
+                   "the settings file."),
+    QStringLiteral("NAME"));
 const QCommandLineOption BaudOption(QStringLiteral("baud"),
-                                    QStringLiteral("Bit rate. Default: Setup/BaudRate of the settings file, else 9600."),
-                                    QStringLiteral("RATE"));
+    QStringLiteral("Bit rate. Default: Setup/BaudRate of the settings file, else 9600."), QStringLiteral("RATE"));
 const QCommandLineOption MessagesOption(QStringLiteral("messages"),
-                                        QStringLiteral("The terminal's message header. Default: Setup/MessagesPath of "
-                                                       "the settings file followed by messages.h."),
-                                        QStringLiteral("FILE"));
-const QCommandLineOption SettingsOption(QStringLiteral("settings"),
-                                        QStringLiteral("The settings file to use instead of tvConfigC.xml."),
-                                        QStringLiteral("FILE"));
-const QCommandLineOption HelpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                    QStringLiteral("Show this help."));
+    QStringLiteral("The terminal's message header. Default: Setup/MessagesPath of "
+                   "the settings file followed by messages.h."),
+    QStringLiteral("FILE"));
+const QCommandLineOption SettingsOption(
+    QStringLiteral("settings"), QStringLiteral("The settings file to use instead of tvConfigC.xml."), QStringLiteral("FILE"));
+const QCommandLineOption HelpOption(
+    QStringList { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help."));
 
 // The option lines of Qt's help text, without its usage line.
 QString optionLines(const QCommandLineParser &parser)
@@ -44,7 +42,7 @@ CliOptions CliOptions::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.addOptions({PortOption, BaudOption, MessagesOption, SettingsOption, HelpOption});
+    parser.addOptions({ PortOption, BaudOption, MessagesOption, SettingsOption, HelpOption });
     if (!parser.parse(arguments))
         throw CliError::usage(parser.errorText());
 
@@ -86,7 +84,7 @@ int CliOptions::positiveNumber(const QString &text, const QString &what)
 QString CliOptions::helpText(const QList<CliCommand> &commands)
 {
     QCommandLineParser parser;
-    parser.addOptions({PortOption, BaudOption, MessagesOption, SettingsOption, HelpOption});
+    parser.addOptions({ PortOption, BaudOption, MessagesOption, SettingsOption, HelpOption });
     QString text = QStringLiteral("Usage: %1 [--port NAME] [--baud RATE] [--messages FILE] [--settings FILE] COMMAND [ARGS]\n\n"
                                   "Every operation on a Taviron terminal from the command line.\n\n")
                        .arg(Tool);

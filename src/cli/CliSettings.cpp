@@ -9,8 +9,8 @@
 
 namespace {
 const QString Setup = QStringLiteral("Setup");
-constexpr std::array<qint32, 15> StoredRates = {110,   300,   600,   1200,  2400,  4800,   9600,  14400,
-                                                19200, 38400, 56000, 57600, 115200, 128000, 256000};
+constexpr std::array<qint32, 15> StoredRates
+    = { 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000 };
 } // namespace
 
 bool CliSettings::isStoredRate(qint32 rate)

@@ -15,15 +15,15 @@
 
 namespace {
 
-const QCommandLineOption OutputOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                      QStringLiteral("Write the JSON to FILE instead of stdout."), QStringLiteral("FILE"));
+const QCommandLineOption OutputOption(QStringList { QStringLiteral("o"), QStringLiteral("output") },
+    QStringLiteral("Write the JSON to FILE instead of stdout."), QStringLiteral("FILE"));
 
-const QString JsonShape = QStringLiteral(
-    "The JSON has one key per parameter, values as the configuration page shows them: texts (SIMCCID decoded, "
-    "SerialNumber as \"A 12 123456\", Timer and ParkingTime as \"DD/HH/MM/SS\"), numbers (ADCFactor, "
-    "PerimeterLatitude and PerimeterLongitude with 3 decimals, VoltageMAX and VoltageMIN in volts), the twelve "
-    "event objects {\"sms\":bool,\"gprs\":bool,\"sms_owner\":bool} and DSensor with the four input states "
-    "DS1..DS4 and names DS1Name..DS4Name.");
+const QString JsonShape
+    = QStringLiteral("The JSON has one key per parameter, values as the configuration page shows them: texts (SIMCCID decoded, "
+                     "SerialNumber as \"A 12 123456\", Timer and ParkingTime as \"DD/HH/MM/SS\"), numbers (ADCFactor, "
+                     "PerimeterLatitude and PerimeterLongitude with 3 decimals, VoltageMAX and VoltageMIN in volts), the twelve "
+                     "event objects {\"sms\":bool,\"gprs\":bool,\"sms_owner\":bool} and DSensor with the four input states "
+                     "DS1..DS4 and names DS1Name..DS4Name.");
 
 int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
 {
@@ -54,7 +54,7 @@ CliCommand readCommand()
     c.description = QStringLiteral("Reads the terminal's whole configuration and identity with the 44 requests of "
                                    "\"Прочитать\", in its order, and prints one JSON object.\n")
         + JsonShape;
-    c.options = {OutputOption};
+    c.options = { OutputOption };
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) { return readTo(ctx, parser, false); };
     return c;
 }
@@ -67,7 +67,7 @@ CliCommand saveCommand()
     c.summary = QStringLiteral("read, print as JSON and keep it in the settings file");
     c.description = QStringLiteral("Like read, then stores the values in the section \"Params\" of the settings "
                                    "file, as \"Сохранить в файл\" does.");
-    c.options = {OutputOption};
+    c.options = { OutputOption };
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) { return readTo(ctx, parser, true); };
     return c;
 }
@@ -77,14 +77,14 @@ CliCommand writeCommand()
     CliCommand c;
     c.name = QStringLiteral("write");
     c.synopsis = QStringLiteral("write FILE");
-    c.arguments = {QStringLiteral("FILE")};
+    c.arguments = { QStringLiteral("FILE") };
     c.summary = QStringLiteral("write a JSON configuration (the shape read prints)");
-    c.description = QStringLiteral(
-        "Writes the JSON object in FILE (the shape read prints) to the terminal in the order of \"Сохранить\". "
-        "Every value present is sent; absent keys are not; FirmwareVersion, SIMCCID, IMEI and ADCFactor are "
-        "ignored, SerialNumber is written (an empty one is not). The whole file is checked first (JSON syntax, "
-        "types, the limits of the configuration page, the terminal's encoding): a bad file exits with 2 and "
-        "nothing is sent.");
+    c.description
+        = QStringLiteral("Writes the JSON object in FILE (the shape read prints) to the terminal in the order of \"Сохранить\". "
+                         "Every value present is sent; absent keys are not; FirmwareVersion, SIMCCID, IMEI and ADCFactor are "
+                         "ignored, SerialNumber is written (an empty one is not). The whole file is checked first (JSON syntax, "
+                         "types, the limits of the configuration page, the terminal's encoding): a bad file exits with 2 and "
+                         "nothing is sent.");
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString fileName = parser.positionalArguments().at(0);
         const QJsonValue doc = JsonFile::read(fileName);

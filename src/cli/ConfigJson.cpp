@@ -34,45 +34,45 @@ struct Field
 
 CellRef cell(const char *row, int editor = 0)
 {
-    return {QString::fromLatin1(row), editor};
+    return { QString::fromLatin1(row), editor };
 }
 
 // In the order of the configuration page.
 const QList<Field> &fields()
 {
     static const QList<Field> list = {
-        {"ProgrammVersion", Kind::Text, cell("erVersion")},
-        {"FirmwareVersion", Kind::Text, cell("erFirmvareVersion"), true},
-        {"SIMCCID", Kind::Text, cell("erSIMCCID"), true},
-        {"IMEI", Kind::Text, cell("erIMEI"), true},
-        {"ADCFactor", Kind::Decimal, cell("erADCCalibrationFactor"), true},
-        {"SerialNumber", Kind::Text, cell("erSerialNumber")},
-        {"BasePhone", Kind::Text, cell("erBase", 0)},
-        {"BasePassword", Kind::Text, cell("erBase", 1)},
-        {"OwnerPhone", Kind::Text, cell("erOwner", 0)},
-        {"OwnerPassword", Kind::Text, cell("erOwner", 1)},
-        {"DialingPhone", Kind::Text, cell("erDialing")},
-        {"IPAddr", Kind::Text, cell("erIP", 0)},
+        { "ProgrammVersion", Kind::Text, cell("erVersion") },
+        { "FirmwareVersion", Kind::Text, cell("erFirmvareVersion"), true },
+        { "SIMCCID", Kind::Text, cell("erSIMCCID"), true },
+        { "IMEI", Kind::Text, cell("erIMEI"), true },
+        { "ADCFactor", Kind::Decimal, cell("erADCCalibrationFactor"), true },
+        { "SerialNumber", Kind::Text, cell("erSerialNumber") },
+        { "BasePhone", Kind::Text, cell("erBase", 0) },
+        { "BasePassword", Kind::Text, cell("erBase", 1) },
+        { "OwnerPhone", Kind::Text, cell("erOwner", 0) },
+        { "OwnerPassword", Kind::Text, cell("erOwner", 1) },
+        { "DialingPhone", Kind::Text, cell("erDialing") },
+        { "IPAddr", Kind::Text, cell("erIP", 0) },
         // A plain text cell on the page; the terminal keeps it in 16 bits.
-        {"IPPort", Kind::Integer, cell("erIP", 1), false, 0, 0xFFFF},
-        {"APN", Kind::Text, cell("erAPN", 0)},
-        {"APN_Login", Kind::Text, cell("erAPN", 1)},
-        {"APN_Password", Kind::Text, cell("erAPN", 2)},
-        {"Timer", Kind::Text, cell("erTimer")},
-        {"Distance", Kind::Integer, cell("erDistance")},
-        {"PerimeterLatitude", Kind::Decimal, cell("erPerimetr", 0)},
-        {"PerimeterLongitude", Kind::Decimal, cell("erPerimetr", 1)},
-        {"PerimeterRadius", Kind::Integer, cell("erPerimetr", 2)},
-        {"Speed", Kind::Integer, cell("erSpeed")},
-        {"VoltageMAX", Kind::Volts, cell("erVoltageMAX")},
-        {"VoltageMIN", Kind::Volts, cell("erVoltageMIN")},
-        {"ParkingTime", Kind::Text, cell("erParkingTime")},
+        { "IPPort", Kind::Integer, cell("erIP", 1), false, 0, 0xFFFF },
+        { "APN", Kind::Text, cell("erAPN", 0) },
+        { "APN_Login", Kind::Text, cell("erAPN", 1) },
+        { "APN_Password", Kind::Text, cell("erAPN", 2) },
+        { "Timer", Kind::Text, cell("erTimer") },
+        { "Distance", Kind::Integer, cell("erDistance") },
+        { "PerimeterLatitude", Kind::Decimal, cell("erPerimetr", 0) },
+        { "PerimeterLongitude", Kind::Decimal, cell("erPerimetr", 1) },
+        { "PerimeterRadius", Kind::Integer, cell("erPerimetr", 2) },
+        { "Speed", Kind::Integer, cell("erSpeed") },
+        { "VoltageMAX", Kind::Volts, cell("erVoltageMAX") },
+        { "VoltageMIN", Kind::Volts, cell("erVoltageMIN") },
+        { "ParkingTime", Kind::Text, cell("erParkingTime") },
     };
     return list;
 }
 
 const QString DSensorKey = QStringLiteral("DSensor");
-const QStringList EventFlags = {QStringLiteral("sms"), QStringLiteral("gprs"), QStringLiteral("sms_owner")};
+const QStringList EventFlags = { QStringLiteral("sms"), QStringLiteral("gprs"), QStringLiteral("sms_owner") };
 
 QString inputKey(int i)
 {
@@ -95,7 +95,7 @@ const QList<Event> &events()
         const TerminalParams names(nullptr);
         QList<Event> l;
         for (const ConfigBinding::EventRow &e : ConfigBinding::eventsWriteOrder())
-            l.append({(names.*e.param).Key, e.row});
+            l.append({ (names.*e.param).Key, e.row });
         return l;
     }();
     return list;
@@ -138,7 +138,7 @@ QString describe(const QJsonValue &v)
         return QLatin1Char('"') + v.toString() + QLatin1Char('"');
     if (v.isDouble())
         return shortest(v.toDouble());
-    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
 const EditorDef &editorOf(const CellRef &c)
@@ -170,8 +170,7 @@ void takeScalar(const Field &f, const QJsonValue &v, CellMap &cells)
     if (f.kind == Kind::Integer && x != std::floor(x))
         bad(key, QStringLiteral("expected a whole number, found %1").arg(describe(v)));
     if (x < minimum || x > maximum)
-        bad(key, QStringLiteral("%1 is out of range %2 to %3")
-                     .arg(describe(v), shortest(minimum), shortest(maximum)));
+        bad(key, QStringLiteral("%1 is out of range %2 to %3").arg(describe(v), shortest(minimum), shortest(maximum)));
     if (f.kind == Kind::Integer)
         cells.setValue(f.cell, editor.kind == EditorKind::Text ? QVariant(QString::number(qint64(x))) : QVariant(qint64(x)));
     else
@@ -188,7 +187,8 @@ QJsonObject flagsObject(const QString &key, const QJsonValue &v, const QStringLi
     for (const QString &member : o.keys()) {
         if (flags.contains(member)) {
             if (!o.value(member).isBool())
-                bad(key + QLatin1Char('.') + member, QStringLiteral("expected true or false, found %1").arg(describe(o.value(member))));
+                bad(key + QLatin1Char('.') + member,
+                    QStringLiteral("expected true or false, found %1").arg(describe(o.value(member))));
         } else if (texts.contains(member)) {
             if (!o.value(member).isString())
                 bad(key + QLatin1Char('.') + member, QStringLiteral("expected a text, found %1").arg(describe(o.value(member))));
@@ -229,14 +229,14 @@ OrderedJson fromCells(const ConfigCells &cells)
     for (const Event &e : events()) {
         OrderedJson flags;
         for (int i = 0; i < EventFlags.size(); ++i)
-            flags.add(EventFlags.at(i), cells.value({e.row, i}).toBool());
+            flags.add(EventFlags.at(i), cells.value({ e.row, i }).toBool());
         json.add(e.key, flags);
     }
     OrderedJson inputs;
     for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
-        inputs.add(inputKey(i), cells.value({ConfigBinding::DigitalSensorsRow, i}).toBool());
+        inputs.add(inputKey(i), cells.value({ ConfigBinding::DigitalSensorsRow, i }).toBool());
     for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
-        inputs.add(inputNameKey(i), cells.caption({ConfigBinding::DigitalSensorsRow, i}));
+        inputs.add(inputNameKey(i), cells.caption({ ConfigBinding::DigitalSensorsRow, i }));
     json.add(DSensorKey, inputs);
     return json;
 }
@@ -263,7 +263,7 @@ WriteRequest toCells(const QJsonObject &object)
         if (event != events().end()) {
             const QJsonObject flags = flagsObject(key, v, EventFlags);
             for (int i = 0; i < EventFlags.size(); ++i)
-                request.cells.setValue({event->row, i}, flags.value(EventFlags.at(i)).toBool());
+                request.cells.setValue({ event->row, i }, flags.value(EventFlags.at(i)).toBool());
             request.parameters.insert(key);
             continue;
         }
@@ -276,7 +276,7 @@ WriteRequest toCells(const QJsonObject &object)
             }
             const QJsonObject inputs = flagsObject(key, v, states, names);
             for (int i = 0; i < TDigitalSensorParam::InputCount; ++i) {
-                const CellRef c{ConfigBinding::DigitalSensorsRow, i};
+                const CellRef c { ConfigBinding::DigitalSensorsRow, i };
                 request.cells.setValue(c, inputs.value(states.at(i)).toBool());
                 if (inputs.contains(names.at(i)))
                     request.cells.setCaption(c, inputs.value(names.at(i)).toString());

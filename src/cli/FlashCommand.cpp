@@ -36,14 +36,20 @@ QString progressLine(const Bootloader::Progress &p)
 QString resultText(Bootloader::RunResult result)
 {
     switch (result) {
-    case Bootloader::RunResult::Refused: return QStringLiteral("the image was refused; no block was sent");
-    case Bootloader::RunResult::EnterFailed: return QStringLiteral("the bootloader did not confirm entry; no block was sent");
-    case Bootloader::RunResult::Finished: return {};
-    case Bootloader::RunResult::Stopped: return QStringLiteral("stopped before the end of the image");
+    case Bootloader::RunResult::Refused:
+        return QStringLiteral("the image was refused; no block was sent");
+    case Bootloader::RunResult::EnterFailed:
+        return QStringLiteral("the bootloader did not confirm entry; no block was sent");
+    case Bootloader::RunResult::Finished:
+        return {};
+    case Bootloader::RunResult::Stopped:
+        return QStringLiteral("stopped before the end of the image");
     case Bootloader::RunResult::LineStopped:
         return QStringLiteral("a line of fewer than two characters ended the transfer before the end of the image");
-    case Bootloader::RunResult::BlockFailed: return QStringLiteral("a block was refused on every attempt");
-    case Bootloader::RunResult::PortLost: return QStringLiteral("the port went away during the transfer");
+    case Bootloader::RunResult::BlockFailed:
+        return QStringLiteral("a block was refused on every attempt");
+    case Bootloader::RunResult::PortLost:
+        return QStringLiteral("the port went away during the transfer");
     }
     return {};
 }
@@ -75,7 +81,7 @@ CliCommand flashCommand()
     CliCommand c;
     c.name = QStringLiteral("flash");
     c.synopsis = QStringLiteral("flash FILE");
-    c.arguments = {QStringLiteral("FILE")};
+    c.arguments = { QStringLiteral("FILE") };
     c.summary = QStringLiteral("load firmware from an Intel HEX file through the bootloader");
     c.description = QStringLiteral(
         "Checks the whole Intel HEX file first (a damaged file is refused and nothing is sent; questions about the "
@@ -110,8 +116,8 @@ CliCommand flashCommand()
         if (barShown)
             ctx.err() << Qt::endl;
         if (result != Bootloader::RunResult::Finished)
-            throw CliError::device(lastError.isEmpty() ? resultText(result)
-                                                       : QStringLiteral("%1 (%2)").arg(resultText(result), lastError));
+            throw CliError::device(
+                lastError.isEmpty() ? resultText(result) : QStringLiteral("%1 (%2)").arg(resultText(result), lastError));
         ctx.note(QStringLiteral("every block accepted; blocks sent again and negative replies: %1").arg(boot.ErrCnt));
         return int(ExitDone);
     };

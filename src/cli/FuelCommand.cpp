@@ -76,22 +76,23 @@ CliCommand fuelCommand()
     CliCommand c;
     c.name = QStringLiteral("fuel");
     c.synopsis = QStringLiteral("fuel read|write FILE|clear|level");
-    c.arguments = {QStringLiteral("ACTION"), QStringLiteral("[FILE]")};
+    c.arguments = { QStringLiteral("ACTION"), QStringLiteral("[FILE]") };
     c.checksArguments = true;
     c.summary = QStringLiteral("the fuel level sensor's calibration table and live reading");
-    c.description = QStringLiteral(
-        "fuel read     prints the terminal's table: [{\"adc\":N,\"litres\":X},...]\n"
-        "fuel write F  writes the table in the file F (same shape, 2 to 10 points, litres 0 to 655.35),\n"
-        "              last point first; the whole file is checked before anything is sent\n"
-        "fuel clear    empties the terminal's table\n"
-        "fuel level    prints the sensor's present reading: {\"litres\":X,\"adc\":N}\n"
-        "The window sends these in work mode 4; use 'mode 4' first when the terminal needs it.");
+    c.description
+        = QStringLiteral("fuel read     prints the terminal's table: [{\"adc\":N,\"litres\":X},...]\n"
+                         "fuel write F  writes the table in the file F (same shape, 2 to 10 points, litres 0 to 655.35),\n"
+                         "              last point first; the whole file is checked before anything is sent\n"
+                         "fuel clear    empties the terminal's table\n"
+                         "fuel level    prints the sensor's present reading: {\"litres\":X,\"adc\":N}\n"
+                         "The window sends these in work mode 4; use 'mode 4' first when the terminal needs it.");
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QStringList args = parser.positionalArguments();
         const QString action = args.value(0);
         const qsizetype wanted = action == QLatin1String("write") ? 2 : 1;
-        if (args.size() != wanted || (action != QLatin1String("read") && action != QLatin1String("write")
-                                      && action != QLatin1String("clear") && action != QLatin1String("level")))
+        if (args.size() != wanted
+            || (action != QLatin1String("read") && action != QLatin1String("write") && action != QLatin1String("clear")
+                && action != QLatin1String("level")))
             throw CliError::usage(QStringLiteral("fuel: usage: taviron-cli fuel read|write FILE|clear|level"));
         if (action == QLatin1String("read"))
             return fuelRead(ctx);

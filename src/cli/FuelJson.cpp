@@ -42,7 +42,7 @@ QList<FuelRow> rows(const QJsonValue &doc, const QString &fileName)
         const QJsonValue volume = point.value(QLatin1String("litres"));
         if (!volume.isDouble() || !FuelTable::VolumeToHundredths(volume.toDouble()))
             throw bad(QStringLiteral("%1.litres: expected a volume from 0 to 655.35").arg(at));
-        result.append(FuelRow{static_cast<qint64>(a), volume.toDouble()});
+        result.append(FuelRow { static_cast<qint64>(a), volume.toDouble() });
     }
     return result;
 }

@@ -15,8 +15,7 @@
 namespace {
 
 const QCommandLineOption SecondsOption(QStringLiteral("seconds"),
-                                       QStringLiteral("Stop after N seconds (default: run until Ctrl+C or SIGTERM)."),
-                                       QStringLiteral("N"));
+    QStringLiteral("Stop after N seconds (default: run until Ctrl+C or SIGTERM)."), QStringLiteral("N"));
 
 // The catalogue is read before the port is opened: without it no record has
 // a text, and the log would print nothing at all. Without a header file, the
@@ -30,8 +29,8 @@ void loadCatalogue(const CliContext &ctx, MessageCatalogue &catalogue)
         return;
     }
     if (!file.open(QIODevice::ReadOnly))
-        throw CliError::usage(QStringLiteral("cannot read the message header %1: %2 (give --messages FILE)")
-                                  .arg(fileName, file.errorString()));
+        throw CliError::usage(
+            QStringLiteral("cannot read the message header %1: %2 (give --messages FILE)").arg(fileName, file.errorString()));
     catalogue.LoadText(file.readAll());
     if (catalogue.MessageCount == 0)
         throw CliError::usage(QStringLiteral("%1 holds no messages; is it the terminal's messages.h?").arg(fileName));
@@ -85,7 +84,7 @@ CliCommand logCommand()
                                    "the log output off again and exits with 0 (a second Ctrl+C ends the tool at "
                                    "once). The texts come from the message header (--messages); the simulated terminal "
                                    "(--port sim) brings its own.");
-    c.options = {SecondsOption};
+    c.options = { SecondsOption };
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const qint64 limitMs = parser.isSet(SecondsOption)
             ? qint64(CliOptions::positiveNumber(parser.value(SecondsOption), QStringLiteral("log: --seconds"))) * 1000

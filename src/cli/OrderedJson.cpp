@@ -5,20 +5,20 @@
 
 OrderedJson &OrderedJson::add(const QString &key, const QJsonValue &value)
 {
-    m_members.append({key, value, nullptr});
+    m_members.append({ key, value, nullptr });
     return *this;
 }
 
 OrderedJson &OrderedJson::add(const QString &key, const OrderedJson &object)
 {
-    m_members.append({key, QJsonValue(), std::make_shared<const OrderedJson>(object)});
+    m_members.append({ key, QJsonValue(), std::make_shared<const OrderedJson>(object) });
     return *this;
 }
 
 QString OrderedJson::scalar(const QJsonValue &value)
 {
     // Qt's own writer does the escaping and the shortest exact number text.
-    const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    const QByteArray text = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(text.mid(1, text.size() - 2));
 }
 

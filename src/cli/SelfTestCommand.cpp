@@ -18,8 +18,7 @@
 namespace {
 
 const QCommandLineOption TimeoutOption(QStringLiteral("timeout"),
-                                       QStringLiteral("Give up after S seconds without the end line (default 120)."),
-                                       QStringLiteral("S"));
+    QStringLiteral("Give up after S seconds without the end line (default 120)."), QStringLiteral("S"));
 constexpr int DefaultTimeoutSeconds = 120;
 const QString EndLine = QStringLiteral(" Тестирование окончено!");
 const QString RelaysPassed = QStringLiteral("[Реле] Тест пройден!");
@@ -33,8 +32,13 @@ struct TestName
 };
 // The seven items of the selection, in its order.
 constexpr TestName TestNames[] = {
-    {"gps", TestItems::Gps},     {"ccid", TestItems::GsmCcid},  {"imei", TestItems::GsmImei}, {"audio", TestItems::Audio},
-    {"flash", TestItems::Flash}, {"relays", TestItems::Relays}, {"adc", TestItems::Adc},
+    { "gps", TestItems::Gps },
+    { "ccid", TestItems::GsmCcid },
+    { "imei", TestItems::GsmImei },
+    { "audio", TestItems::Audio },
+    { "flash", TestItems::Flash },
+    { "relays", TestItems::Relays },
+    { "adc", TestItems::Adc },
 };
 
 QString namesList()
@@ -50,7 +54,7 @@ quint8 parseTests(const QString &list)
     quint8 mask = 0;
     for (const QString &item : list.split(QLatin1Char(','))) {
         const auto *t = std::find_if(std::begin(TestNames), std::end(TestNames),
-                                     [&](const TestName &n) { return item.trimmed() == QLatin1String(n.name); });
+            [&](const TestName &n) { return item.trimmed() == QLatin1String(n.name); });
         if (t == std::end(TestNames))
             throw CliError::usage(QStringLiteral("selftest: unknown test '%1'; the tests are %2").arg(item, namesList()));
         mask |= t->bit;
@@ -66,7 +70,7 @@ public:
         : m_out(out)
     {
     }
-    void clearLines() override {}
+    void clearLines() override { }
     void appendLine(const QString &text) override
     {
         m_out << text << Qt::endl;
@@ -101,8 +105,7 @@ bool calibrateOnConsole(CliConfig &config, ConsoleOperator &op, QTextStream &err
         bool ok = false;
         const double mv = answer->toDouble(&ok);
         if (!ok || mv <= 0 || mv > MaxVoltageMv) {
-            err << QStringLiteral("'%1' is not a voltage in mV (above 0, at most %2)").arg(*answer).arg(MaxVoltageMv)
-                << Qt::endl;
+            err << QStringLiteral("'%1' is not a voltage in mV (above 0, at most %2)").arg(*answer).arg(MaxVoltageMv) << Qt::endl;
             continue;
         }
         const std::optional<float> newFactor = AdcCalibration::Factor(mv, adc);
@@ -145,22 +148,21 @@ CliCommand selfTestCommand()
     CliCommand c;
     c.name = QStringLiteral("selftest");
     c.synopsis = QStringLiteral("selftest TESTS [--timeout S]");
-    c.arguments = {QStringLiteral("TESTS")};
+    c.arguments = { QStringLiteral("TESTS") };
     c.summary = QStringLiteral("run the self-test (TESTS: a comma list of %1)").arg(namesList());
-    c.description =
-        QStringLiteral(
-            "Runs the selected tests (a comma list of %1) and prints the lines the test page shows. The tests only a "
-            "person can judge (audio, relays, adc) ask on the console: y or n (Enter confirms an instruction), and "
-            "for the ADC the supply voltage measured in mV, from which the new calibration factor is computed and "
-            "written. Ends after the line \"%2\"; without it after S seconds (default %3) with exit status 1.")
-            .arg(namesList(), EndLine.trimmed())
-            .arg(DefaultTimeoutSeconds);
-    c.options = {TimeoutOption};
+    c.description = QStringLiteral(
+        "Runs the selected tests (a comma list of %1) and prints the lines the test page shows. The tests only a "
+        "person can judge (audio, relays, adc) ask on the console: y or n (Enter confirms an instruction), and "
+        "for the ADC the supply voltage measured in mV, from which the new calibration factor is computed and "
+        "written. Ends after the line \"%2\"; without it after S seconds (default %3) with exit status 1.")
+                        .arg(namesList(), EndLine.trimmed())
+                        .arg(DefaultTimeoutSeconds);
+    c.options = { TimeoutOption };
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const quint8 mask = parseTests(parser.positionalArguments().at(0));
         const qint64 timeoutMs = qint64(parser.isSet(TimeoutOption) ? CliOptions::positiveNumber(
                                             parser.value(TimeoutOption), QStringLiteral("selftest: --timeout"))
-                                                                   : DefaultTimeoutSeconds)
+                                                                    : DefaultTimeoutSeconds)
             * 1000;
 
         CliSession &session = ctx.session();

@@ -17,7 +17,7 @@ namespace {
 // the event loop reads it, so the request wakes a command that is waiting.
 // A second signal, when the first went unheeded (a question waiting on the
 // console), ends the tool at once.
-int stopPipe[2] = {-1, -1};
+int stopPipe[2] = { -1, -1 };
 volatile std::sig_atomic_t signalled = 0;
 bool stopRequested = false;
 
@@ -40,12 +40,13 @@ void watchStopSignals(QCoreApplication &app, Pump &pump)
     auto *notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&pump] {
         char b;
-        while (::read(stopPipe[0], &b, 1) > 0) {
-        }
+        while (::read(stopPipe[0], &b, 1) > 0) { }
         stopRequested = true;
         pump.notify();
     });
-    struct sigaction sa{};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
@@ -72,7 +73,8 @@ int main(int argc, char *argv[])
 
     QtPump pump;
     watchStopSignals(app, pump);
-    Cli cli(pump, [](const QString &name) { return createPort(name); }, out, err, in);
+    Cli cli(
+        pump, [](const QString &name) { return createPort(name); }, out, err, in);
     cli.interrupted = [] { return stopRequested; };
     return cli.run(QCoreApplication::arguments());
 }

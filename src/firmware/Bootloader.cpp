@@ -53,7 +53,7 @@ void Bootloader::Open()
     EnterBootloader();
     StopRequested = false;
     m_left = false;
-    m_progress = Progress{};
+    m_progress = Progress {};
 }
 
 void Bootloader::Close()
@@ -108,7 +108,7 @@ bool Bootloader::prepare(const QString &path, HexImage &image)
             return false;
         }
     }
-    m_progress = Progress{};
+    m_progress = Progress {};
     m_progress.linesTotal = static_cast<int>(image.lines().size());
     m_progress.bytesTotal = check.dataBytes;
     m_blocksTotal = check.blocks;

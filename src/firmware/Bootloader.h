@@ -27,13 +27,13 @@ public:
     static constexpr int BlockAttempts = 11;
 
     enum class RunResult {
-        Refused,     // the image was not read or not accepted; nothing sent
+        Refused, // the image was not read or not accepted; nothing sent
         EnterFailed, // the bootloader did not confirm entry; nothing more sent
-        Finished,    // every line done
-        Stopped,     // "Выход" during the run
+        Finished, // every line done
+        Stopped, // "Выход" during the run
         LineStopped, // a line of fewer than two characters ended the transfer
         BlockFailed, // a block was refused on every attempt
-        PortLost,    // the port went away during the run
+        PortLost, // the port went away during the run
     };
 
     struct Progress
@@ -96,6 +96,6 @@ private:
     int m_blocksTotal = 0;
     int m_blocksDone = 0;
     qint64 m_startedAt = 0;
-    bool m_left = false;             // F2 already sent by "Выход"
+    bool m_left = false; // F2 already sent by "Выход"
     RunResult m_lineResult = RunResult::Finished;
 };

@@ -15,7 +15,10 @@ public:
     static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
 
     HexImage() = default;
-    explicit HexImage(const QByteArray &text) : m_lines(splitLines(text)) {}
+    explicit HexImage(const QByteArray &text)
+        : m_lines(splitLines(text))
+    {
+    }
 
     // Reads the file; on failure returns false and says why in plain words.
     bool load(const QString &path, QString *error);
@@ -28,10 +31,10 @@ public:
 
     struct Check
     {
-        QString refusal;       // not empty: the image must not be sent at all
+        QString refusal; // not empty: the image must not be sent at all
         QStringList questions; // to be confirmed by the user, in line order
-        int blocks = 0;        // blocks a run will send
-        qint64 dataBytes = 0;  // data bytes in those blocks
+        int blocks = 0; // blocks a run will send
+        qint64 dataBytes = 0; // data bytes in those blocks
     };
     Check check() const;
 

@@ -14,15 +14,15 @@ HexLineResult HexLineToBlock(const QByteArray &line)
     using Fault = HexRecord::Fault;
     const HexRecord r = HexRecord::parse(line);
     if (r.endsTransfer())
-        return {HexOutcome::Stop, {}};
+        return { HexOutcome::Stop, {} };
     if (!r.isRecord())
-        return {HexOutcome::Skip, {}};
+        return { HexOutcome::Skip, {} };
     // Fields are met in this order; the address is never looked at.
     if (r.fault(Field::Count) != Fault::None || r.fault(Field::Type) != Fault::None)
-        return {HexOutcome::Stop, {}};
+        return { HexOutcome::Stop, {} };
     if (r.type() == ExtendedSegmentAddress)
-        return {HexOutcome::Skip, {}};
+        return { HexOutcome::Skip, {} };
     if (r.fault(Field::Data) != Fault::None)
-        return {HexOutcome::Stop, {}};
-    return {HexOutcome::Block, Commands::bootBlock(r.data())};
+        return { HexOutcome::Stop, {} };
+    return { HexOutcome::Block, Commands::bootBlock(r.data()) };
 }

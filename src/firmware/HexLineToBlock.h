@@ -4,8 +4,8 @@
 
 // What one image line gives the sender.
 enum class HexOutcome {
-    Stop,  // the transfer ends here
-    Skip,  // nothing is sent for this line
+    Stop, // the transfer ends here
+    Skip, // nothing is sent for this line
     Block, // one data block for the bootloader
 };
 

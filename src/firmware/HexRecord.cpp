@@ -31,7 +31,10 @@ HexRecord::Fault readByte(const QByteArray &line, int pos, quint8 &out)
     return HexRecord::Fault::None;
 }
 
-int index(HexRecord::Field field) { return static_cast<int>(field); }
+int index(HexRecord::Field field)
+{
+    return static_cast<int>(field);
+}
 } // namespace
 
 HexRecord HexRecord::parse(const QByteArray &line)
@@ -76,7 +79,7 @@ HexRecord::Fault HexRecord::fault(Field field) const
 
 HexRecord::Field HexRecord::firstFault() const
 {
-    for (Field f : {Field::Count, Field::Address, Field::Type, Field::Data, Field::Checksum})
+    for (Field f : { Field::Count, Field::Address, Field::Type, Field::Data, Field::Checksum })
         if (fault(f) != Fault::None)
             return f;
     return Field::None;
@@ -85,16 +88,21 @@ HexRecord::Field HexRecord::firstFault() const
 QByteArray HexRecord::fieldText(Field field) const
 {
     switch (field) {
-    case Field::None: return {};
-    case Field::Count: return m_line.mid(CountPos, 2);
-    case Field::Address: return m_line.mid(AddressPos, 4);
-    case Field::Type: return m_line.mid(TypePos, 2);
+    case Field::None:
+        return {};
+    case Field::Count:
+        return m_line.mid(CountPos, 2);
+    case Field::Address:
+        return m_line.mid(AddressPos, 4);
+    case Field::Type:
+        return m_line.mid(TypePos, 2);
     case Field::Data:
         // The pair where reading stopped, or the whole field.
         if (fault(Field::Data) != Fault::None)
             return m_line.mid(DataPos + 2 * m_data.size(), 2);
         return m_line.mid(DataPos, 2 * m_count);
-    case Field::Checksum: return m_line.mid(DataPos + 2 * m_count, 2);
+    case Field::Checksum:
+        return m_line.mid(DataPos + 2 * m_count, 2);
     }
     return {};
 }
@@ -112,12 +120,18 @@ bool HexRecord::checksumMatches() const
 QString HexRecord::fieldName(Field field)
 {
     switch (field) {
-    case Field::None: return {};
-    case Field::Count: return QStringLiteral("длина записи");
-    case Field::Address: return QStringLiteral("адрес");
-    case Field::Type: return QStringLiteral("тип записи");
-    case Field::Data: return QStringLiteral("данные");
-    case Field::Checksum: return QStringLiteral("контрольная сумма");
+    case Field::None:
+        return {};
+    case Field::Count:
+        return QStringLiteral("длина записи");
+    case Field::Address:
+        return QStringLiteral("адрес");
+    case Field::Type:
+        return QStringLiteral("тип записи");
+    case Field::Data:
+        return QStringLiteral("данные");
+    case Field::Checksum:
+        return QStringLiteral("контрольная сумма");
     }
     return {};
 }

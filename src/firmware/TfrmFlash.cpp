@@ -89,12 +89,10 @@ TfrmFlash::TfrmFlash(Link &link, QWidget *parent)
 
     m_boot.onProgress = [this](const Bootloader::Progress &p) { showProgress(p); };
     m_boot.onErrCnt = [this](qint32 errCnt) { showErrCnt(errCnt); };
-    m_boot.showError = [this](const QString &text) {
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), text);
-    };
+    m_boot.showError = [this](const QString &text) { QMessageBox::warning(this, QApplication::applicationDisplayName(), text); };
     m_boot.ask = [this](const QString &text) {
-        return QMessageBox::question(this, QApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
+        return QMessageBox::question(
+                   this, QApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
 }

@@ -11,23 +11,23 @@
 namespace Commands {
 
 enum Code : quint8 {
-    cmdLog = 0x00,            // unasked: message number (16 bits), text
-    cmdReadFuelPoint = 0x14,  // 14 01 k
-    cmdReadFuelLevel = 0x21,  // 21 01 (length byte without data)
-    cmdReadRelays = 0x23,     // 23 00
-    cmdLogOutput = 0x7A,      // 7A 01 x
-    cmdStartTests = 0x7B,     // 7B 01 mask
-    cmdTestReport = 0x7C,     // unasked: kind, status, data
-    cmdReadFirmware = 0x7D,   // parameter 125, FirmwareVersion
-    cmdBootloader = 0x7E,     // 7E 01 01
-    cmdSetMode = 0x7F,        // 7F 01 m
+    cmdLog = 0x00, // unasked: message number (16 bits), text
+    cmdReadFuelPoint = 0x14, // 14 01 k
+    cmdReadFuelLevel = 0x21, // 21 01 (length byte without data)
+    cmdReadRelays = 0x23, // 23 00
+    cmdLogOutput = 0x7A, // 7A 01 x
+    cmdStartTests = 0x7B, // 7B 01 mask
+    cmdTestReport = 0x7C, // unasked: kind, status, data
+    cmdReadFirmware = 0x7D, // parameter 125, FirmwareVersion
+    cmdBootloader = 0x7E, // 7E 01 01
+    cmdSetMode = 0x7F, // 7F 01 m
     cmdWriteFuelPoint = 0x93, // 93 06 fuel adc flag index
-    cmdSetRelays = 0xA2,      // A2 01 x
-    cmdBootBlock = 0xF0,      // F0 N bytes (bootloader framing)
+    cmdSetRelays = 0xA2, // A2 01 x
+    cmdBootBlock = 0xF0, // F0 N bytes (bootloader framing)
     cmdBootImageDone = 0xF1,
-    cmdBootLeave = 0xF2,      // sent with SendFrame only
+    cmdBootLeave = 0xF2, // sent with SendFrame only
     cmdBootEnter = 0xF3,
-    cmdNak = 0xFF,            // negative reply, never sent by the program
+    cmdNak = 0xFF, // negative reply, never sent by the program
 };
 
 // Writing uses the reading code plus this (parameter n is written with n + 127).
@@ -38,7 +38,7 @@ enum class ParamKind { String, IPAddr, Word, DWord, Single, Timer, Prop, Digital
 
 struct ParamCode
 {
-    quint8 number;    // read code
+    quint8 number; // read code
     quint8 writeCode; // 0: never written
     const char *name; // object name
     ParamKind kind;

@@ -10,8 +10,8 @@
 Q_LOGGING_CATEGORY(lcLink, "taviron.link", QtWarningMsg)
 
 namespace {
-constexpr quint8 NormalPreamble[4] = {0x0D, 0x0A, 0x2A, 0x3E};
-constexpr quint8 BootPreamble[4] = {0xAA, 0x77, 0xAA, 0x77};
+constexpr quint8 NormalPreamble[4] = { 0x0D, 0x0A, 0x2A, 0x3E };
+constexpr quint8 BootPreamble[4] = { 0xAA, 0x77, 0xAA, 0x77 };
 } // namespace
 
 Link::Link(Pump &pump)
@@ -63,7 +63,7 @@ void Link::ReceiveByte(quint8 b)
     const quint8 *pre = BootloaderMode ? BootPreamble : NormalPreamble;
     switch (RxState) {
     case 0:
-        slot = TComMSG{};
+        slot = TComMSG {};
         RxState = (b == pre[0]) ? 1 : 0;
         break;
     case 1:
@@ -177,5 +177,5 @@ TBuf Link::Transact(const TBuf &request)
     }
     if (PendingReplies > 0)
         --PendingReplies;
-    return success ? candidate : TBuf{};
+    return success ? candidate : TBuf {};
 }

@@ -18,7 +18,7 @@ class Link
 {
 public:
     static constexpr int RingSize = 10;
-    static constexpr int MaxFrames = 11;     // one attempt and up to ten repeats
+    static constexpr int MaxFrames = 11; // one attempt and up to ten repeats
     static constexpr int PollsPerFrame = 31;
     static constexpr int PollMs = 30;
     static constexpr int FramePauseMs = 50;
@@ -46,7 +46,7 @@ public:
     TBuf preamble() const;
 
     // --- link state ---
-    std::array<TComMSG, RingSize> ReplyRing{};
+    std::array<TComMSG, RingSize> ReplyRing {};
     qint32 RingWriteIndex = 0;
     qint32 RingReadIndex = 0;
     qint32 PendingReplies = 0;
@@ -65,7 +65,7 @@ public:
     std::function<TBuf(const TBuf &)> TransactProc;
 
     // --- who hears about what ---
-    std::function<void()> HandleLogFrame;  // a log frame is in LastFrameData
+    std::function<void()> HandleLogFrame; // a log frame is in LastFrameData
     std::function<void()> HandleTestFrame; // a self-test frame is in LastFrameData
     // A negative reply outside the bootloader: the status bar text to show.
     std::function<void(const QString &)> ShowTransferErrors;

@@ -19,7 +19,7 @@ void QtPump::waitEvents(int ms, const std::function<bool()> &done)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(ms);
-    m_waits.append({&loop, &done});
+    m_waits.append({ &loop, &done });
     loop.exec();
     m_waits.removeLast();
 }

@@ -12,7 +12,7 @@ namespace {
 const std::array<QChar, 256> &cp1251Table()
 {
     static const std::array<QChar, 256> table = [] {
-        std::array<QChar, 256> t{};
+        std::array<QChar, 256> t {};
         QByteArray all(256, '\0');
         for (int i = 0; i < 256; ++i)
             all[i] = static_cast<char>(i);

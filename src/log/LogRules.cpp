@@ -28,9 +28,8 @@ QTextCharFormat charFormat(const QColor &colour, bool bold)
 
 const std::array<QTextCharFormat, StyleCount> &formatsOfStyles()
 {
-    static const std::array<QTextCharFormat, StyleCount> formats{
-        QTextCharFormat(),
-        charFormat(QColor(0x00, 0x00, 0x80), true), // navy
+    static const std::array<QTextCharFormat, StyleCount> formats {
+        QTextCharFormat(), charFormat(QColor(0x00, 0x00, 0x80), true), // navy
         charFormat(QColor(0x00, 0x00, 0xFF), true), // blue
         charFormat(QColor(0xFF, 0x00, 0x00), true), // red
         charFormat(QColor(0x00, 0x80, 0x80), false), // teal
@@ -109,7 +108,7 @@ State highlight(QStringView text, State before, QList<QTextLayout::FormatRange> 
         const qsizetype info = text.indexOf(InfoOpen, pos);
         const qsizetype tcp = text.indexOf(TcpOpen, pos);
         qsizetype first = text.size();
-        for (qsizetype at : {brace, info, tcp}) {
+        for (qsizetype at : { brace, info, tcp }) {
             if (at >= 0 && at < first)
                 first = at;
         }
@@ -135,7 +134,7 @@ State highlight(QStringView text, State before, QList<QTextLayout::FormatRange> 
             while (j < text.size() && styles[size_t(j)] == styles[size_t(i)])
                 ++j;
             if (styles[size_t(i)] != Plain)
-                formats->append({int(i), int(j - i), table[styles[size_t(i)]]});
+                formats->append({ int(i), int(j - i), table[styles[size_t(i)]] });
             i = j;
         }
     }

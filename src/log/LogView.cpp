@@ -92,7 +92,7 @@ bool LogView::find(const QString &text, bool backward)
             at = line.indexOf(text, k == 0 && resume ? m_match.pos + 1 : 0, Qt::CaseInsensitive);
         }
         if (at >= 0) {
-            m_match = {i, at, text.size()};
+            m_match = { i, at, text.size() };
             showLine(i);
             viewport()->update();
             return true;
@@ -146,7 +146,7 @@ std::unique_ptr<QTextLayout> LogView::layoutLine(qsizetype i) const
     if (i == m_match.line) {
         QTextCharFormat found;
         found.setBackground(QColor(0xFF, 0xFF, 0x00));
-        formats.append({int(m_match.pos), int(m_match.length), found});
+        formats.append({ int(m_match.pos), int(m_match.length), found });
     }
     layout->setFormats(formats);
     layout->beginLayout();

@@ -211,13 +211,13 @@ bool TfrmLog::saveLog(const QString &fileName, QString *error) const
 void TfrmLog::saveLogAs()
 {
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить лог"), QStringLiteral("log.txt"),
-                                                          QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+        QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
     if (fileName.isEmpty())
         return;
     QString error;
     if (!saveLog(fileName, &error))
-        QMessageBox::warning(this, QStringLiteral("Ошибка"),
-                             QStringLiteral("Не удалось сохранить лог в файл %1:\n%2").arg(fileName, error));
+        QMessageBox::warning(
+            this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось сохранить лог в файл %1:\n%2").arg(fileName, error));
 }
 
 void TfrmLog::showEvent(QShowEvent *event)

@@ -28,7 +28,7 @@ public:
     {
         Link &link;
         const MessageCatalogue &messages;
-        XmlStore &store;                     // keeps the window's placement in "LogForm"
+        XmlStore &store; // keeps the window's placement in "LogForm"
         std::function<void()> startRestartTimer; // the terminal reported its restart
         std::function<QRect()> mainGeometry; // the window shows to the right of this
     };

@@ -18,7 +18,7 @@ TfrmMessages::TfrmMessages(const MessageCatalogue &messages, std::function<QRect
     m_list->setObjectName(QStringLiteral("LV"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels({QStringLiteral("Индекс"), QStringLiteral("Параметр"), QStringLiteral("Значение")});
+    m_list->setHeaderLabels({ QStringLiteral("Индекс"), QStringLiteral("Параметр"), QStringLiteral("Значение") });
     m_list->header()->resizeSection(0, 100);
     m_list->header()->resizeSection(1, 250);
     m_list->header()->resizeSection(2, 250);
@@ -33,7 +33,7 @@ void TfrmMessages::FillList()
     QList<QTreeWidgetItem *> items;
     items.reserve(m_messages.MessageStrings.size());
     for (const TMessageString &m : m_messages.MessageStrings)
-        items.append(new QTreeWidgetItem({QString::number(m.Index), m.Name, m.Text}));
+        items.append(new QTreeWidgetItem({ QString::number(m.Index), m.Name, m.Text }));
     m_list->addTopLevelItems(items);
 }
 

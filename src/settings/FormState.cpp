@@ -28,7 +28,7 @@ void FormState::save(const QWidget &window)
     m_store.writeInteger(m_section, QStringLiteral("Flags"), 0);
     m_store.writeInteger(m_section, QStringLiteral("ShowCmd"), showCmd);
     m_store.writeString(m_section, QStringLiteral("NormalPos"),
-                        QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height()));
+        QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height()));
     m_store.writeInteger(m_section, QStringLiteral("PixelsPerInch"), window.logicalDpiY());
     m_store.writeInteger(m_section, QStringLiteral("Color"), 0);
     m_store.close();

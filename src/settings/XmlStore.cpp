@@ -126,14 +126,14 @@ bool XmlStore::parse(const QString &text)
             if (depth == 1) {
                 rootStart = xml.characterOffset();
             } else if (depth == 2) {
-                m_sections.push_back({xml.name().toString(), {}});
+                m_sections.push_back({ xml.name().toString(), {} });
                 section = &m_sections.back();
             } else if (depth == 3 && section) {
                 const QString name = xml.name().toString();
                 const QString value = xml.attributes().value(ValueAttr).toString();
                 auto it = std::find_if(section->keys.begin(), section->keys.end(), [&](const Key &k) { return k.name == name; });
                 if (it == section->keys.end())
-                    section->keys.push_back({name, value});
+                    section->keys.push_back({ name, value });
                 else
                     it->value = value;
             }
@@ -166,10 +166,12 @@ void XmlStore::keepBackup(const QString &why)
     const bool copied = QFile::copy(m_fileName, backup);
     qCWarning(lcSettings) << "unreadable settings file" << m_fileName << why << "backup" << copied;
     if (onWarning)
-        onWarning(copied ? QStringLiteral("Файл настроек %1 повреждён (%2) и сохранён как %3. Программа начинает с настроек по умолчанию.")
-                               .arg(QDir::toNativeSeparators(m_fileName), why, QDir::toNativeSeparators(backup))
-                         : QStringLiteral("Файл настроек %1 повреждён (%2), и его копию сделать не удалось. Программа начинает с настроек по умолчанию.")
-                               .arg(QDir::toNativeSeparators(m_fileName), why));
+        onWarning(copied
+                ? QStringLiteral("Файл настроек %1 повреждён (%2) и сохранён как %3. Программа начинает с настроек по умолчанию.")
+                      .arg(QDir::toNativeSeparators(m_fileName), why, QDir::toNativeSeparators(backup))
+                : QStringLiteral("Файл настроек %1 повреждён (%2), и его копию сделать не удалось. Программа начинает с настроек "
+                                 "по умолчанию.")
+                      .arg(QDir::toNativeSeparators(m_fileName), why));
 }
 
 bool XmlStore::save()
@@ -230,12 +232,12 @@ void XmlStore::writeString(const QString &section, const QString &key, const QSt
 {
     auto s = std::find_if(m_sections.begin(), m_sections.end(), [&](const Section &x) { return x.name == section; });
     if (s == m_sections.end()) {
-        m_sections.push_back({section, {}});
+        m_sections.push_back({ section, {} });
         s = std::prev(m_sections.end());
     }
     auto k = std::find_if(s->keys.begin(), s->keys.end(), [&](const Key &x) { return x.name == key; });
     if (k == s->keys.end())
-        s->keys.push_back({key, value});
+        s->keys.push_back({ key, value });
     else
         k->value = value;
     m_dirty = true;

@@ -64,6 +64,6 @@ private:
     bool m_dirty = false;
     std::vector<Section> m_sections;
     QString m_before; // text before the root block (declaration replaced on save)
-    QString m_after;  // text after the root block
+    QString m_after; // text after the root block
     QString m_error;
 };

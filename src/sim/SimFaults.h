@@ -10,11 +10,11 @@
 // the draw), so each rate is the share of replies that suffer it.
 struct SimFaults
 {
-    int latencyMs = 0;          // extra delay before each reply (hosts apply it)
-    double nakRate = 0;         // reply replaced by a negative reply (code FF)
-    double crcErrorRate = 0;    // reply sent with a wrong checksum
-    double dropRate = 0;        // reply not sent at all
-    double staleRate = 0;       // a reply of another code goes out first
-    double noiseRate = 0;       // a few random bytes go out before the reply
-    QSet<quint8> silentCodes;   // requests with these codes are ignored altogether
+    int latencyMs = 0; // extra delay before each reply (hosts apply it)
+    double nakRate = 0; // reply replaced by a negative reply (code FF)
+    double crcErrorRate = 0; // reply sent with a wrong checksum
+    double dropRate = 0; // reply not sent at all
+    double staleRate = 0; // a reply of another code goes out first
+    double noiseRate = 0; // a few random bytes go out before the reply
+    QSet<quint8> silentCodes; // requests with these codes are ignored altogether
 };

@@ -6,13 +6,17 @@ int SimFrameParser::fixedBodyLength(quint8 code)
 {
     using namespace Commands;
     switch (code) {
-    case cmdReadFuelLevel: return 2; // 21 01: a length byte without its data byte
+    case cmdReadFuelLevel:
+        return 2; // 21 01: a length byte without its data byte
     case cmdReadFuelPoint:
-    case cmdReadRelays: return -1;
+    case cmdReadRelays:
+        return -1;
     case cmdBootImageDone:
     case cmdBootLeave:
-    case cmdBootEnter: return 1;
-    default: break;
+    case cmdBootEnter:
+        return 1;
+    default:
+        break;
     }
     // Parameter reads, and the unused numbers among them, are the code alone.
     if (code >= 1 && code <= 45)

@@ -14,11 +14,11 @@ class SimFrameParser
 public:
     struct Result
     {
-        QByteArray stray;     // bytes outside frames, in order
-        bool frame = false;   // a frame ended with this byte
+        QByteArray stray; // bytes outside frames, in order
+        bool frame = false; // a frame ended with this byte
         bool checksumOk = false;
-        QByteArray body;      // the frame's body (code first), without checksum
-        QByteArray raw;       // every byte of the frame, preamble to checksum
+        QByteArray body; // the frame's body (code first), without checksum
+        QByteArray raw; // every byte of the frame, preamble to checksum
     };
 
     // Takes one byte; the preamble is the one of the terminal's current framing.

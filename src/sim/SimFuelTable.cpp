@@ -37,7 +37,7 @@ quint8 SimFuelTable::writePoint(quint16 litres100, quint16 adc, quint8 flag, qui
     }
     if (index >= MaxPoints)
         return Refused;
-    const Point point{litres100, adc};
+    const Point point { litres100, adc };
     switch (flag) {
     case FlagLastRow:
         // The last row comes first and fixes the size of the new table.

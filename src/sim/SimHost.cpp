@@ -58,7 +58,7 @@ void SimHost::send(const QByteArray &bytes, qint64 delayMs)
     qint64 start = now + delayMs;
     if (!m_pending.isEmpty())
         start = qMax(start, m_pending.last().at);
-    m_pending.append({start + lineMs(bytes.size()), bytes});
+    m_pending.append({ start + lineMs(bytes.size()), bytes });
     if (!m_delivery.isActive())
         m_delivery.start(int(qMax<qint64>(0, m_pending.first().at - now)));
 }

@@ -67,16 +67,27 @@ QByteArray SimLogOutput::nextRecord(const SimTerminal &terminal)
     constexpr int Steps = 11;
     const int step = m_step++ % Steps;
     switch (step) {
-    case 0: return record("MSG_GSM_SIGNAL", " 21");
-    case 1: return record("MSG_GSM_ANSWER", " {+CSQ: 21,0\r\n\r\nOK}");
-    case 2: return record("MSG_GPRS_CONNECT", " " + terminal.parameters().value(9));
-    case 3: return record("MSG_NAV_FIX", " " + number(terminal.navReceiver().satellitesInUse()));
-    case 4: return record("MSG_NAV_POS", " " + terminal.navReceiver().positionText());
-    case 5: return record("MSG_SUPPLY", " " + number(terminal.supplyMillivolts()));
-    case 6: return record("MSG_FUEL", " " + number(terminal.fuelTable().litresFor(terminal.fuelAdc())));
-    case 7: return record("MSG_TCP_SEND", number(48 + (m_packets % 5) * 8));
-    case 8: return record("MSG_TCP_ACK", " " + number(++m_packets));
-    case 9: return record("MSG_EVT_TIMER");
-    default: return record("MSG_HEARTBEAT");
+    case 0:
+        return record("MSG_GSM_SIGNAL", " 21");
+    case 1:
+        return record("MSG_GSM_ANSWER", " {+CSQ: 21,0\r\n\r\nOK}");
+    case 2:
+        return record("MSG_GPRS_CONNECT", " " + terminal.parameters().value(9));
+    case 3:
+        return record("MSG_NAV_FIX", " " + number(terminal.navReceiver().satellitesInUse()));
+    case 4:
+        return record("MSG_NAV_POS", " " + terminal.navReceiver().positionText());
+    case 5:
+        return record("MSG_SUPPLY", " " + number(terminal.supplyMillivolts()));
+    case 6:
+        return record("MSG_FUEL", " " + number(terminal.fuelTable().litresFor(terminal.fuelAdc())));
+    case 7:
+        return record("MSG_TCP_SEND", number(48 + (m_packets % 5) * 8));
+    case 8:
+        return record("MSG_TCP_ACK", " " + number(++m_packets));
+    case 9:
+        return record("MSG_EVT_TIMER");
+    default:
+        return record("MSG_HEARTBEAT");
     }
 }

@@ -17,8 +17,17 @@ struct Satellite
 
 // The sky over the receiver: the first satellitesInUse of these are used.
 constexpr Satellite Sky[] = {
-    {2, 45, 120, 38}, {5, 61, 43, 41},  {7, 28, 301, 33}, {9, 72, 210, 44}, {13, 15, 88, 29}, {16, 34, 167, 36},
-    {20, 52, 259, 40}, {27, 11, 12, 24}, {30, 39, 330, 35}, {8, 6, 140, 19}, {21, 3, 275, 0},
+    { 2, 45, 120, 38 },
+    { 5, 61, 43, 41 },
+    { 7, 28, 301, 33 },
+    { 9, 72, 210, 44 },
+    { 13, 15, 88, 29 },
+    { 16, 34, 167, 36 },
+    { 20, 52, 259, 40 },
+    { 27, 11, 12, 24 },
+    { 30, 39, 330, 35 },
+    { 8, 6, 140, 19 },
+    { 21, 3, 275, 0 },
 };
 constexpr int SkySize = int(std::size(Sky));
 
@@ -37,8 +46,8 @@ QByteArray angle(double degrees, int degreeDigits, char positive, char negative)
         ++whole;
         minutes = 0;
     }
-    return QByteArray::number(whole).rightJustified(degreeDigits, '0') + QByteArray::number(minutes, 'f', 4).rightJustified(7, '0')
-        + ',' + (degrees < 0 ? negative : positive);
+    return QByteArray::number(whole).rightJustified(degreeDigits, '0')
+        + QByteArray::number(minutes, 'f', 4).rightJustified(7, '0') + ',' + (degrees < 0 ? negative : positive);
 }
 
 QByteArray timeField(const QDateTime &utc)
@@ -150,7 +159,7 @@ QByteArray SimNavReceiver::testBlock(const QDateTime &utc) const
     const QTime t = utc.time();
     QByteArray b(2, 0);
     qToLittleEndian(static_cast<quint16>(d.year()), b.data());
-    for (int v : {d.month(), d.day(), t.hour(), t.minute(), t.second()})
+    for (int v : { d.month(), d.day(), t.hour(), t.minute(), t.second() })
         b.append(static_cast<char>(v));
     b.append(f.valid ? 'A' : 'V');
     appendFloat(b, float(f.latitude));

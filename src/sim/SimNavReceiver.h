@@ -13,9 +13,9 @@ public:
     struct Fix
     {
         bool valid = true;
-        double latitude = 55.7522;  // degrees, north positive
+        double latitude = 55.7522; // degrees, north positive
         double longitude = 37.6156; // degrees, east positive
-        float altitude = 156.0f;    // metres
+        float altitude = 156.0f; // metres
         float speedKnots = 0.0f;
         float course = 0.0f;
         int satellitesInView = 11;

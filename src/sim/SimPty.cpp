@@ -49,7 +49,7 @@ bool SimPty::open(qint32 baudRate)
     if (m_slave < 0)
         return fail(m_slavePath);
     // A raw line until a client sets its own: no echo, no line editing.
-    termios tio{};
+    termios tio {};
     if (::tcgetattr(m_slave, &tio) == 0) {
         ::cfmakeraw(&tio);
         ::tcsetattr(m_slave, TCSANOW, &tio);

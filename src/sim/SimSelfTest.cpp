@@ -34,27 +34,28 @@ QList<SimSelfTest::Report> SimSelfTest::run(quint8 mask, const SimTerminal &term
     if (mask & Gps) {
         at += GpsMs;
         const QByteArray block = terminal.navReceiver().testBlock(terminal.utc().addMSecs(at));
-        reports.append({at, payload(Gps, fails(Gps) ? Error : Data, fails(Gps) ? QByteArray(block.size(), 0) : block)});
+        reports.append({ at, payload(Gps, fails(Gps) ? Error : Data, fails(Gps) ? QByteArray(block.size(), 0) : block) });
     }
     if (mask & Ccid) {
         at += GsmMs;
         const QByteArray ccid = fails(Ccid) ? QByteArray() : terminal.parameters().value(12);
-        reports.append({at, payload(Ccid, CcidRead, QByteArray(1, fails(Ccid) ? 1 : 0) + ccid)});
+        reports.append({ at, payload(Ccid, CcidRead, QByteArray(1, fails(Ccid) ? 1 : 0) + ccid) });
     }
     if (mask & Imei) {
         at += GsmMs;
         const QByteArray imei = fails(Imei) ? QByteArray() : terminal.parameters().value(41);
-        reports.append({at, payload(Imei, ImeiRead, QByteArray(1, fails(Imei) ? 1 : 0) + imei)});
+        reports.append({ at, payload(Imei, ImeiRead, QByteArray(1, fails(Imei) ? 1 : 0) + imei) });
     }
     if (mask & Flash) {
         at += MemoryMs;
-        reports.append({at, payload(Flash, fails(Flash) ? Error : Ok, QByteArray(1, char(fails(Flash) ? FlashBad : FlashGood)))});
+        reports.append(
+            { at, payload(Flash, fails(Flash) ? Error : Ok, QByteArray(1, char(fails(Flash) ? FlashBad : FlashGood))) });
     }
     if (mask & (Flash | Sram)) {
         at += MemoryMs / 2;
-        reports.append({at, payload(Sram, fails(Sram) ? Error : Ok, QByteArray(1, char(fails(Sram) ? SramBad : SramGood)))});
+        reports.append({ at, payload(Sram, fails(Sram) ? Error : Ok, QByteArray(1, char(fails(Sram) ? SramBad : SramGood))) });
     }
     at += EndMs;
-    reports.append({at, payload(Run, Finished)});
+    reports.append({ at, payload(Run, Finished) });
     return reports;
 }

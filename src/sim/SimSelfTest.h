@@ -12,7 +12,17 @@ class SimSelfTest
 {
 public:
     enum Kind : quint8 { Run = 0, Gps = 1, Ccid = 2, Imei = 4, Flash = 16, Sram = 32 };
-    enum Status : quint8 { Ok = 0, Info = 1, Warning = 2, Error = 3, Data = 4, CcidRead = 5, ImeiRead = 6, Started = 0xF1, Finished = 0xF2 };
+    enum Status : quint8 {
+        Ok = 0,
+        Info = 1,
+        Warning = 2,
+        Error = 3,
+        Data = 4,
+        CcidRead = 5,
+        ImeiRead = 6,
+        Started = 0xF1,
+        Finished = 0xF2
+    };
 
     struct Report
     {

@@ -128,7 +128,7 @@ void SimTerminal::passOn(const QByteArray &bytes)
         return;
     if (m_workMode == 2) {
         const QByteArray ccid = SimParameters::swapPairs(m_parameters.value(12));
-        m_out.append(m_modem.input(bytes, {ccid, m_parameters.value(41)}));
+        m_out.append(m_modem.input(bytes, { ccid, m_parameters.value(41) }));
     }
     // The receiver takes no input worth answering.
 }
@@ -137,7 +137,7 @@ void SimTerminal::schedule(int delayMs, const QByteArray &bytes)
 {
     const qint64 at = m_now + delayMs;
     auto pos = std::upper_bound(m_due.begin(), m_due.end(), at, [](qint64 t, const Due &d) { return t < d.at; });
-    m_due.insert(pos, Due{at, bytes});
+    m_due.insert(pos, Due { at, bytes });
 }
 
 bool SimTerminal::draw(double rate)
@@ -289,10 +289,12 @@ void SimTerminal::take(const QByteArray &body)
         return answer(code, readValue(code));
     if (code > WriteOffset && body.size() >= 2) {
         switch (m_parameters.write(code, data)) {
-        case SimParameters::WriteResult::Ok: return answer(code, oneByte(0));
+        case SimParameters::WriteResult::Ok:
+            return answer(code, oneByte(0));
         case SimParameters::WriteResult::Unknown:
         case SimParameters::WriteResult::ReadOnly:
-        case SimParameters::WriteResult::BadLength: return nak(code);
+        case SimParameters::WriteResult::BadLength:
+            return nak(code);
         }
     }
     nak(code);
@@ -328,7 +330,7 @@ void SimTerminal::handleWriteFuelPoint(const QByteArray &body)
     const quint16 litres = qFromLittleEndian<quint16>(body.constData() + 2);
     const quint16 adc = qFromLittleEndian<quint16>(body.constData() + 4);
     answer(cmdWriteFuelPoint,
-           oneByte(m_fuel.writePoint(litres, adc, static_cast<quint8>(body.at(6)), static_cast<quint8>(body.at(7)))));
+        oneByte(m_fuel.writePoint(litres, adc, static_cast<quint8>(body.at(6)), static_cast<quint8>(body.at(7)))));
 }
 
 void SimTerminal::handleBoot(quint8 code, const QByteArray &body)

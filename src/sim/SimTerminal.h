@@ -117,8 +117,8 @@ private:
     quint8 m_inputs = 0x02;
     quint16 m_fuelAdc = 1850;
 
-    QByteArray m_out;          // what feed() returns
-    QByteArray m_lastReply;    // code + payload of the last reply, for stale replies
+    QByteArray m_out; // what feed() returns
+    QByteArray m_lastReply; // code + payload of the last reply, for stale replies
 
     struct Due
     {

@@ -13,7 +13,7 @@
 
 namespace {
 
-int quitPipe[2] = {-1, -1};
+int quitPipe[2] = { -1, -1 };
 
 void onSignal(int)
 {
@@ -28,7 +28,9 @@ void quitOnSignals(QCoreApplication &app)
         return;
     auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction sa{};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGINT, &sa, nullptr);
@@ -69,8 +71,8 @@ bool codes(const QCommandLineParser &p, QSet<quint8> &out)
         bool ok = false;
         const uint code = item.trimmed().toUInt(&ok, 0);
         if (!ok || code > 255) {
-            std::fprintf(stderr, "taviron-sim: --silent wants command codes 0..255 (0x7F or 127), not \"%s\"\n",
-                         qPrintable(item));
+            std::fprintf(
+                stderr, "taviron-sim: --silent wants command codes 0..255 (0x7F or 127), not \"%s\"\n", qPrintable(item));
             return false;
         }
         out.insert(quint8(code));
@@ -87,28 +89,28 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRON_VERSION));
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "A simulated Taviron terminal on a pseudo-terminal. Prints the pty's path (/dev/pts/N)\n"
-        "as its first line and serves until interrupted. Point the configurator or any serial\n"
-        "program at that path."));
+    p.setApplicationDescription(
+        QStringLiteral("A simulated Taviron terminal on a pseudo-terminal. Prints the pty's path (/dev/pts/N)\n"
+                       "as its first line and serves until interrupted. Point the configurator or any serial\n"
+                       "program at that path."));
     p.addHelpOption();
     p.addVersionOption();
     p.addOptions({
-        {QStringLiteral("baud"), QStringLiteral("Line speed that paces the replies (default 9600)."), QStringLiteral("bits/s")},
-        {QStringLiteral("latency"), QStringLiteral("Extra delay before every reply (default 0)."), QStringLiteral("ms")},
-        {QStringLiteral("log-rate"), QStringLiteral("Log records a second while log output is on (default 2)."),
-         QStringLiteral("n")},
-        {QStringLiteral("nak-rate"), QStringLiteral("Share of replies turned into negative replies."), QStringLiteral("0..1")},
-        {QStringLiteral("crc-error-rate"), QStringLiteral("Share of replies sent with a wrong checksum."),
-         QStringLiteral("0..1")},
-        {QStringLiteral("drop-rate"), QStringLiteral("Share of replies not sent at all."), QStringLiteral("0..1")},
-        {QStringLiteral("stale-rate"), QStringLiteral("Share of replies preceded by a stale reply of another code."),
-         QStringLiteral("0..1")},
-        {QStringLiteral("noise-rate"), QStringLiteral("Share of replies preceded by line noise."), QStringLiteral("0..1")},
-        {QStringLiteral("silent"), QStringLiteral("Never answer these command codes (comma-separated, e.g. 0x7B,8)."),
-         QStringLiteral("codes")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the fault generator, for repeatable runs (default 1)."),
-         QStringLiteral("n")},
+        { QStringLiteral("baud"), QStringLiteral("Line speed that paces the replies (default 9600)."), QStringLiteral("bits/s") },
+        { QStringLiteral("latency"), QStringLiteral("Extra delay before every reply (default 0)."), QStringLiteral("ms") },
+        { QStringLiteral("log-rate"), QStringLiteral("Log records a second while log output is on (default 2)."),
+            QStringLiteral("n") },
+        { QStringLiteral("nak-rate"), QStringLiteral("Share of replies turned into negative replies."), QStringLiteral("0..1") },
+        { QStringLiteral("crc-error-rate"), QStringLiteral("Share of replies sent with a wrong checksum."),
+            QStringLiteral("0..1") },
+        { QStringLiteral("drop-rate"), QStringLiteral("Share of replies not sent at all."), QStringLiteral("0..1") },
+        { QStringLiteral("stale-rate"), QStringLiteral("Share of replies preceded by a stale reply of another code."),
+            QStringLiteral("0..1") },
+        { QStringLiteral("noise-rate"), QStringLiteral("Share of replies preceded by line noise."), QStringLiteral("0..1") },
+        { QStringLiteral("silent"), QStringLiteral("Never answer these command codes (comma-separated, e.g. 0x7B,8)."),
+            QStringLiteral("codes") },
+        { QStringLiteral("seed"), QStringLiteral("Seed of the fault generator, for repeatable runs (default 1)."),
+            QStringLiteral("n") },
     });
     p.process(app);
 
@@ -135,7 +137,7 @@ int main(int argc, char *argv[])
         return 2;
     faults.latencyMs = int(latency);
 
-    SimTerminal terminal{quint32(seed)};
+    SimTerminal terminal { quint32(seed) };
     terminal.faults() = faults;
     terminal.logOutput().setRate(logRate);
 

@@ -33,16 +33,16 @@ public:
 
     QTemporaryDir dir;
     VirtualPump pump;
-    Link link{pump};
-    XmlStore xml{settingsFile()};
+    Link link { pump };
+    XmlStore xml { settingsFile() };
     std::unique_ptr<TfrmMain> main;
 
     // Every port the window asked for, in order.
     QList<ScriptedPort *> ports;
-    QString portOverride;     // as --port gives it
+    QString portOverride; // as --port gives it
     PortWatcher::Lister listPorts; // the system's ports as the watcher sees them
-    bool failOpen = false;    // ports are made failing to open
-    bool answerModes = true;  // the scripted terminal confirms mode commands
+    bool failOpen = false; // ports are made failing to open
+    bool answerModes = true; // the scripted terminal confirms mode commands
     QByteArray firmware = QByteArrayLiteral("1.0.5");
 
     // The settings each showing of the setup dialog was prefilled with, and

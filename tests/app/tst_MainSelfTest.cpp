@@ -27,7 +27,7 @@ void tst_MainSelfTest::framesReachTheTestingPage()
 
     f.port().inject(terminalFrame(Commands::cmdTestReport, QByteArray("\x10\x00\x04", 3)));
     f.port().inject(terminalFrame(Commands::cmdTestReport, QByteArray("\x00\xF2", 2)));
-    const QStringList shown{ QStringLiteral("[FLASH] ОК"), QStringLiteral("[FLASH] Память работает исправно") };
+    const QStringList shown { QStringLiteral("[FLASH] ОК"), QStringLiteral("[FLASH] Память работает исправно") };
     QCOMPARE(w.testPage->memo()->toPlainText().split(u'\n'), shown);
 
     // No operator tests were chosen: the end of the run only writes the end line.

@@ -3,8 +3,8 @@
 #include "MainFixture.h"
 
 #include "app/PortCatalog.h"
-#include "sim/SimMessageHeader.h"
 #include "link/Commands.h"
+#include "sim/SimMessageHeader.h"
 
 #include <QLabel>
 #include <QTabWidget>
@@ -206,7 +206,7 @@ void tst_MainStartup::noShowsTheDialogAgainWithTheReason()
 {
     MainFixture f;
     f.failOpen = true;
-    f.quitAnswers = {false, false};
+    f.quitAnswers = { false, false };
     f.dialogAnswer = [&f](Port::Settings &, int showing) {
         f.failOpen = showing < 3; // the third try finds the port free
         return true;
@@ -219,7 +219,7 @@ void tst_MainStartup::noShowsTheDialogAgainWithTheReason()
     QVERIFY(f.dialogProblems[1].contains(f.dialogShown[0].name));
     QVERIFY(!f.main->terminateRequested());
     QVERIFY(f.link.PortConnected);
-    QCOMPARE(f.modeCommands(), QList<quint8>{1});
+    QCOMPARE(f.modeCommands(), QList<quint8> { 1 });
 }
 
 void tst_MainStartup::yesEndsWithoutSendingAnything()
@@ -227,7 +227,7 @@ void tst_MainStartup::yesEndsWithoutSendingAnything()
     MainFixture f;
     f.writeSetting(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM4"));
     f.failOpen = true;
-    f.quitAnswers = {true};
+    f.quitAnswers = { true };
     f.dialogAnswer = [](Port::Settings &s, int) {
         s.name = QStringLiteral("COM8");
         return true;
@@ -262,8 +262,8 @@ void tst_MainStartup::windowAsItStarts()
     QCOMPARE(w.windowTitle(), QStringLiteral("Тавирон Конфигуратор(1.2.2.0)"));
     QCOMPARE(w.size(), QSize(913, 986));
     QCOMPARE(w.PC->count(), 5);
-    const QStringList captions{QStringLiteral("Конфигуратор"), QStringLiteral("Модем"), QStringLiteral("Навигационный приемник"),
-                               QStringLiteral("Тестирование"), QStringLiteral("Датчики")};
+    const QStringList captions { QStringLiteral("Конфигуратор"), QStringLiteral("Модем"),
+        QStringLiteral("Навигационный приемник"), QStringLiteral("Тестирование"), QStringLiteral("Датчики") };
     for (int i = 0; i < 5; ++i)
         QCOMPARE(w.PC->tabText(i), captions[i]);
     QCOMPARE(w.PC->currentIndex(), 0);

@@ -17,10 +17,10 @@ QByteArray sentence(const QByteArray &body)
 QByteArray fixBurst()
 {
     return sentence("GPGGA,123519,4807.038,N,01131.000,E,1,05,0.9,545.4,M,46.9,M,,")
-           + sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,0.9,2.1")
-           + sentence("GPGSV,2,1,08,04,40,083,46,05,17,308,41,09,07,344,39,12,22,228,45")
-           + sentence("GPGSV,2,2,08,24,40,083,46,15,17,308,41,17,07,344,39,20,22,228,45")
-           + sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W");
+        + sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,0.9,2.1")
+        + sentence("GPGSV,2,1,08,04,40,083,46,05,17,308,41,09,07,344,39,12,22,228,45")
+        + sentence("GPGSV,2,2,08,24,40,083,46,15,17,308,41,17,07,344,39,20,22,228,45")
+        + sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W");
 }
 
 QString shown(const NmeaPanel &panel, const char *name)
@@ -59,7 +59,8 @@ void tst_NmeaPanel::decodesAFix()
 void tst_NmeaPanel::noFix_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("receiver without a fix") << sentence("GPRMC,123519,V,,,,,,,230394,,") + sentence("GPGGA,123519,,,,,0,00,,,M,,M,,");
+    QTest::newRow("receiver without a fix") << sentence("GPRMC,123519,V,,,,,,,230394,,")
+            + sentence("GPGGA,123519,,,,,0,00,,,M,,M,,");
     QByteArray broken = sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230324,003.1,W");
     broken[broken.size() - 3] = broken[broken.size() - 3] == '0' ? '1' : '0';
     QTest::newRow("wrong checksum") << broken;

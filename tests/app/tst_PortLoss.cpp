@@ -74,7 +74,7 @@ void tst_PortLoss::adapterComesBack()
     QFETCH(QString, returningSerial);
     QFETCH(bool, reopened);
     MainFixture f;
-    QList<PortWatcher::Identity> system{adapter(QStringLiteral("ttyUSB0"), QStringLiteral("A10K3"))};
+    QList<PortWatcher::Identity> system { adapter(QStringLiteral("ttyUSB0"), QStringLiteral("A10K3")) };
     f.listPorts = [&system] { return system; };
     f.dialogAnswer = [](Port::Settings &s, int) {
         s.name = QStringLiteral("ttyUSB0");
@@ -118,7 +118,7 @@ void tst_PortLoss::adapterComesBack()
 void tst_PortLoss::unrecognisablePortIsNotWatched()
 {
     MainFixture f;
-    f.listPorts = [] { return QList<PortWatcher::Identity>{}; };
+    f.listPorts = [] { return QList<PortWatcher::Identity> {}; };
     TfrmMain &w = f.start();
     f.port().vanish();
     QVERIFY(!w.portWatcher.isLooking());

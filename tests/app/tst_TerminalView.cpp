@@ -48,11 +48,11 @@ void tst_TerminalView::showsText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("modem answer") << QByteArray("AT\r\r\nOK\r\n") << QStringList{"AT", "OK"};
-    QTest::newRow("windows-1251") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n") << QStringList{"Привет"};
-    QTest::newRow("cursor addressing") << QByteArray("ABC\x1b[1;1HX") << QStringList{"XBC"};
-    QTest::newRow("clear screen") << QByteArray("old\r\n\x1b[2J\x1b[Hnew") << QStringList{"new"};
-    QTest::newRow("colours are ignored") << QByteArray("\x1b[31mred\x1b[0m") << QStringList{"red"};
+    QTest::newRow("modem answer") << QByteArray("AT\r\r\nOK\r\n") << QStringList { "AT", "OK" };
+    QTest::newRow("windows-1251") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2\r\n") << QStringList { "Привет" };
+    QTest::newRow("cursor addressing") << QByteArray("ABC\x1b[1;1HX") << QStringList { "XBC" };
+    QTest::newRow("clear screen") << QByteArray("old\r\n\x1b[2J\x1b[Hnew") << QStringList { "new" };
+    QTest::newRow("colours are ignored") << QByteArray("\x1b[31mred\x1b[0m") << QStringList { "red" };
 }
 
 void tst_TerminalView::showsText()
@@ -73,9 +73,9 @@ void tst_TerminalView::longLines_data()
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<QStringList>("lines");
     const QString digits = QStringLiteral("0123456789").repeated(8);
-    QTest::newRow("wrapped") << true << QStringList{digits, QStringLiteral("ABCDE")};
+    QTest::newRow("wrapped") << true << QStringList { digits, QStringLiteral("ABCDE") };
     // Without wrapping every character past the edge lands in the last column.
-    QTest::newRow("not wrapped") << false << QStringList{digits.left(79) + QLatin1Char('E')};
+    QTest::newRow("not wrapped") << false << QStringList { digits.left(79) + QLatin1Char('E') };
 }
 
 void tst_TerminalView::longLines()
@@ -166,8 +166,8 @@ void tst_TerminalView::copiesTheSelection()
     const int lh = fm.height();
     // From column 6 of the first line to column 6 of the second.
     QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(6 * cw + 1, lh / 2));
-    QMouseEvent move(QEvent::MouseMove, QPointF(6 * cw + 1, lh + lh / 2), view.viewport()->mapToGlobal(QPointF(6 * cw + 1, lh + lh / 2)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(6 * cw + 1, lh + lh / 2),
+        view.viewport()->mapToGlobal(QPointF(6 * cw + 1, lh + lh / 2)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &move);
     QCOMPARE(view.selectedText(), QStringLiteral("line\nsecond"));
     QApplication::clipboard()->clear();

@@ -66,7 +66,7 @@ void tst_WorkModes::pageChoosesModeAndConsumer()
     // The mode follows the page at once; the terminal hears of it later.
     QCOMPARE(int(f.link.WorkMode), mode);
     QVERIFY(w.tmrMode.isActive());
-    QCOMPARE(f.modeCommands(), QList<quint8>{1});
+    QCOMPARE(f.modeCommands(), QList<quint8> { 1 });
     QTRY_COMPARE_WITH_TIMEOUT(f.modeCommands().size(), 2, ModeSettledMs);
     QCOMPARE(f.port().written.last().toHex(' '), frame);
     QVERIFY(!w.tmrMode.isActive());
@@ -86,7 +86,7 @@ void tst_WorkModes::leavingAViewGivesThePortBackAtOnce()
     const int before = f.link.PendingReplies;
     f.port().inject(replyFrame());
     QCOMPARE(f.link.PendingReplies, before + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(f.modeCommands(), (QList<quint8>{1, 3, 1}), ModeSettledMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.modeCommands(), (QList<quint8> { 1, 3, 1 }), ModeSettledMs);
 }
 
 void tst_WorkModes::twoChangesWithin100msSendOneCommand()
@@ -100,7 +100,7 @@ void tst_WorkModes::twoChangesWithin100msSendOneCommand()
     QTRY_COMPARE_WITH_TIMEOUT(f.modeCommands().size(), 2, ModeSettledMs);
     QVERIFY2(clock.elapsed() >= 95, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(250);
-    QCOMPARE(f.modeCommands(), (QList<quint8>{1, 4}));
+    QCOMPARE(f.modeCommands(), (QList<quint8> { 1, 4 }));
     QVERIFY(f.port().sink() == nullptr);
 }
 
@@ -205,7 +205,7 @@ void tst_WorkModes::actionsFollowModeAndPort()
     QCOMPARE(w.AReadConfig->isEnabled(), configEnabled);
     QCOMPARE(w.AWriteConfig->isEnabled(), configEnabled);
     QCOMPARE(w.AFlash->isEnabled(), flashEnabled);
-    for (QAction *always : {w.ALogForm, w.AMessages, w.ADbgLog, w.ALoadParams, w.ASaveParams})
+    for (QAction *always : { w.ALogForm, w.AMessages, w.ADbgLog, w.ALoadParams, w.ASaveParams })
         QVERIFY(always->isEnabled());
 }
 
@@ -216,11 +216,11 @@ void tst_WorkModes::restartTimer_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("panel3");
     QTest::addColumn<QList<quint8>>("modes");
-    QTest::newRow("from the testing page") << false << QByteArray("NAV 2.31") << 3 << "NAV 2.31" << QList<quint8>{1, 4, 1};
-    QTest::newRow("already on the configuration page") << false << QByteArray("NAV 2.31") << 0 << "NAV 2.31"
-                                                       << QList<quint8>{1};
-    QTest::newRow("no answer") << false << QByteArray() << 3 << "" << QList<quint8>{1, 4, 1};
-    QTest::newRow("bootloader window open") << true << QByteArray("NAV 2.31") << 3 << "old" << QList<quint8>{1, 4};
+    QTest::newRow("from the testing page") << false << QByteArray("NAV 2.31") << 3 << "NAV 2.31" << QList<quint8> { 1, 4, 1 };
+    QTest::newRow("already on the configuration page")
+        << false << QByteArray("NAV 2.31") << 0 << "NAV 2.31" << QList<quint8> { 1 };
+    QTest::newRow("no answer") << false << QByteArray() << 3 << "" << QList<quint8> { 1, 4, 1 };
+    QTest::newRow("bootloader window open") << true << QByteArray("NAV 2.31") << 3 << "old" << QList<quint8> { 1, 4 };
 }
 
 void tst_WorkModes::restartTimer()

@@ -12,10 +12,17 @@ FuelDevice::FuelDevice(ScriptedPort &port)
         const QByteArray body = frame.mid(4, frame.size() - 5);
         bodies.append(body);
         switch (static_cast<quint8>(body[0])) {
-        case Commands::cmdReadFuelPoint: answer(pointReplies, Commands::cmdReadFuelPoint, std::nullopt); break;
-        case Commands::cmdWriteFuelPoint: answer(writeReplies, Commands::cmdWriteFuelPoint, QByteArray(1, '\0')); break;
-        case Commands::cmdReadFuelLevel: answer(levelReplies, Commands::cmdReadFuelLevel, std::nullopt); break;
-        default: break;
+        case Commands::cmdReadFuelPoint:
+            answer(pointReplies, Commands::cmdReadFuelPoint, std::nullopt);
+            break;
+        case Commands::cmdWriteFuelPoint:
+            answer(writeReplies, Commands::cmdWriteFuelPoint, QByteArray(1, '\0'));
+            break;
+        case Commands::cmdReadFuelLevel:
+            answer(levelReplies, Commands::cmdReadFuelLevel, std::nullopt);
+            break;
+        default:
+            break;
         }
     };
 }

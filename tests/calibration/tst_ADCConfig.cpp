@@ -32,12 +32,12 @@ QByteArray singleBytes(float x)
 struct Bench
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
-    SimTerminal sim{3};
-    ScriptedSim host{pump, port, sim};
-    TerminalParams params{nullptr, [this](const TBuf &request) { return link.Transact(request); }};
-    TfrmADCConfig dialog{params.ADCValue, params.ADCFactor};
+    Link link { pump };
+    ScriptedPort port { pump };
+    SimTerminal sim { 3 };
+    ScriptedSim host { pump, port, sim };
+    TerminalParams params { nullptr, [this](const TBuf &request) { return link.Transact(request); } };
+    TfrmADCConfig dialog { params.ADCValue, params.ADCFactor };
     QStringList errors;
 
     Bench()

@@ -16,20 +16,34 @@ void tst_Calculator::keys_data()
     QTest::addColumn<QString>("keys"); // B: backspace, C: clear
     QTest::addColumn<QString>("display");
 
-    QTest::newRow("typing replaces the start value") << 12.5 << "3" << "3";
-    QTest::newRow("operator uses the start value") << 12.5 << "+2.25=" << "14.75";
-    QTest::newRow("chain applies left to right") << 0.0 << "2+3*4=" << "20";
-    QTest::newRow("second operator replaces the first") << 0.0 << "9+*2=" << "18";
-    QTest::newRow("continue after equals") << 0.0 << "5+3=-1=" << "7";
-    QTest::newRow("one point only") << 0.0 << "1..5" << "1.5";
-    QTest::newRow("leading point") << 0.0 << ".5" << "0.5";
-    QTest::newRow("no leading zeros") << 0.0 << "007" << "7";
-    QTest::newRow("backspace") << 0.0 << "123B" << "12";
-    QTest::newRow("backspace to nothing") << 0.0 << "1B" << "0";
-    QTest::newRow("division by zero") << 0.0 << "5/0=" << "Ошибка";
-    QTest::newRow("error holds until clear") << 0.0 << "5/0=7" << "Ошибка";
-    QTest::newRow("clear after error") << 0.0 << "5/0=C4" << "4";
-    QTest::newRow("divide") << 100.0 << "/8=" << "12.5";
+    QTest::newRow("typing replaces the start value") << 12.5 << "3"
+                                                     << "3";
+    QTest::newRow("operator uses the start value") << 12.5 << "+2.25="
+                                                   << "14.75";
+    QTest::newRow("chain applies left to right") << 0.0 << "2+3*4="
+                                                 << "20";
+    QTest::newRow("second operator replaces the first") << 0.0 << "9+*2="
+                                                        << "18";
+    QTest::newRow("continue after equals") << 0.0 << "5+3=-1="
+                                           << "7";
+    QTest::newRow("one point only") << 0.0 << "1..5"
+                                    << "1.5";
+    QTest::newRow("leading point") << 0.0 << ".5"
+                                   << "0.5";
+    QTest::newRow("no leading zeros") << 0.0 << "007"
+                                      << "7";
+    QTest::newRow("backspace") << 0.0 << "123B"
+                               << "12";
+    QTest::newRow("backspace to nothing") << 0.0 << "1B"
+                                          << "0";
+    QTest::newRow("division by zero") << 0.0 << "5/0="
+                                      << "Ошибка";
+    QTest::newRow("error holds until clear") << 0.0 << "5/0=7"
+                                             << "Ошибка";
+    QTest::newRow("clear after error") << 0.0 << "5/0=C4"
+                                       << "4";
+    QTest::newRow("divide") << 100.0 << "/8="
+                            << "12.5";
 }
 
 void tst_Calculator::keys()

@@ -17,16 +17,13 @@ namespace {
 struct Bench
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
-    SimTerminal sim{7};
-    ScriptedSim host{pump, port, sim};
-    FuelTable table{link};
+    Link link { pump };
+    ScriptedPort port { pump };
+    SimTerminal sim { 7 };
+    ScriptedSim host { pump, port, sim };
+    FuelTable table { link };
 
-    Bench()
-    {
-        connectLink(link, port);
-    }
+    Bench() { connectLink(link, port); }
 };
 
 QString simTable(SimTerminal &sim)
@@ -61,12 +58,12 @@ void tst_FuelTableSim::roundTrip_data()
     QTest::addColumn<QList<FuelRow>>("rows");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("one row") << QList<FuelRow>{{410, 0.0}} << "410=0";
-    QTest::newRow("three rows") << QList<FuelRow>{{410, 0.0}, {980, 12.5}, {70000, 0.125}} << "410=0 980=1250 4464=12";
+    QTest::newRow("one row") << QList<FuelRow> { { 410, 0.0 } } << "410=0";
+    QTest::newRow("three rows") << QList<FuelRow> { { 410, 0.0 }, { 980, 12.5 }, { 70000, 0.125 } } << "410=0 980=1250 4464=12";
     QList<FuelRow> ten;
     QStringList tenStored;
     for (int i = 0; i < FuelTable::MaxPoints; ++i) {
-        ten.append({300 * (i + 1), 6.5 * i});
+        ten.append({ 300 * (i + 1), 6.5 * i });
         tenStored << QStringLiteral("%1=%2").arg(300 * (i + 1)).arg(650 * i);
     }
     QTest::newRow("ten rows") << ten << tenStored.join(' ');
@@ -88,7 +85,7 @@ void tst_FuelTableSim::roundTrip()
 void tst_FuelTableSim::clearEmptiesTheTerminal()
 {
     Bench b;
-    QCOMPARE(b.table.WritePoints({{100, 1.0}, {200, 2.0}}), QString());
+    QCOMPARE(b.table.WritePoints({ { 100, 1.0 }, { 200, 2.0 } }), QString());
 
     b.table.Clear();
 
@@ -100,7 +97,7 @@ void tst_FuelTableSim::clearEmptiesTheTerminal()
 void tst_FuelTableSim::liveReading()
 {
     Bench b;
-    QCOMPARE(b.table.WritePoints({{1000, 10.0}, {2000, 30.0}}), QString());
+    QCOMPARE(b.table.WritePoints({ { 1000, 10.0 }, { 2000, 30.0 } }), QString());
     b.sim.setFuelAdc(1500);
 
     QVERIFY(b.table.ReadCurrentValues());

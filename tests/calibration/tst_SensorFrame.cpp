@@ -31,10 +31,10 @@ namespace {
 struct Rig
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
-    FuelDevice device{port};
-    TSensorFrame frame{link};
+    Link link { pump };
+    ScriptedPort port { pump };
+    FuelDevice device { port };
+    TSensorFrame frame { link };
     QStringList errors;
 
     Rig()
@@ -113,13 +113,21 @@ void tst_SensorFrame::loadTable_data()
     QTest::addColumn<QString>("litres");
     QTest::addColumn<QString>("chart");
 
-    QTest::newRow("state 3 first") << script({P::point(0, 0, 3, 0)}) << "" << "" << "" << "";
+    QTest::newRow("state 3 first") << script({ P::point(0, 0, 3, 0) }) << ""
+                                   << ""
+                                   << ""
+                                   << "";
     QTest::newRow("three points, chart in ADC order")
-        << script({P::point(3000, 300, 0, 0), P::point(1050, 100, 1, 1), P::point(2000, 200, 2, 2)}) << "1 2 3"
-        << "300 100 200" << "30.0000 10.5000 20.0000" << "100:10.5 200:20 300:30";
-    QTest::newRow("indexes 0 and 2 only")
-        << script({P::point(1000, 100, 0, 0)}) + P::silence() + script({P::point(3000, 300, 2, 2)}) << "1" << "100"
-        << "10.0000" << "100:10";
+        << script({ P::point(3000, 300, 0, 0), P::point(1050, 100, 1, 1), P::point(2000, 200, 2, 2) }) << "1 2 3"
+        << "300 100 200"
+        << "30.0000 10.5000 20.0000"
+        << "100:10.5 200:20 300:30";
+    QTest::newRow("indexes 0 and 2 only") << script({ P::point(1000, 100, 0, 0) }) + P::silence()
+            + script({ P::point(3000, 300, 2, 2) })
+                                          << "1"
+                                          << "100"
+                                          << "10.0000"
+                                          << "100:10";
 }
 
 void tst_SensorFrame::loadTable()
@@ -220,7 +228,7 @@ void tst_SensorFrame::saveTable()
     QList<QByteArray> sent;
     for (const QByteArray &b : rig.device.bodies)
         sent << b.toHex(' ');
-    QCOMPARE(sent, (QList<QByteArray>{"93 06 e2 04 70 11 01 01", "93 06 64 00 64 00 02 00"}));
+    QCOMPARE(sent, (QList<QByteArray> { "93 06 e2 04 70 11 01 01", "93 06 64 00 64 00 02 00" }));
     QVERIFY(disabledWhileWriting);
     QVERIFY(rig.frame.ASaveTable->isEnabled());
     QVERIFY(rig.errors.isEmpty());
@@ -263,7 +271,7 @@ void tst_SensorFrame::saveTableCommitsOpenEditor()
 void tst_SensorFrame::clearKeepsChart()
 {
     Rig rig;
-    rig.device.pointReplies = script({FuelDevice::point(1000, 100, 0, 0), FuelDevice::point(2000, 200, 2, 1)});
+    rig.device.pointReplies = script({ FuelDevice::point(1000, 100, 0, 0), FuelDevice::point(2000, 200, 2, 1) });
     rig.frame.ALoadTable->trigger();
 
     rig.frame.ToolButton7->click();
@@ -279,13 +287,13 @@ void tst_SensorFrame::refreshLabels()
     Rig rig;
     QCOMPARE(rig.frame.lFuel->text(), QString("0"));
     QCOMPARE(rig.frame.lSensor->text(), QString("0"));
-    rig.device.levelReplies = script({QByteArray::fromHex("d204a00f")});
+    rig.device.levelReplies = script({ QByteArray::fromHex("d204a00f") });
 
     rig.frame.btnRefresh->click();
     QCOMPARE(rig.frame.lFuel->text(), QString("12.34"));
     QCOMPARE(rig.frame.lSensor->text(), QString("4000"));
 
-    rig.device.levelReplies = script({QByteArray::fromHex("0000")}); // too short: the last reading stays
+    rig.device.levelReplies = script({ QByteArray::fromHex("0000") }); // too short: the last reading stays
     rig.frame.btnRefresh->click();
     QCOMPARE(rig.frame.lFuel->text(), QString("12.34"));
     QCOMPARE(rig.frame.lSensor->text(), QString("4000"));
@@ -303,7 +311,7 @@ void tst_SensorFrame::cellRefreshFillsFocusedRow()
     rig.frame.grid->edit(cell);
     auto *editor = qobject_cast<AdcCellEditor *>(rig.frame.grid->indexWidget(cell));
     QVERIFY(editor);
-    rig.device.levelReplies = script({QByteArray::fromHex("d204a00f")});
+    rig.device.levelReplies = script({ QByteArray::fromHex("d204a00f") });
 
     editor->button->click();
 
@@ -325,7 +333,7 @@ void tst_SensorFrame::calculatorFillsVolume()
     QVERIFY(editor);
 
     editor->showCalculator();
-    for (const char *key : {"/", "3", "="})
+    for (const char *key : { "/", "3", "=" })
         editor->popup->press(QString::fromLatin1(key));
 
     // The editor outlived the calculator and holds its result to four decimals.
@@ -339,10 +347,10 @@ namespace {
 struct Sensors
 {
     ParamRegistry registry;
-    TDigitalSensorParam DSensor{registry, 0xAA, 0x2B};
+    TDigitalSensorParam DSensor { registry, 0xAA, 0x2B };
     Sensors()
     {
-        const char *names[] = {"Бак", "Дверь", "Зажигание", "Датчик 4"};
+        const char *names[] = { "Бак", "Дверь", "Зажигание", "Датчик 4" };
         for (int k = 0; k < 4; ++k)
             DSensor.SetName(k, QString::fromUtf8(names[k]));
     }
@@ -350,7 +358,7 @@ struct Sensors
 
 QStringList fieldTexts(const TSensorFrame &frame)
 {
-    return {frame.eDT1->text(), frame.eDT2->text(), frame.eDT3->text(), frame.eDT4->text()};
+    return { frame.eDT1->text(), frame.eDT2->text(), frame.eDT3->text(), frame.eDT4->text() };
 }
 } // namespace
 
@@ -361,7 +369,7 @@ void tst_SensorFrame::namesBeforeFirstEntry()
 
     rig.frame.btnSave->click();
 
-    QCOMPARE(fieldTexts(rig.frame), (QStringList{"eDT1", "eDT2", "eDT3", "eDT4"}));
+    QCOMPARE(fieldTexts(rig.frame), (QStringList { "eDT1", "eDT2", "eDT3", "eDT4" }));
     QCOMPARE(saved.count(), 0);
 }
 
@@ -371,14 +379,13 @@ void tst_SensorFrame::namesSaved()
     Sensors sensors;
     QSignalSpy saved(&rig.frame, &TSensorFrame::sensorNamesSaved);
     rig.frame.ShowSensorParam(sensors.DSensor);
-    QCOMPARE(fieldTexts(rig.frame), (QStringList{"Бак", "Дверь", "Зажигание", "Датчик 4"}));
+    QCOMPARE(fieldTexts(rig.frame), (QStringList { "Бак", "Дверь", "Зажигание", "Датчик 4" }));
 
     rig.frame.eDT2->setText("Люк  ");
     rig.frame.btnSave->click();
 
-    const QStringList names{"Бак", "Люк  ", "Зажигание", "Датчик 4"}; // texts unchanged, blanks kept
-    QCOMPARE((QStringList{sensors.DSensor.Name1, sensors.DSensor.Name2, sensors.DSensor.Name3, sensors.DSensor.Name4}),
-             names);
+    const QStringList names { "Бак", "Люк  ", "Зажигание", "Датчик 4" }; // texts unchanged, blanks kept
+    QCOMPARE((QStringList { sensors.DSensor.Name1, sensors.DSensor.Name2, sensors.DSensor.Name3, sensors.DSensor.Name4 }), names);
     QCOMPARE(saved.count(), 1);
     QCOMPARE(saved.first().first().toStringList(), names);
     QVERIFY(rig.device.bodies.isEmpty()); // names never go to the terminal

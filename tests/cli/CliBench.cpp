@@ -43,12 +43,12 @@ int CliBench::run(const QStringList &args, const QByteArray &stdinText)
     };
     Cli cli(pump, factory, outStream, errStream, inStream);
     cli.interrupted = interrupted;
-    const int status = cli.run(QStringList{QStringLiteral("taviron-cli")} + args);
+    const int status = cli.run(QStringList { QStringLiteral("taviron-cli") } + args);
     outStream.flush();
     errStream.flush();
     out = QString::fromUtf8(outBytes);
     err = QString::fromUtf8(errBytes);
-    written = port ? port->written : QList<QByteArray>{};
+    written = port ? port->written : QList<QByteArray> {};
     return status;
 }
 

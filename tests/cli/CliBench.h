@@ -26,7 +26,7 @@ public:
 
     VirtualPump pump;
     SimTerminal sim;
-    bool failOpen = false;  // the next port refuses to open
+    bool failOpen = false; // the next port refuses to open
     bool portOpened = false; // the last run opened a port
     // The user's stop request (Ctrl+C) as the tool sees it.
     std::function<bool()> interrupted = [] { return false; };

@@ -14,5 +14,5 @@ QString CliScratch::file(const QByteArray &content, const QString &name) const
 
 QStringList CliScratch::args(const QStringList &command) const
 {
-    return QStringList{QStringLiteral("--settings"), settings(), QStringLiteral("--port"), QStringLiteral("sim")} + command;
+    return QStringList { QStringLiteral("--settings"), settings(), QStringLiteral("--port"), QStringLiteral("sim") } + command;
 }

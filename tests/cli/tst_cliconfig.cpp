@@ -55,10 +55,9 @@ const QString FactoryJson = QString::fromUtf8(R"json({
 )json");
 
 // "Прочитать": 38 objects, six of them read twice, in the page's order.
-const QStringList ReadRequests = {
-    "01", "7d", "0c", "29", "25", "26", "02", "03", "04", "05", "06", "07", "08", "08", "09",
-    "0a", "0b", "0d", "0f", "0f", "11", "12", "13", "13", "19", "19", "17", "17", "15", "15",
-    "1b", "0e", "1d", "1e", "10", "18", "16", "1a", "27", "28", "1c", "20", "2c", "2b"};
+const QStringList ReadRequests = { "01", "7d", "0c", "29", "25", "26", "02", "03", "04", "05", "06", "07", "08", "08", "09", "0a",
+    "0b", "0d", "0f", "0f", "11", "12", "13", "13", "19", "19", "17", "17", "15", "15", "1b", "0e", "1d", "1e", "10", "18", "16",
+    "1a", "27", "28", "1c", "20", "2c", "2b" };
 
 QJsonObject parse(const QString &text)
 {
@@ -84,7 +83,6 @@ private slots:
     void inputsPrintsTheirState();
 
 private:
-
     std::unique_ptr<CliScratch> m_scratch;
 };
 
@@ -93,12 +91,10 @@ void tst_CliConfig::init()
     m_scratch = std::make_unique<CliScratch>(QStringLiteral("config.json"));
 }
 
-
-
 void tst_CliConfig::readPrintsThePageAsJson()
 {
     CliBench b;
-    QCOMPARE(b.run(m_scratch->args({"read"})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "read" })), 0);
     QCOMPARE(b.out, FactoryJson);
     QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
     QCOMPARE(b.requests(), ReadRequests);
@@ -110,14 +106,14 @@ void tst_CliConfig::readToFile()
 {
     CliBench b;
     const QString name = m_scratch->filePath("out.json");
-    QCOMPARE(b.run(m_scratch->args({"read", "-o", name})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "read", "-o", name })), 0);
     QVERIFY(b.out.isEmpty());
     QFile f(name);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), FactoryJson);
 
     // An output path that cannot be written is found before anything is sent.
-    QCOMPARE(b.run(m_scratch->args({"read", "-o", m_scratch->filePath("missing/out.json")})), 2);
+    QCOMPARE(b.run(m_scratch->args({ "read", "-o", m_scratch->filePath("missing/out.json") })), 2);
     QVERIFY(b.written.isEmpty());
 }
 
@@ -141,14 +137,14 @@ void tst_CliConfig::writeThenReadRoundTrips()
     wanted["VoltageMAX"] = 13.8;
     wanted["VoltageMIN"] = 6;
     wanted["ParkingTime"] = "00/00/00/01";
-    wanted["AlarmProp"] = QJsonObject{{"sms", false}, {"gprs", false}, {"sms_owner", false}};
-    wanted["TimerProp"] = QJsonObject{{"sms", true}, {"gprs", false}, {"sms_owner", true}};
+    wanted["AlarmProp"] = QJsonObject { { "sms", false }, { "gprs", false }, { "sms_owner", false } };
+    wanted["TimerProp"] = QJsonObject { { "sms", true }, { "gprs", false }, { "sms_owner", true } };
     QJsonObject inputs = wanted["DSensor"].toObject();
     inputs["DS1"] = false;
     inputs["DS4"] = true;
     wanted["DSensor"] = inputs;
 
-    QCOMPARE(b.run(m_scratch->args({"write", m_scratch->file(QJsonDocument(wanted).toJson())})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "write", m_scratch->file(QJsonDocument(wanted).toJson()) })), 0);
     QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
     QVERIFY(b.out.isEmpty());
     // Identity keys are not written: 21 values, the 12 event bytes, the inputs.
@@ -158,17 +154,17 @@ void tst_CliConfig::writeThenReadRoundTrips()
     QCOMPARE(b.sim.parameters().value(32), QByteArray(1, '\0'));
     QCOMPARE(b.sim.parameters().value(43), QByteArray(1, '\x0C')); // inputs 3 and 4
 
-    QCOMPARE(b.run(m_scratch->args({"read"})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "read" })), 0);
     QCOMPARE(parse(b.out), wanted);
 }
 
 void tst_CliConfig::writeSendsOnlyPresentKeysInPageOrder()
 {
     CliBench b;
-    const QString name =
-        m_scratch->file(R"({"TimerProp": {"sms":false,"gprs":true,"sms_owner":false}, "Speed": 90, "APN_Login": "x"})");
-    QCOMPARE(b.run(m_scratch->args({"write", name})), 0);
-    QCOMPARE(b.requests(), QStringList({"89 01 78", "98 02 5a 00", "8d 01 82"}));
+    const QString name
+        = m_scratch->file(R"({"TimerProp": {"sms":false,"gprs":true,"sms_owner":false}, "Speed": 90, "APN_Login": "x"})");
+    QCOMPARE(b.run(m_scratch->args({ "write", name })), 0);
+    QCOMPARE(b.requests(), QStringList({ "89 01 78", "98 02 5a 00", "8d 01 82" }));
 }
 
 void tst_CliConfig::writeIgnoresIdentityButNotSerialNumber()
@@ -176,12 +172,12 @@ void tst_CliConfig::writeIgnoresIdentityButNotSerialNumber()
     CliBench b;
     const QString name = m_scratch->file(R"({"FirmwareVersion": 3, "SIMCCID": "1", "IMEI": null, "ADCFactor": "x",
                                   "SerialNumber": "B 34 567890"})");
-    QCOMPARE(b.run(m_scratch->args({"write", name})), 0);
-    QCOMPARE(b.requests(), QStringList{"a5 09 42 33 34 35 36 37 38 39 30"});
+    QCOMPARE(b.run(m_scratch->args({ "write", name })), 0);
+    QCOMPARE(b.requests(), QStringList { "a5 09 42 33 34 35 36 37 38 39 30" });
 
     // A terminal without a serial number reads as an empty text; writing that
     // file leaves the next terminal's number alone.
-    QCOMPARE(b.run(m_scratch->args({"write", m_scratch->file(R"({"SerialNumber": ""})")})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "write", m_scratch->file(R"({"SerialNumber": ""})") })), 0);
     QVERIFY(b.written.isEmpty());
     QCOMPARE(b.sim.parameters().value(38), QByteArray("B34567890"));
 }
@@ -205,7 +201,8 @@ void tst_CliConfig::badWriteFileSendsNothing_data()
     QTest::newRow("port above") << QByteArray(R"({"IPPort": 65536})") << "IPPort: 65536 is out of range 0 to 65535";
     QTest::newRow("volts above") << QByteArray(R"({"VoltageMAX": 50.001})") << "VoltageMAX: 50.001 is out of range 6 to 50";
     QTest::newRow("volts below") << QByteArray(R"({"VoltageMIN": 5.999})") << "VoltageMIN";
-    QTest::newRow("latitude") << QByteArray(R"({"PerimeterLatitude": 90.5})") << "PerimeterLatitude: 90.5 is out of range -90 to 90";
+    QTest::newRow("latitude") << QByteArray(R"({"PerimeterLatitude": 90.5})")
+                              << "PerimeterLatitude: 90.5 is out of range -90 to 90";
     QTest::newRow("timer pattern") << QByteArray(R"({"Timer": "1/2/3/4"})") << "Timer: \"1/2/3/4\" does not match";
     QTest::newRow("parking hours") << QByteArray(R"({"ParkingTime": "00/24/00/00"})") << "ParkingTime";
     QTest::newRow("serial pattern") << QByteArray(R"({"SerialNumber": "A12123456"})") << "SerialNumber";
@@ -213,14 +210,17 @@ void tst_CliConfig::badWriteFileSendsNothing_data()
     QTest::newRow("text over 255") << QByteArray("{\"APN_Login\": \"" + QByteArray(256, 'x') + "\"}") << "APN_Login: «Login»";
     QTest::newRow("address part") << QByteArray(R"({"IPAddr": "1.2.3.400"})") << "IPAddr: «IP адрес»";
     QTest::newRow("address parts") << QByteArray(R"({"IPAddr": "1.2.3.4.5"})") << "IPAddr";
-    QTest::newRow("event flag missing") << QByteArray(R"({"SpeedProp": {"sms": true, "gprs": true}})") << "SpeedProp.sms_owner: missing";
+    QTest::newRow("event flag missing") << QByteArray(R"({"SpeedProp": {"sms": true, "gprs": true}})")
+                                        << "SpeedProp.sms_owner: missing";
     QTest::newRow("event flag number") << QByteArray(R"({"SpeedProp": {"sms":1,"gprs":true,"sms_owner":false}})")
                                        << "SpeedProp.sms: expected true or false, found 1";
     QTest::newRow("event extra") << QByteArray(R"({"SpeedProp": {"sms": true, "gprs": true, "sms_owner": false, "call": true}})")
                                  << "SpeedProp.call: unknown key";
     QTest::newRow("event not object") << QByteArray(R"({"AlarmProp": true})") << "AlarmProp: expected an object";
-    QTest::newRow("input missing") << QByteArray(R"({"DSensor": {"DS1": true, "DS2": true, "DS3": true}})") << "DSensor.DS4: missing";
-    QTest::newRow("input name number") << QByteArray(R"({"DSensor": {"DS1": true, "DS2": true, "DS3": true, "DS4": true, "DS1Name": 5}})")
+    QTest::newRow("input missing") << QByteArray(R"({"DSensor": {"DS1": true, "DS2": true, "DS3": true}})")
+                                   << "DSensor.DS4: missing";
+    QTest::newRow("input name number") << QByteArray(
+        R"({"DSensor": {"DS1": true, "DS2": true, "DS3": true, "DS4": true, "DS1Name": 5}})")
                                        << "DSensor.DS1Name: expected a text";
     // One bad key spoils the file even when every other key is good.
     QTest::newRow("good keys and one bad") << QByteArray("{" + ok + R"("APN": "a", "VoltageMAX": 51})") << "VoltageMAX";
@@ -231,7 +231,7 @@ void tst_CliConfig::badWriteFileSendsNothing()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     CliBench b;
-    QCOMPARE(b.run(m_scratch->args({"write", m_scratch->file(content)})), 2);
+    QCOMPARE(b.run(m_scratch->args({ "write", m_scratch->file(content) })), 2);
     QVERIFY2(b.err.contains(message), qPrintable(b.err));
     QVERIFY(b.err.contains("config.json"));
     QVERIFY(!b.portOpened);
@@ -244,13 +244,14 @@ void tst_CliConfig::unansweredRequestStopsThere_data()
     QTest::addColumn<quint8>("silent");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("read") << QStringList{"read"} << quint8(0x0C) << QStringList({"01", "7d"}) + QStringList(11, "0c")
+    QTest::newRow("read") << QStringList { "read" } << quint8(0x0C) << QStringList({ "01", "7d" }) + QStringList(11, "0c")
                           << "did not answer the reading of SIMCCID (request 0c)";
-    QTest::newRow("write") << QStringList{"write", "{\"APN\": \"a\", \"Speed\": 90, \"DistanceProp\": "
-                                                   "{\"sms\": true, \"gprs\": true, \"sms_owner\": true}}"}
-                           << quint8(0x98) << QStringList({"88 01 61"}) + QStringList(11, "98 02 5a 00")
+    QTest::newRow("write") << QStringList { "write",
+        "{\"APN\": \"a\", \"Speed\": 90, \"DistanceProp\": "
+        "{\"sms\": true, \"gprs\": true, \"sms_owner\": true}}" }
+                           << quint8(0x98) << QStringList({ "88 01 61" }) + QStringList(11, "98 02 5a 00")
                            << "did not answer the writing of Speed (request 98)";
-    QTest::newRow("inputs") << QStringList{"inputs"} << quint8(0x2D) << QStringList(11, "2d")
+    QTest::newRow("inputs") << QStringList { "inputs" } << quint8(0x2D) << QStringList(11, "2d")
                             << "did not answer the reading of InputsState";
 }
 
@@ -280,7 +281,7 @@ void tst_CliConfig::saveKeepsParamsAndShowsStoredNames()
         QVERIFY(store.close());
     }
     CliBench b;
-    QCOMPARE(b.run(m_scratch->args({"save"})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "save" })), 0);
     QCOMPARE(parse(b.out)["DSensor"].toObject()["DS2Name"].toString(), QString("Дверь"));
     QCOMPARE(b.requests(), ReadRequests);
 
@@ -301,7 +302,7 @@ void tst_CliConfig::saveKeepsParamsAndShowsStoredNames()
     // A failed reading leaves the file as it was.
     const QFileInfo before(m_scratch->settings());
     b.sim.faults().silentCodes.insert(0x01);
-    QCOMPARE(b.run(m_scratch->args({"save"})), 1);
+    QCOMPARE(b.run(m_scratch->args({ "save" })), 1);
     QCOMPARE(QFileInfo(m_scratch->settings()).lastModified(), before.lastModified());
 }
 
@@ -309,9 +310,9 @@ void tst_CliConfig::inputsPrintsTheirState()
 {
     CliBench b;
     b.sim.setInputs(0x09);
-    QCOMPARE(b.run(m_scratch->args({"inputs"})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "inputs" })), 0);
     QCOMPARE(b.out, QString("{\"DS1\":true,\"DS2\":false,\"DS3\":false,\"DS4\":true}\n"));
-    QCOMPARE(b.requests(), QStringList{"2d"});
+    QCOMPARE(b.requests(), QStringList { "2d" });
 }
 
 QTEST_GUILESS_MAIN(tst_CliConfig)

@@ -32,13 +32,11 @@ void tst_CliFlash::init()
     m_scratch = std::make_unique<CliScratch>(QStringLiteral("fw.hex"));
 }
 
-
-
 void tst_CliFlash::imageReachesTheTerminal()
 {
     const HexImageText image = HexImageText::random(1024, 16, 5);
     CliBench b;
-    QCOMPARE(b.run(m_scratch->args({"flash", m_scratch->file(image.text)})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(image.text) })), 0);
     QVERIFY(b.sim.bootloader().image() == image.blockData);
     QVERIFY(b.sim.bootloader().imageDone());
     QVERIFY(!b.sim.bootloader().active());
@@ -46,9 +44,9 @@ void tst_CliFlash::imageReachesTheTerminal()
     // The window's order: 7E, the switch, F3 on opening, F3 at the start of
     // the run, one F0 block a record (the end record too), F1, F2.
     const QStringList r = b.requests();
-    QCOMPARE(r.mid(0, 3), QStringList({"7e 01 01", "f3", "f3"}));
+    QCOMPARE(r.mid(0, 3), QStringList({ "7e 01 01", "f3", "f3" }));
     QCOMPARE(r.size(), 3 + image.records + 2);
-    QCOMPARE(r.mid(r.size() - 2), QStringList({"f1", "f2"}));
+    QCOMPARE(r.mid(r.size() - 2), QStringList({ "f1", "f2" }));
     for (const QString &block : r.mid(3, r.size() - 5))
         QVERIFY2(block.startsWith("f0 "), qPrintable(block));
 
@@ -77,7 +75,7 @@ void tst_CliFlash::imageQuestionAskedOnTheConsole()
     QByteArray &record = lines[2];
     record[record.size() - 2] = record.endsWith("0\r") ? '1' : '0';
     CliBench b;
-    QCOMPARE(b.run(m_scratch->args({"flash", m_scratch->file(lines.join('\n'))}), typed), status);
+    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(lines.join('\n')) }), typed), status);
     QVERIFY2(b.err.contains(QStringLiteral("Контрольная сумма строки 3 неверна. Продолжить?")), qPrintable(b.err));
     if (status == 0) {
         QVERIFY(b.sim.bootloader().imageDone());
@@ -91,7 +89,8 @@ void tst_CliFlash::badImageSendsNothing_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("damaged record") << QByteArray(":10000000ZZ\r\n:00000001FF\r\n") << "Файл прошивки повреждён, ничего не отправлено.";
+    QTest::newRow("damaged record") << QByteArray(":10000000ZZ\r\n:00000001FF\r\n")
+                                    << "Файл прошивки повреждён, ничего не отправлено.";
     QTest::newRow("missing file") << QByteArray() << "fw-missing.hex";
 }
 
@@ -101,7 +100,7 @@ void tst_CliFlash::badImageSendsNothing()
     QFETCH(QString, message);
     CliBench b;
     const QString path = content.isEmpty() ? m_scratch->filePath("fw-missing.hex") : m_scratch->file(content);
-    QCOMPARE(b.run(m_scratch->args({"flash", path})), 2);
+    QCOMPARE(b.run(m_scratch->args({ "flash", path })), 2);
     QVERIFY2(b.err.contains(message), qPrintable(b.err));
     QVERIFY(!b.portOpened);
     QVERIFY(b.written.isEmpty());
@@ -120,8 +119,8 @@ void tst_CliFlash::terminalThatRefusesExitsOne()
     QFETCH(quint8, silent);
     QFETCH(QString, message);
     CliBench b;
-    b.sim.faults().silentCodes = {silent};
-    QCOMPARE(b.run(m_scratch->args({"flash", m_scratch->file(HexImageText::random(64, 16, 3).text)})), 1);
+    b.sim.faults().silentCodes = { silent };
+    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(HexImageText::random(64, 16, 3).text) })), 1);
     QVERIFY2(b.err.contains(message), qPrintable(b.err));
     QVERIFY(b.sim.bootloader().image().isEmpty());
     // Leaving the bootloader is the last thing sent, as "Выход" does.
@@ -134,11 +133,11 @@ void tst_CliFlash::stopRequestEndsTheImageCleanly()
     CliBench b;
     int polls = 0;
     b.interrupted = [&] { return ++polls > 10; };
-    QCOMPARE(b.run(m_scratch->args({"flash", m_scratch->file(image.text)})), 1);
+    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(image.text) })), 1);
     QVERIFY2(b.err.contains("stopped before the end of the image"), qPrintable(b.err));
     const QStringList r = b.requests();
     QVERIFY(r.size() < 3 + image.records);
-    QCOMPARE(r.mid(r.size() - 2), QStringList({"f1", "f2"}));
+    QCOMPARE(r.mid(r.size() - 2), QStringList({ "f1", "f2" }));
 }
 
 QTEST_GUILESS_MAIN(tst_CliFlash)

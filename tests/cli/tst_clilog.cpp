@@ -4,18 +4,18 @@
 #include "CliBench.h"
 #include "CliScratch.h"
 
+#include "ScriptedPort.h"
 #include "link/Commands.h"
 #include "link/Link.h"
 #include "log/LogLine.h"
 #include "log/MessageCatalogue.h"
-#include "ScriptedPort.h"
 
 #include <QFile>
 #include <QtTest>
 
 namespace {
 const QString Messages = QStringLiteral(SIM_DATA_DIR "/messages.h");
-const QStringList OnThenOff = {"7a 01 01", "7a 01 00"};
+const QStringList OnThenOff = { "7a 01 01", "7a 01 00" };
 
 QStringList lines(const QString &text)
 {
@@ -74,14 +74,14 @@ void tst_CliLog::init()
 
 QStringList tst_CliLog::args(const QStringList &command) const
 {
-    return m_scratch->args(QStringList{"--messages", Messages} + command);
+    return m_scratch->args(QStringList { "--messages", Messages } + command);
 }
 
 void tst_CliLog::printsTheWindowsLinesForNSeconds()
 {
     CliBench b;
     b.sim.logOutput().setRate(5);
-    QCOMPARE(b.run(args({"log", "--seconds", "3"})), 0);
+    QCOMPARE(b.run(args({ "log", "--seconds", "3" })), 0);
     QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
     QCOMPARE(b.requests(), OnThenOff);
     QVERIFY(!b.sim.logEnabled());
@@ -96,7 +96,7 @@ void tst_CliLog::stopRequestSwitchesTheLogOff()
 {
     CliBench b;
     b.interrupted = [&] { return b.pump.now() >= 1500; };
-    QCOMPARE(b.run(args({"log"})), 0);
+    QCOMPARE(b.run(args({ "log" })), 0);
     QCOMPARE(b.requests(), OnThenOff);
     QVERIFY(!b.sim.logEnabled());
     QVERIFY(b.pump.now() < 2000);
@@ -107,13 +107,14 @@ void tst_CliLog::badUsageSendsNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("seconds not a number") << QStringList{"log", "--seconds", "x"} << "log: --seconds: 'x' is not a whole number above 0";
-    QTest::newRow("zero seconds") << QStringList{"log", "--seconds", "0"} << "log: --seconds: '0' is not a whole number above 0";
-    QTest::newRow("stray argument") << QStringList{"log", "now"} << "log: expected no arguments";
-    QTest::newRow("no message header")
-        << QStringList{"--port", "/dev/ttyUSB0", "--messages", "no-such-folder/messages.h", "log"}
-                                       << "cannot read the message header no-such-folder/messages.h";
-    QTest::newRow("header without messages") << QStringList{"--messages", "HEADER", "log"} << "holds no messages";
+    QTest::newRow("seconds not a number") << QStringList { "log", "--seconds", "x" }
+                                          << "log: --seconds: 'x' is not a whole number above 0";
+    QTest::newRow("zero seconds") << QStringList { "log", "--seconds", "0" }
+                                  << "log: --seconds: '0' is not a whole number above 0";
+    QTest::newRow("stray argument") << QStringList { "log", "now" } << "log: expected no arguments";
+    QTest::newRow("no message header") << QStringList { "--port", "/dev/ttyUSB0", "--messages", "no-such-folder/messages.h",
+        "log" } << "cannot read the message header no-such-folder/messages.h";
+    QTest::newRow("header without messages") << QStringList { "--messages", "HEADER", "log" } << "holds no messages";
 }
 
 void tst_CliLog::badUsageSendsNothing()
@@ -134,7 +135,7 @@ void tst_CliLog::simulatedTerminalBringsItsHeader()
 {
     CliBench b;
     b.sim.logOutput().setRate(5);
-    QCOMPARE(b.run(m_scratch->args({"--messages", m_scratch->filePath("messages.h"), "log", "--seconds", "2"})), 0);
+    QCOMPARE(b.run(m_scratch->args({ "--messages", m_scratch->filePath("messages.h"), "log", "--seconds", "2" })), 0);
     const QStringList printed = lines(b.out);
     QVERIFY2(printed.size() >= 8, qPrintable(b.out + b.err));
     QCOMPARE(printed, windowLines(7, 5, 3000).mid(0, printed.size()));
@@ -143,8 +144,8 @@ void tst_CliLog::simulatedTerminalBringsItsHeader()
 void tst_CliLog::silentTerminalExitsOne()
 {
     CliBench b;
-    b.sim.faults().silentCodes = {Commands::cmdLogOutput};
-    QCOMPARE(b.run(args({"log", "--seconds", "1"})), 1);
+    b.sim.faults().silentCodes = { Commands::cmdLogOutput };
+    QCOMPARE(b.run(args({ "log", "--seconds", "1" })), 1);
     QVERIFY2(b.err.contains("did not answer the request to turn its log on"), qPrintable(b.err));
     // Nothing is waited for after the refusal.
     QVERIFY(b.out.isEmpty());

@@ -23,8 +23,8 @@ struct Run
 {
     int status = -1;
     QString out;
-    QString err;       // without the link's frame trace
-    QStringList sent;  // request bodies in hex, as written
+    QString err; // without the link's frame trace
+    QStringList sent; // request bodies in hex, as written
 };
 
 // The request bodies of the link's "tx" trace lines (either framing); the
@@ -92,7 +92,7 @@ private:
 void tst_CliPty::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_sim.start(QStringLiteral(TAVIRON_SIM), {"--baud", Baud, "--log-rate", "20"});
+    m_sim.start(QStringLiteral(TAVIRON_SIM), { "--baud", Baud, "--log-rate", "20" });
     QVERIFY(m_sim.waitForStarted(5000));
     QElapsedTimer t;
     t.start();
@@ -117,7 +117,7 @@ QProcess *tst_CliPty::start(const QStringList &args)
     env.insert("QT_MESSAGE_PATTERN", "%{category}: %{message}");
     p->setProcessEnvironment(env);
     p->start(QStringLiteral(TAVIRON_CLI),
-             QStringList{"--settings", m_dir.filePath("tvConfigC.xml"), "--port", m_pty, "--baud", Baud} + args);
+        QStringList { "--settings", m_dir.filePath("tvConfigC.xml"), "--port", m_pty, "--baud", Baud } + args);
     p->waitForStarted(5000);
     return p;
 }
@@ -145,7 +145,7 @@ QString tst_CliPty::file(const QString &name, const QByteArray &content)
 
 void tst_CliPty::readThenWriteItsOwnOutputRoundTrips()
 {
-    const Run first = cli({"read", "-o", m_dir.filePath("base.json")});
+    const Run first = cli({ "read", "-o", m_dir.filePath("base.json") });
     QCOMPARE(first.status, 0);
     QVERIFY2(first.err.isEmpty(), qPrintable(first.err));
     QCOMPARE(first.sent.size(), 44);
@@ -156,7 +156,7 @@ void tst_CliPty::readThenWriteItsOwnOutputRoundTrips()
     QCOMPARE(config["SerialNumber"].toString(), QString("A 12 123456"));
 
     // The file read, written back unchanged, is taken as it is.
-    const Run same = cli({"write", base.fileName()});
+    const Run same = cli({ "write", base.fileName() });
     QCOMPARE(same.status, 0);
     QVERIFY2(same.err.isEmpty(), qPrintable(same.err));
     QVERIFY(same.sent.size() > 20);
@@ -166,7 +166,7 @@ void tst_CliPty::readThenWriteItsOwnOutputRoundTrips()
     config["Speed"] = 90;
     config["VoltageMIN"] = 11.2;
     config["SerialNumber"] = QStringLiteral("B 07 654321");
-    const Run write = cli({"write", file("edited.json", QJsonDocument(config).toJson())});
+    const Run write = cli({ "write", file("edited.json", QJsonDocument(config).toJson()) });
     QCOMPARE(write.status, 0);
     QVERIFY2(write.err.isEmpty(), qPrintable(write.err));
     QCOMPARE(write.sent.size(), same.sent.size());
@@ -174,20 +174,20 @@ void tst_CliPty::readThenWriteItsOwnOutputRoundTrips()
     QVERIFY(!apnCode.isEmpty());
     // Windows-1251 on the wire.
     QVERIFY2(std::any_of(write.sent.begin(), write.sent.end(),
-                         [&](const QString &s) { return s.startsWith(apnCode) && s.endsWith("e8 ed f2 e5 f0 ed e5 f2"); }),
-             qPrintable(write.sent.join('|')));
+                 [&](const QString &s) { return s.startsWith(apnCode) && s.endsWith("e8 ed f2 e5 f0 ed e5 f2"); }),
+        qPrintable(write.sent.join('|')));
 
-    const Run again = cli({"read"});
+    const Run again = cli({ "read" });
     QCOMPARE(again.status, 0);
     QCOMPARE(QJsonDocument::fromJson(again.out.toUtf8()).object(), config);
 
     // Back to the factory values for the other tests.
-    QCOMPARE(cli({"write", base.fileName()}).status, 0);
+    QCOMPARE(cli({ "write", base.fileName() }).status, 0);
 }
 
 void tst_CliPty::saveKeepsTheValuesInTheSettingsFile()
 {
-    const Run r = cli({"save"});
+    const Run r = cli({ "save" });
     QCOMPARE(r.status, 0);
     QCOMPARE(r.sent.size(), 44);
     QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object()["IMEI"].toString(), QString("861230045678903"));
@@ -199,13 +199,13 @@ void tst_CliPty::saveKeepsTheValuesInTheSettingsFile()
 
 void tst_CliPty::badWriteFileSendsNothing()
 {
-    const Run range = cli({"write", file("bad.json", R"({"APN": "internet", "Speed": 500})")});
+    const Run range = cli({ "write", file("bad.json", R"({"APN": "internet", "Speed": 500})") });
     QCOMPARE(range.status, 2);
     QVERIFY2(range.err.contains("Speed: 500 is out of range"), qPrintable(range.err));
     QVERIFY(range.sent.isEmpty());
     QVERIFY(range.out.isEmpty());
 
-    const Run syntax = cli({"write", file("broken.json", "{\"APN\": \"internet\",\n  \"Speed\" 90}")});
+    const Run syntax = cli({ "write", file("broken.json", "{\"APN\": \"internet\",\n  \"Speed\" 90}") });
     QCOMPARE(syntax.status, 2);
     QVERIFY2(syntax.err.contains("broken.json:2:"), qPrintable(syntax.err));
     QVERIFY(syntax.sent.isEmpty());
@@ -213,43 +213,43 @@ void tst_CliPty::badWriteFileSendsNothing()
 
 void tst_CliPty::inputsModeAndFuel()
 {
-    const Run inputs = cli({"inputs"});
+    const Run inputs = cli({ "inputs" });
     QCOMPARE(inputs.status, 0);
-    QCOMPARE(inputs.sent, QStringList{"2d"});
+    QCOMPARE(inputs.sent, QStringList { "2d" });
     QCOMPARE(inputs.out, QString("{\"DS1\":false,\"DS2\":true,\"DS3\":false,\"DS4\":false}\n"));
 
-    const Run mode = cli({"mode", "4"});
+    const Run mode = cli({ "mode", "4" });
     QCOMPARE(mode.status, 0);
     QCOMPARE(mode.out, QString("4\n"));
-    QCOMPARE(mode.sent, QStringList{"7f 01 04"});
+    QCOMPARE(mode.sent, QStringList { "7f 01 04" });
 
-    const Run level = cli({"fuel", "level"});
+    const Run level = cli({ "fuel", "level" });
     QCOMPARE(level.status, 0);
     const QJsonObject reading = QJsonDocument::fromJson(level.out.toUtf8()).object();
     QVERIFY2(reading.contains("litres") && reading["adc"].toInt() == 1850, qPrintable(level.out));
 
     // A table written, read back, cleared.
     const QByteArray points = R"([{"adc": 120, "litres": 0}, {"adc": 3000, "litres": 47.5}])";
-    const Run write = cli({"fuel", "write", file("table.json", points)});
+    const Run write = cli({ "fuel", "write", file("table.json", points) });
     QCOMPARE(write.status, 0);
     // Last point first; the first and the last frame of the table say so.
-    QCOMPARE(write.sent, QStringList({"93 06 8e 12 b8 0b 00 01", "93 06 00 00 78 00 02 00"}));
-    const Run table = cli({"fuel", "read"});
+    QCOMPARE(write.sent, QStringList({ "93 06 8e 12 b8 0b 00 01", "93 06 00 00 78 00 02 00" }));
+    const Run table = cli({ "fuel", "read" });
     QCOMPARE(table.status, 0);
     QCOMPARE(QJsonDocument::fromJson(table.out.toUtf8()), QJsonDocument::fromJson(points));
-    const Run clear = cli({"fuel", "clear"});
+    const Run clear = cli({ "fuel", "clear" });
     QCOMPARE(clear.status, 0);
-    QCOMPARE(clear.sent, QStringList{"93 06 00 00 00 00 04 00"});
-    QCOMPARE(QJsonDocument::fromJson(cli({"fuel", "read"}).out.toUtf8()).array().size(), 0);
+    QCOMPARE(clear.sent, QStringList { "93 06 00 00 00 00 04 00" });
+    QCOMPARE(QJsonDocument::fromJson(cli({ "fuel", "read" }).out.toUtf8()).array().size(), 0);
 
-    QCOMPARE(cli({"mode", "1"}).status, 0);
+    QCOMPARE(cli({ "mode", "1" }).status, 0);
 }
 
 void tst_CliPty::logForOneSecond()
 {
-    const Run r = cli({"--messages", SIM_DATA_DIR "/messages.h", "log", "--seconds", "1"});
+    const Run r = cli({ "--messages", SIM_DATA_DIR "/messages.h", "log", "--seconds", "1" });
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.sent, QStringList({"7a 01 01", "7a 01 00"}));
+    QCOMPARE(r.sent, QStringList({ "7a 01 01", "7a 01 00" }));
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     // 20 records a second on the simulator's side.
     QVERIFY2(lines.size() >= 10, qPrintable(r.out));
@@ -266,7 +266,7 @@ void tst_CliPty::logStopsOnSignal_data()
 void tst_CliPty::logStopsOnSignal()
 {
     QFETCH(int, signal);
-    QProcess *p = start({"--messages", SIM_DATA_DIR "/messages.h", "log"});
+    QProcess *p = start({ "--messages", SIM_DATA_DIR "/messages.h", "log" });
     // Stopped once it prints: the interrupt then comes while the log runs.
     QElapsedTimer t;
     t.start();
@@ -276,13 +276,13 @@ void tst_CliPty::logStopsOnSignal()
     ::kill(pid_t(p->processId()), signal);
     const Run r = finish(p);
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.sent, QStringList({"7a 01 01", "7a 01 00"}));
+    QCOMPARE(r.sent, QStringList({ "7a 01 01", "7a 01 00" }));
     QVERIFY(t.elapsed() < 5000);
 }
 
 void tst_CliPty::selfTestWithScriptedAnswers()
 {
-    const Run r = cli({"selftest", "ccid,relays", "--timeout", "10"}, "n\n");
+    const Run r = cli({ "selftest", "ccid,relays", "--timeout", "10" }, "n\n");
     QCOMPARE(r.status, 0);
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 3, qPrintable(r.out));
@@ -294,17 +294,17 @@ void tst_CliPty::selfTestWithScriptedAnswers()
     // Only the SIM card test goes to the terminal; the relays are switched on
     // and read back, and switched off again although the operator did not
     // see them switch on.
-    QVERIFY2(r.sent == QStringList({"7b 01 02", "a2 01 03", "23 00", "a2 01 00"}), qPrintable(r.sent.join('|') + '\n' + r.err));
+    QVERIFY2(r.sent == QStringList({ "7b 01 02", "a2 01 03", "23 00", "a2 01 00" }), qPrintable(r.sent.join('|') + '\n' + r.err));
 }
 
 void tst_CliPty::flashReachesTheTerminal()
 {
     const HexImageText image = HexImageText::random(256, 16, 21);
-    const Run r = cli({"flash", file("fw.hex", image.text)});
+    const Run r = cli({ "flash", file("fw.hex", image.text) });
     QCOMPARE(r.status, 0);
     QVERIFY2(r.err.contains(QStringLiteral("100%  %1/%1 bytes  0:00 left").arg(image.blockData.size())), qPrintable(r.err));
-    QCOMPARE(r.sent.mid(0, 3), QStringList({"7e 01 01", "f3", "f3"}));
-    QVERIFY2(r.sent.mid(r.sent.size() - 2) == QStringList({"f1", "f2"}), qPrintable(r.sent.join('|') + '\n' + r.err));
+    QCOMPARE(r.sent.mid(0, 3), QStringList({ "7e 01 01", "f3", "f3" }));
+    QVERIFY2(r.sent.mid(r.sent.size() - 2) == QStringList({ "f1", "f2" }), qPrintable(r.sent.join('|') + '\n' + r.err));
     // Every block once (none refused, none repeated), holding the image's
     // bytes in order.
     QByteArray blocks;
@@ -319,7 +319,7 @@ void tst_CliPty::flashReachesTheTerminal()
     QVERIFY(blocks == image.blockData);
     // F2 restarted the terminal into its firmware: it answers again.
     QTest::qWait(1500);
-    QCOMPARE(cli({"mode", "1"}).status, 0);
+    QCOMPARE(cli({ "mode", "1" }).status, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CliPty)

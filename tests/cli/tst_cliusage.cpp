@@ -36,16 +36,16 @@ void tst_CliUsage::badUsage_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no command") << QStringList{} << "no command";
-    QTest::newRow("unknown command") << QStringList{"frobnicate"} << "unknown command 'frobnicate'";
-    QTest::newRow("unknown tool option") << QStringList{"--colour", "read"} << "colour";
-    QTest::newRow("port without value") << QStringList{"--port"} << "port";
-    QTest::newRow("empty port") << QStringList{"--port", "", "ports"} << "port name is empty";
-    QTest::newRow("baud not a number") << QStringList{"--baud", "fast", "ports"} << "'fast' is not a bit rate";
-    QTest::newRow("baud zero") << QStringList{"--baud", "0", "ports"} << "'0' is not a bit rate";
-    QTest::newRow("baud negative") << QStringList{"--baud", "-9600", "ports"} << "is not a bit rate";
-    QTest::newRow("unknown command option") << QStringList{"ports", "--fast"} << "fast";
-    QTest::newRow("extra argument") << QStringList{"ports", "all"} << "expected no arguments";
+    QTest::newRow("no command") << QStringList {} << "no command";
+    QTest::newRow("unknown command") << QStringList { "frobnicate" } << "unknown command 'frobnicate'";
+    QTest::newRow("unknown tool option") << QStringList { "--colour", "read" } << "colour";
+    QTest::newRow("port without value") << QStringList { "--port" } << "port";
+    QTest::newRow("empty port") << QStringList { "--port", "", "ports" } << "port name is empty";
+    QTest::newRow("baud not a number") << QStringList { "--baud", "fast", "ports" } << "'fast' is not a bit rate";
+    QTest::newRow("baud zero") << QStringList { "--baud", "0", "ports" } << "'0' is not a bit rate";
+    QTest::newRow("baud negative") << QStringList { "--baud", "-9600", "ports" } << "is not a bit rate";
+    QTest::newRow("unknown command option") << QStringList { "ports", "--fast" } << "fast";
+    QTest::newRow("extra argument") << QStringList { "ports", "all" } << "expected no arguments";
 }
 
 void tst_CliUsage::badUsage()
@@ -53,7 +53,7 @@ void tst_CliUsage::badUsage()
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     CliBench b;
-    QCOMPARE(b.run(QStringList{"--settings", m_settings} + args), 2);
+    QCOMPARE(b.run(QStringList { "--settings", m_settings } + args), 2);
     QVERIFY2(b.err.contains(message), qPrintable(b.err));
     QVERIFY(b.out.isEmpty());
     QVERIFY(!b.portOpened);
@@ -64,9 +64,9 @@ void tst_CliUsage::badUsage()
 void tst_CliUsage::toolHelpListsEveryCommand()
 {
     CliBench b;
-    QCOMPARE(b.run({"--help"}), 0);
+    QCOMPARE(b.run({ "--help" }), 0);
     QVERIFY(b.out.startsWith("Usage: taviron-cli [--port NAME] [--baud RATE] [--messages FILE] [--settings FILE] COMMAND"));
-    for (const QString option : {"--port <NAME>", "--baud <RATE>", "--messages <FILE>", "--settings <FILE>"})
+    for (const QString option : { "--port <NAME>", "--baud <RATE>", "--messages <FILE>", "--settings <FILE>" })
         QVERIFY2(b.out.contains(option), qPrintable(option));
     for (const CliCommand &c : Cli::commands())
         QVERIFY2(b.out.contains("  " + c.synopsis + "  "), qPrintable(c.synopsis));
@@ -90,11 +90,10 @@ void tst_CliUsage::commandHelp()
             c = &candidate;
     QVERIFY(c);
     // Both spellings: after the command, and the tool's --help before it.
-    for (const QStringList &args : {QStringList{command, "--help"}, QStringList{"--help", command}}) {
+    for (const QStringList &args : { QStringList { command, "--help" }, QStringList { "--help", command } }) {
         CliBench b;
         QCOMPARE(b.run(args), 0);
-        QVERIFY2(b.out.startsWith("Usage: taviron-cli [OPTIONS] " + c->synopsis + "\n\n" + c->description),
-                 qPrintable(b.out));
+        QVERIFY2(b.out.startsWith("Usage: taviron-cli [OPTIONS] " + c->synopsis + "\n\n" + c->description), qPrintable(b.out));
         for (const QCommandLineOption &o : c->options)
             QVERIFY2(b.out.contains("--" + o.names().constLast()), qPrintable(o.names().constLast()));
         QVERIFY(!b.portOpened);
@@ -111,7 +110,7 @@ void tst_CliUsage::portFromSettingsFile()
     CliBench b;
     b.failOpen = true;
     // The failure message names the port the settings file chose.
-    QCOMPARE(b.run({"--settings", m_settings, "mode", "1"}), 1);
+    QCOMPARE(b.run({ "--settings", m_settings, "mode", "1" }), 1);
     QVERIFY2(b.err.contains("cannot open port /dev/ttyS7: Access denied"), qPrintable(b.err));
 }
 
@@ -119,7 +118,7 @@ void tst_CliUsage::portThatWillNotOpen()
 {
     CliBench b;
     b.failOpen = true;
-    QCOMPARE(b.run({"--settings", m_settings, "--port", "/dev/ttyUSB9", "mode", "1"}), 1);
+    QCOMPARE(b.run({ "--settings", m_settings, "--port", "/dev/ttyUSB9", "mode", "1" }), 1);
     QVERIFY2(b.err.contains("cannot open port /dev/ttyUSB9"), qPrintable(b.err));
     QVERIFY(b.out.isEmpty());
     QVERIFY(b.written.isEmpty());

@@ -31,7 +31,7 @@ int FakeBootDevice::count(quint8 code) const
 void FakeBootDevice::receive(const QByteArray &written)
 {
     const bool boot = written.startsWith(QByteArrayLiteral("\xAA\x77\xAA\x77"));
-    const Frame frame{written.mid(4, written.size() - 5), boot, m_pump.now()};
+    const Frame frame { written.mid(4, written.size() - 5), boot, m_pump.now() };
     frames.append(frame);
     const quint8 code = frame.body.isEmpty() ? 0 : static_cast<quint8>(frame.body[0]);
 
@@ -46,10 +46,17 @@ void FakeBootDevice::receive(const QByteArray &written)
                 image.append(frame.body.mid(2));
             m_port.reply(terminalFrame(code, QByteArrayLiteral("\x00"), true), replyDelayMs);
             break;
-        case Answer::Refuse: m_port.reply(terminalFrame(code, QByteArrayLiteral("\x01"), true), replyDelayMs); break;
-        case Answer::Nak: m_port.reply(terminalFrame(Commands::cmdNak, {}, true), replyDelayMs); break;
-        case Answer::Empty: m_port.reply(terminalFrame(code, {}, true), replyDelayMs); break;
-        case Answer::Silent: break;
+        case Answer::Refuse:
+            m_port.reply(terminalFrame(code, QByteArrayLiteral("\x01"), true), replyDelayMs);
+            break;
+        case Answer::Nak:
+            m_port.reply(terminalFrame(Commands::cmdNak, {}, true), replyDelayMs);
+            break;
+        case Answer::Empty:
+            m_port.reply(terminalFrame(code, {}, true), replyDelayMs);
+            break;
+        case Answer::Silent:
+            break;
         }
     }
     if (onFrame)

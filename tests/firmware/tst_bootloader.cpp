@@ -25,8 +25,8 @@ QByteArray dataRecords(int n)
 {
     QByteArray text;
     for (int i = 0; i < n; ++i) {
-        QByteArray hex = QByteArray::number(0x10, 16) + QByteArray::number(0x1000 + i * 16, 16).right(4).rightJustified(4, '0')
-            + "00";
+        QByteArray hex
+            = QByteArray::number(0x10, 16) + QByteArray::number(0x1000 + i * 16, 16).right(4).rightJustified(4, '0') + "00";
         for (int b = 0; b < 16; ++b)
             hex += QByteArray::number((i * 16 + b) & 0xFF, 16).rightJustified(2, '0');
         text += HexImageText::record(hex) + "\r\n";
@@ -46,10 +46,10 @@ QList<int> codes(const QList<TBuf> &bodies)
 struct Rig
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
-    FakeBootDevice device{port, pump};
-    Bootloader boot{link};
+    Link link { pump };
+    ScriptedPort port { pump };
+    FakeBootDevice device { port, pump };
+    Bootloader boot { link };
     QTemporaryDir dir;
     QStringList errors;
     QStringList questions;
@@ -132,7 +132,7 @@ void TestBootloader::wholeRunOnTheWire()
     rig.boot.Close();
     QVERIFY(!rig.link.BootloaderMode);
 
-    const QList<QByteArray> expected{
+    const QList<QByteArray> expected {
         QByteArray::fromHex("0d0a2a3e7e01017e"),
         QByteArray::fromHex("aa77aa77f3f3"),
         QByteArray::fromHex("aa77aa77f3f3"),
@@ -153,7 +153,7 @@ void TestBootloader::wholeRunOnTheWire()
     QVERIFY2(f[1].at - f[0].at >= 550 && f[1].at - f[0].at < 600, qPrintable(QString::number(f[1].at - f[0].at)));
     QVERIFY2(f[3].at - f[2].at >= 2050 && f[3].at - f[2].at < 2100, qPrintable(QString::number(f[3].at - f[2].at)));
 
-    QCOMPARE(rig.status, QStringList{QStringLiteral("Ошибок передачи:0 CRC:0")});
+    QCOMPARE(rig.status, QStringList { QStringLiteral("Ошибок передачи:0 CRC:0") });
     QCOMPARE(rig.link.NakCount, 0);
     QCOMPARE(rig.boot.ErrCnt, 0);
     QVERIFY(rig.errors.isEmpty());
@@ -183,13 +183,13 @@ void TestBootloader::blockRetries_data()
     QTest::addColumn<int>("blockFrames");
     QTest::addColumn<RunResult>("result");
 
-    QTest::newRow("accepted at once") << QList<Answer>{} << 0 << 2 << RunResult::Finished;
-    QTest::newRow("NAKed once") << QList<Answer>{Answer::Nak} << 1 << 3 << RunResult::Finished;
-    QTest::newRow("refused once") << QList<Answer>{Answer::Refuse} << 1 << 3 << RunResult::Finished;
-    QTest::newRow("empty reply once") << QList<Answer>{Answer::Empty} << 1 << 3 << RunResult::Finished;
-    QTest::newRow("refused twice") << QList<Answer>{Answer::Refuse, Answer::Refuse} << 2 << 4 << RunResult::Finished;
-    QTest::newRow("NAKed, then refused") << QList<Answer>{Answer::Nak, Answer::Refuse} << 2 << 4 << RunResult::Finished;
-    QTest::newRow("one frame lost") << QList<Answer>{Answer::Silent} << 0 << 3 << RunResult::Finished;
+    QTest::newRow("accepted at once") << QList<Answer> {} << 0 << 2 << RunResult::Finished;
+    QTest::newRow("NAKed once") << QList<Answer> { Answer::Nak } << 1 << 3 << RunResult::Finished;
+    QTest::newRow("refused once") << QList<Answer> { Answer::Refuse } << 1 << 3 << RunResult::Finished;
+    QTest::newRow("empty reply once") << QList<Answer> { Answer::Empty } << 1 << 3 << RunResult::Finished;
+    QTest::newRow("refused twice") << QList<Answer> { Answer::Refuse, Answer::Refuse } << 2 << 4 << RunResult::Finished;
+    QTest::newRow("NAKed, then refused") << QList<Answer> { Answer::Nak, Answer::Refuse } << 2 << 4 << RunResult::Finished;
+    QTest::newRow("one frame lost") << QList<Answer> { Answer::Silent } << 0 << 3 << RunResult::Finished;
     QTest::newRow("refused every time") << QList<Answer>(Bootloader::BlockAttempts, Answer::Refuse) << 10 << 11
                                         << RunResult::BlockFailed;
     QTest::newRow("NAKed every time") << QList<Answer>(Bootloader::BlockAttempts * Link::MaxFrames, Answer::Nak)
@@ -213,9 +213,9 @@ void TestBootloader::blockRetries()
     QCOMPARE(rig.device.count(F0), blockFrames);
     // Negative replies raise the run's count, not the status bar.
     QCOMPARE(rig.status.size(), 1);
-    QCOMPARE(rig.codesFrom(opened).mid(rig.device.frames.size() - opened - 2), (QList<int>{F1, F2}));
+    QCOMPARE(rig.codesFrom(opened).mid(rig.device.frames.size() - opened - 2), (QList<int> { F1, F2 }));
     const bool failed = result == RunResult::BlockFailed;
-    QCOMPARE(rig.errors, failed ? QStringList{QStringLiteral("Ошибка прошивки!")} : QStringList{});
+    QCOMPARE(rig.errors, failed ? QStringList { QStringLiteral("Ошибка прошивки!") } : QStringList {});
     QCOMPARE(rig.device.image.isEmpty(), failed);
 }
 
@@ -225,10 +225,10 @@ void TestBootloader::entryFails_data()
     QTest::addColumn<bool>("connected");
 
     QTest::newRow("no reply") << QList<Answer>(Link::MaxFrames, Answer::Silent) << true;
-    QTest::newRow("refused") << QList<Answer>{Answer::Refuse} << true;
-    QTest::newRow("empty reply") << QList<Answer>{Answer::Empty} << true;
+    QTest::newRow("refused") << QList<Answer> { Answer::Refuse } << true;
+    QTest::newRow("empty reply") << QList<Answer> { Answer::Empty } << true;
     QTest::newRow("NAKs only") << QList<Answer>(Link::MaxFrames, Answer::Nak) << true;
-    QTest::newRow("link down") << QList<Answer>{} << false;
+    QTest::newRow("link down") << QList<Answer> {} << false;
 }
 
 void TestBootloader::entryFails()
@@ -242,7 +242,7 @@ void TestBootloader::entryFails()
     rig.link.PortConnected = connected;
     QCOMPARE(rig.boot.Run(rig.file(DataRecord + "\n")), RunResult::EnterFailed);
 
-    QCOMPARE(rig.errors, QStringList{QStringLiteral("Ошибка перехода в режим bootloaderа!")});
+    QCOMPARE(rig.errors, QStringList { QStringLiteral("Ошибка перехода в режим bootloaderа!") });
     const QList<int> sent = rig.codesFrom(opened);
     QCOMPARE(sent, QList<int>(connected ? answers.size() : 0, F3));
 }
@@ -254,11 +254,11 @@ void TestBootloader::exitButton_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<QList<int>>("sent"); // by the run, "Выход" included
 
-    QTest::newRow("entering") << 0 << 1 << true << QList<int>{F3, F2, F1, F2};
-    QTest::newRow("waiting after entry") << 0 << 1000 << true << QList<int>{F3, F2, F1, F2};
-    QTest::newRow("first line") << 1 << 1 << true << QList<int>{F3, F0, F2, F1, F2};
-    QTest::newRow("second line") << 2 << 1 << true << QList<int>{F3, F0, F0, F2, F1, F2};
-    QTest::newRow("third line") << 3 << 1 << false << QList<int>{F3, F0, F0, F0, F1, F2};
+    QTest::newRow("entering") << 0 << 1 << true << QList<int> { F3, F2, F1, F2 };
+    QTest::newRow("waiting after entry") << 0 << 1000 << true << QList<int> { F3, F2, F1, F2 };
+    QTest::newRow("first line") << 1 << 1 << true << QList<int> { F3, F0, F2, F1, F2 };
+    QTest::newRow("second line") << 2 << 1 << true << QList<int> { F3, F0, F0, F2, F1, F2 };
+    QTest::newRow("third line") << 3 << 1 << false << QList<int> { F3, F0, F0, F0, F1, F2 };
 }
 
 void TestBootloader::exitButton()
@@ -299,9 +299,9 @@ void TestBootloader::portLostMidRun()
     };
     QCOMPARE(rig.boot.Run(rig.file(dataRecords(10))), RunResult::PortLost);
 
-    QCOMPARE(rig.errors, QStringList{QStringLiteral("Связь с терминалом потеряна, прошивка не закончена.")});
+    QCOMPARE(rig.errors, QStringList { QStringLiteral("Связь с терминалом потеряна, прошивка не закончена.") });
     QCOMPARE(rig.device.frames.size(), framesAtLoss);
-    QCOMPARE(rig.codesFrom(opened), (QList<int>{F3, F0, F0, F0, F0}));
+    QCOMPARE(rig.codesFrom(opened), (QList<int> { F3, F0, F0, F0, F0 }));
     QCOMPARE(rig.boot.ErrCnt, 0);
     // The block in flight waits out its one attempt; nothing is retried after that.
     QVERIFY2(rig.pump.now() - lostAt < 1500, qPrintable(QString::number(rig.pump.now() - lostAt)));
@@ -321,7 +321,7 @@ void TestBootloader::nothingToSend()
     Rig rig;
     const qsizetype opened = rig.open();
     QCOMPARE(rig.boot.Run(rig.file(image)), RunResult::Finished);
-    QCOMPARE(rig.codesFrom(opened), (QList<int>{F3, F1, F2}));
+    QCOMPARE(rig.codesFrom(opened), (QList<int> { F3, F1, F2 }));
 }
 
 void TestBootloader::imageQuestions_data()
@@ -335,14 +335,14 @@ void TestBootloader::imageQuestions_data()
     const QByteArray badSum = ":10010000214601360121470136007EFE09D2190141\n";
     const QString sumQuestion = QStringLiteral("Контрольная сумма строки 2 неверна. Продолжить?");
     QTest::newRow("bad checksum, no") << (DataRecord + "\n" + badSum) << sumQuestion << false << RunResult::Refused
-                                      << QList<int>{};
+                                      << QList<int> {};
     QTest::newRow("bad checksum, yes") << (DataRecord + "\n" + badSum) << sumQuestion << true << RunResult::Finished
-                                       << QList<int>{F3, F0, F0, F1, F2};
+                                       << QList<int> { F3, F0, F0, F1, F2 };
     const QByteArray gap = DataRecord + "\n\n" + DataRecord + "\n";
     const QString gapQuestion = QStringLiteral("Строка 2 пустая или из одного символа: на ней передача закончится, "
                                                "и записи после неё не будут отправлены. Продолжить?");
-    QTest::newRow("empty line, no") << gap << gapQuestion << false << RunResult::Refused << QList<int>{};
-    QTest::newRow("empty line, yes") << gap << gapQuestion << true << RunResult::LineStopped << QList<int>{F3, F0, F1, F2};
+    QTest::newRow("empty line, no") << gap << gapQuestion << false << RunResult::Refused << QList<int> {};
+    QTest::newRow("empty line, yes") << gap << gapQuestion << true << RunResult::LineStopped << QList<int> { F3, F0, F1, F2 };
 }
 
 void TestBootloader::imageQuestions()
@@ -357,7 +357,7 @@ void TestBootloader::imageQuestions()
     rig.answer = answer;
     const qsizetype opened = rig.open();
     QCOMPARE(rig.boot.Run(rig.file(image)), result);
-    QCOMPARE(rig.questions, QStringList{question});
+    QCOMPARE(rig.questions, QStringList { question });
     QCOMPARE(rig.codesFrom(opened), sent);
 }
 
@@ -369,8 +369,8 @@ void TestBootloader::refusedImageSendsNothing_data()
     QTest::newRow("missing file") << QByteArray() << QStringLiteral("Файл прошивки не найден");
     QTest::newRow("data not hex") << (DataRecord + "\n:02000000ZZ00FE\n")
                                   << QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\nСтрока 2: поле «данные»");
-    QTest::newRow("short record") << (DataRecord + "\n" + DataRecord.left(20) + "\n" + DataRecord + "\n")
-                                  << QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\nСтрока 2: запись обрывается");
+    QTest::newRow("short record") << (DataRecord + "\n" + DataRecord.left(20) + "\n" + DataRecord
+        + "\n") << QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\nСтрока 2: запись обрывается");
 }
 
 void TestBootloader::refusedImageSendsNothing()

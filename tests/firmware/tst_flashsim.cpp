@@ -19,11 +19,11 @@ namespace {
 struct Rig
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
-    SimTerminal sim{3};
-    ScriptedSim host{pump, port, sim};
-    Bootloader boot{link};
+    Link link { pump };
+    ScriptedPort port { pump };
+    SimTerminal sim { 3 };
+    ScriptedSim host { pump, port, sim };
+    Bootloader boot { link };
     QTemporaryDir dir;
     QStringList errors;
 

@@ -49,10 +49,10 @@ void whenShown(QDialog *dialog, const std::function<void()> &fn)
 struct Rig
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
-    FakeBootDevice device{port, pump};
-    TfrmFlash w{link};
+    Link link { pump };
+    ScriptedPort port { pump };
+    FakeBootDevice device { port, pump };
+    TfrmFlash w { link };
     QTemporaryDir dir;
     QStringList errors;
     QStringList status;
@@ -125,8 +125,8 @@ void TestFlashWindow::layout()
     // Every control fits the fixed client area and none covers another.
     rig.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.w));
-    const QList<QWidget *> controls{rig.w.Label1, rig.w.eFile,   rig.w.eFileButton, rig.w.Label2,   rig.w.PB,
-                                    rig.w.lProgress, rig.w.BootBtn, rig.w.lerrCnt,     rig.w.cxButton1};
+    const QList<QWidget *> controls { rig.w.Label1, rig.w.eFile, rig.w.eFileButton, rig.w.Label2, rig.w.PB, rig.w.lProgress,
+        rig.w.BootBtn, rig.w.lerrCnt, rig.w.cxButton1 };
     for (QWidget *c : controls) {
         QVERIFY2(rig.w.rect().contains(c->geometry()), qPrintable(c->objectName()));
         for (QWidget *other : controls)
@@ -138,7 +138,7 @@ void TestFlashWindow::layout()
 void TestFlashWindow::flashAndClose()
 {
     Rig rig;
-    rig.device.script[F0] = {Answer::Ok, Answer::Nak};
+    rig.device.script[F0] = { Answer::Ok, Answer::Nak };
     rig.w.eFile->setText(rig.file(Image));
     bool modeWhileOpen = false;
     rig.execute([&] {
@@ -151,9 +151,9 @@ void TestFlashWindow::flashAndClose()
     QVERIFY(!rig.link.BootloaderMode);
     QVERIFY(!rig.w.isVisible());
     // Four blocks, the second of them NAKed once and sent again.
-    QCOMPARE(rig.codes(), (QList<int>{SwitchCode, F3, F3, F0, F0, F0, F0, F0, F1, F2}));
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F0, F0, F0, F1, F2 }));
     QVERIFY(rig.errors.isEmpty());
-    QCOMPARE(rig.status, QStringList{QStringLiteral("Ошибок передачи:0 CRC:0")});
+    QCOMPARE(rig.status, QStringList { QStringLiteral("Ошибок передачи:0 CRC:0") });
     QCOMPARE(rig.w.lerrCnt->text(), QStringLiteral("Количество ошибок:1"));
     QCOMPARE(rig.w.PB->maximum(), 4);
     QCOMPARE(rig.w.PB->value(), 4);
@@ -166,24 +166,24 @@ void TestFlashWindow::exitBeforeFlashing()
     rig.execute([&] { QTest::mouseClick(rig.w.cxButton1, Qt::LeftButton); });
     QVERIFY(!rig.w.isVisible());
     QVERIFY(!rig.link.BootloaderMode);
-    QCOMPARE(rig.codes(), (QList<int>{SwitchCode, F3, F2}));
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F2 }));
 }
 
 void TestFlashWindow::failedEntryKeepsButtonDisabled()
 {
     Rig rig;
-    rig.device.script[F3] = {Answer::Ok, Answer::Refuse};
+    rig.device.script[F3] = { Answer::Ok, Answer::Refuse };
     const QString path = rig.file(Image);
     rig.w.eFile->setText(path);
     rig.execute([&] {
         QTest::mouseClick(rig.w.BootBtn, Qt::LeftButton);
-        QCOMPARE(rig.errors, QStringList{QStringLiteral("Ошибка перехода в режим bootloaderа!")});
+        QCOMPARE(rig.errors, QStringList { QStringLiteral("Ошибка перехода в режим bootloaderа!") });
         QVERIFY(rig.w.isVisible());
         QVERIFY(!rig.w.BootBtn->isEnabled());
         QTest::mouseClick(rig.w.cxButton1, Qt::LeftButton); // the bar is at 0: leaves and closes
     });
     QVERIFY(!rig.w.isVisible());
-    QCOMPARE(rig.codes(), (QList<int>{SwitchCode, F3, F3, F2}));
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F2 }));
 
     // Reopening through the action enables the button again; the path is kept.
     const qsizetype before = rig.device.frames.size();
@@ -192,7 +192,7 @@ void TestFlashWindow::failedEntryKeepsButtonDisabled()
         QCOMPARE(rig.w.eFile->text(), path);
         rig.w.close(); // the close box sends nothing
     });
-    QCOMPARE(rig.codes(before), (QList<int>{SwitchCode, F3}));
+    QCOMPARE(rig.codes(before), (QList<int> { SwitchCode, F3 }));
     QVERIFY(!rig.link.BootloaderMode);
 }
 
@@ -211,7 +211,7 @@ void TestFlashWindow::refusedImageCanBeRetried()
         QTest::mouseClick(rig.w.BootBtn, Qt::LeftButton);
     });
     QVERIFY(!rig.w.isVisible());
-    QCOMPARE(rig.codes(), (QList<int>{SwitchCode, F3, F3, F0, F0, F0, F0, F1, F2}));
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F0, F0, F1, F2 }));
 }
 
 void TestFlashWindow::closeBoxDuringRunStopsLikeExit()
@@ -230,7 +230,7 @@ void TestFlashWindow::closeBoxDuringRunStopsLikeExit()
     // The window stays up while the current line finishes, then the run ends it.
     QVERIFY(visibleAfterClose);
     QVERIFY(!rig.w.isVisible());
-    QCOMPARE(rig.codes(), (QList<int>{SwitchCode, F3, F3, F0, F2, F1, F2}));
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F2, F1, F2 }));
 }
 
 void TestFlashWindow::chooseFile()

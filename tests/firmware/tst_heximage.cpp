@@ -42,10 +42,10 @@ void TestHexImage::lineToBlock_data()
     const QByteArray dataBlock = "f010214601360121470136007efe09d21901";
     QTest::newRow("data record") << QByteArray(":10010000214601360121470136007EFE09D2190140") << HexOutcome::Block << dataBlock;
     QTest::newRow("lower case") << QByteArray(":10010000214601360121470136007efe09d2190140") << HexOutcome::Block << dataBlock;
-    QTest::newRow("wrong checksum still sent") << QByteArray(":10010000214601360121470136007EFE09D2190141") << HexOutcome::Block
-                                               << dataBlock;
-    QTest::newRow("address not interpreted") << QByteArray(":10XYZW00214601360121470136007EFE09D2190140") << HexOutcome::Block
-                                             << dataBlock;
+    QTest::newRow("wrong checksum still sent")
+        << QByteArray(":10010000214601360121470136007EFE09D2190141") << HexOutcome::Block << dataBlock;
+    QTest::newRow("address not interpreted")
+        << QByteArray(":10XYZW00214601360121470136007EFE09D2190140") << HexOutcome::Block << dataBlock;
     QTest::newRow("end of file") << QByteArray(":00000001FF") << HexOutcome::Block << QByteArray("f000");
     QTest::newRow("type 2 skipped") << QByteArray(":020000021000EC") << HexOutcome::Skip << QByteArray();
     QTest::newRow("type 2 with data cut short") << QByteArray(":0200000210") << HexOutcome::Skip << QByteArray();
@@ -59,9 +59,12 @@ void TestHexImage::lineToBlock_data()
     QTest::newRow("count only half there") << QByteArray(":1") << HexOutcome::Stop << QByteArray();
     QTest::newRow("short line") << QByteArray(":10010000214601") << HexOutcome::Stop << QByteArray();
     QTest::newRow("type missing") << QByteArray(":100100") << HexOutcome::Stop << QByteArray();
-    QTest::newRow("count not hex") << QByteArray(":1G010000214601360121470136007EFE09D2190140") << HexOutcome::Stop << QByteArray();
-    QTest::newRow("type not hex") << QByteArray(":100100X0214601360121470136007EFE09D2190140") << HexOutcome::Stop << QByteArray();
-    QTest::newRow("data not hex") << QByteArray(":10010000214601360121470136007EFE09D2Z90140") << HexOutcome::Stop << QByteArray();
+    QTest::newRow("count not hex") << QByteArray(":1G010000214601360121470136007EFE09D2190140") << HexOutcome::Stop
+                                   << QByteArray();
+    QTest::newRow("type not hex") << QByteArray(":100100X0214601360121470136007EFE09D2190140") << HexOutcome::Stop
+                                  << QByteArray();
+    QTest::newRow("data not hex") << QByteArray(":10010000214601360121470136007EFE09D2Z90140") << HexOutcome::Stop
+                                  << QByteArray();
     QTest::newRow("sign in data") << QByteArray(":01000000-1FF") << HexOutcome::Stop << QByteArray();
     QTest::newRow("255 bytes") << record("ff000000" + QByteArray(255, 'a').replace('a', "5A")) << HexOutcome::Block
                                << "f0ff" + QByteArray(255, 'a').replace('a', "5a");
@@ -82,19 +85,19 @@ void TestHexImage::splitLines_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<QByteArray>>("lines");
 
-    const QList<QByteArray> two{":00000001FF", "; end"};
+    const QList<QByteArray> two { ":00000001FF", "; end" };
     QTest::newRow("CR LF") << QByteArray(":00000001FF\r\n; end\r\n") << two;
     QTest::newRow("LF") << QByteArray(":00000001FF\n; end\n") << two;
     QTest::newRow("CR") << QByteArray(":00000001FF\r; end\r") << two;
     QTest::newRow("no final break") << QByteArray(":00000001FF\r\n; end") << two;
     QTest::newRow("mixed") << QByteArray(":00000001FF\r; end\n") << two;
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QList<QByteArray>{"a", "", "b"};
-    QTest::newRow("empty line kept") << QByteArray("a\r\n\r\nb") << QList<QByteArray>{"a", "", "b"};
-    QTest::newRow("two final breaks") << QByteArray("a\n\n") << QList<QByteArray>{"a", ""};
-    QTest::newRow("empty file") << QByteArray() << QList<QByteArray>{};
-    QTest::newRow("only a break") << QByteArray("\n") << QList<QByteArray>{""};
-    QTest::newRow("NUL ends the text") << QByteArray("a\nb\0c\nd", 7) << QList<QByteArray>{"a", "b"};
-    QTest::newRow("nothing trimmed") << QByteArray(" :00 \t\n") << QList<QByteArray>{" :00 \t"};
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QList<QByteArray> { "a", "", "b" };
+    QTest::newRow("empty line kept") << QByteArray("a\r\n\r\nb") << QList<QByteArray> { "a", "", "b" };
+    QTest::newRow("two final breaks") << QByteArray("a\n\n") << QList<QByteArray> { "a", "" };
+    QTest::newRow("empty file") << QByteArray() << QList<QByteArray> {};
+    QTest::newRow("only a break") << QByteArray("\n") << QList<QByteArray> { "" };
+    QTest::newRow("NUL ends the text") << QByteArray("a\nb\0c\nd", 7) << QList<QByteArray> { "a", "b" };
+    QTest::newRow("nothing trimmed") << QByteArray(" :00 \t\n") << QList<QByteArray> { " :00 \t" };
 }
 
 void TestHexImage::splitLines()
@@ -107,7 +110,7 @@ void TestHexImage::splitLines()
 void TestHexImage::check_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("refusal");       // the fault sentence after the first line, or empty
+    QTest::addColumn<QString>("refusal"); // the fault sentence after the first line, or empty
     QTest::addColumn<QStringList>("questions"); // the start of each question
     QTest::addColumn<int>("blocks");
     QTest::addColumn<int>("bytes");
@@ -127,25 +130,27 @@ void TestHexImage::check_data()
     QTest::newRow("address not hex") << QByteArray(":10 10000214601360121470136007EFE09D2190140\n")
                                      << QStringLiteral("Строка 1: поле «адрес» не шестнадцатеричное: « 100».") << none << 0 << 0;
     QTest::newRow("type 2 checked too") << QByteArray(":02000002Q000EC\n")
-                                        << QStringLiteral("Строка 1: поле «данные» не шестнадцатеричное: «Q0».") << none << 0 << 0;
-    QTest::newRow("short record") << (data + ":1001000021460136") << QStringLiteral("Строка 2: запись обрывается, не хватает поля «данные».")
-                                  << none << 0 << 0;
+                                        << QStringLiteral("Строка 1: поле «данные» не шестнадцатеричное: «Q0».") << none << 0
+                                        << 0;
+    QTest::newRow("short record") << (data + ":1001000021460136")
+                                  << QStringLiteral("Строка 2: запись обрывается, не хватает поля «данные».") << none << 0 << 0;
     QTest::newRow("checksum missing") << QByteArray(":00000001\n")
-                                      << QStringLiteral("Строка 1: запись обрывается, не хватает поля «контрольная сумма».") << none
-                                      << 0 << 0;
+                                      << QStringLiteral("Строка 1: запись обрывается, не хватает поля «контрольная сумма».")
+                                      << none << 0 << 0;
     QTest::newRow("checksum not hex") << QByteArray(":00000001FX\n")
                                       << QStringLiteral("Строка 1: поле «контрольная сумма» не шестнадцатеричное: «FX».") << none
                                       << 0 << 0;
     QTest::newRow("bad checksum asked once")
         << (data + ":10010000214601360121470136007EFE09D2190141\n" + ":00000001FE\n") << QString()
-        << QStringList{QStringLiteral("Контрольная сумма строки 2 неверна. Продолжить?")} << 3 << 32;
+        << QStringList { QStringLiteral("Контрольная сумма строки 2 неверна. Продолжить?") } << 3 << 32;
     QTest::newRow("trailing empty line") << (data + eof + "\n") << QString() << none << 2 << 16;
-    QTest::newRow("empty line before records") << (data + "\n" + data + eof) << QString()
-                                               << QStringList{QStringLiteral("Строка 2 пустая или из одного символа")} << 1 << 16;
-    QTest::newRow("faults after the end are never sent") << (data + "\n; notes\nnot a record: 3G\n") << QString() << none << 1
-                                                         << 16;
+    QTest::newRow("empty line before records")
+        << (data + "\n" + data + eof) << QString() << QStringList { QStringLiteral("Строка 2 пустая или из одного символа") } << 1
+        << 16;
+    QTest::newRow("faults after the end are never sent")
+        << (data + "\n; notes\nnot a record: 3G\n") << QString() << none << 1 << 16;
     QTest::newRow("record after a blank") << (data + " " + data + eof) << QString()
-                                          << QStringList{QStringLiteral("Строка 2 похожа на запись")} << 2 << 16;
+                                          << QStringList { QStringLiteral("Строка 2 похожа на запись") } << 2 << 16;
 }
 
 void TestHexImage::check()
@@ -179,8 +184,8 @@ void TestHexImage::load_data()
     QTest::newRow("image") << "fw.hex" << QByteArray(":00000001FF\r\n") << QString() << 1;
     QTest::newRow("missing") << "none.hex" << QByteArray() << QStringLiteral("Файл прошивки не найден") << 0;
     QTest::newRow("folder") << "" << QByteArray() << QStringLiteral("Указана папка") << 0;
-    QTest::newRow("too large") << "big.hex" << QByteArray(HexImage::MaxFileSize + 1, ';')
-                               << QStringLiteral("Файл слишком велик") << 0;
+    QTest::newRow("too large") << "big.hex" << QByteArray(HexImage::MaxFileSize + 1, ';') << QStringLiteral("Файл слишком велик")
+                               << 0;
 }
 
 void TestHexImage::load()

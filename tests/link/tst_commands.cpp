@@ -26,8 +26,8 @@ void tst_Commands::frames_data()
     auto hex = [](const char *h) { return QByteArray::fromHex(h); };
     QTest::newRow("read parameter 1") << Commands::readParam(1) << false << hex("0D0A2A3E0101");
     QTest::newRow("read parameter 8") << Commands::readParam(8) << false << hex("0D0A2A3E0808");
-    QTest::newRow("write parameter 8 = 1000") << Commands::writeParam(8 + Commands::WriteOffset, hex("E803")) << false
-                                              << hex("0D0A2A3E8702E8036E");
+    QTest::newRow("write parameter 8 = 1000")
+        << Commands::writeParam(8 + Commands::WriteOffset, hex("E803")) << false << hex("0D0A2A3E8702E8036E");
     QTest::newRow("write text abc") << Commands::writeParam(128, "abc") << false << hex("0D0A2A3E8003616263E3");
     QTest::newRow("main mode") << Commands::setMode(1) << false << hex("0D0A2A3E7F01017F");
     QTest::newRow("modem mode") << Commands::setMode(2) << false << hex("0D0A2A3E7F01027C");
@@ -38,7 +38,8 @@ void tst_Commands::frames_data()
     QTest::newRow("read fuel level") << Commands::readFuelLevel() << false << hex("0D0A2A3E210120");
     QTest::newRow("read relays") << Commands::readRelays() << false << hex("0D0A2A3E230023");
     QTest::newRow("relays on") << Commands::setRelays(3) << false << hex("0D0A2A3EA20103A0");
-    QTest::newRow("write fuel point") << Commands::writeFuelPoint(0x1234, 0x0456, 2, 0) << false << hex("0D0A2A3E9306341256040200E3");
+    QTest::newRow("write fuel point") << Commands::writeFuelPoint(0x1234, 0x0456, 2, 0) << false
+                                      << hex("0D0A2A3E9306341256040200E3");
     QTest::newRow("clear fuel table") << Commands::clearFuelTable() << false << hex("0D0A2A3E930600000000040091");
     QTest::newRow("enter bootloader") << Commands::bootloader() << false << hex("0D0A2A3E7E01017E");
     QTest::newRow("boot enter") << Commands::bootEnter() << true << hex("AA77AA77F3F3");
@@ -63,7 +64,7 @@ void tst_Commands::frames()
     link.BootloaderMode = bootloader;
     link.ReplyEvent = true;
     link.SendFrame(body);
-    QCOMPARE(port.written, QList<QByteArray>{wire});
+    QCOMPARE(port.written, QList<QByteArray> { wire });
     QCOMPARE(pump.pausedMs(), qint64(Link::FramePauseMs)); // every frame waits first
     QVERIFY(!link.ReplyEvent);
 }
@@ -88,7 +89,7 @@ void tst_Commands::paramTable()
         QVERIFY2(p.writeCode == 0 || p.writeCode == p.number + Commands::WriteOffset, p.name);
         QCOMPARE(Commands::paramCode(p.number), &p);
     }
-    for (int n : {20, 31, 33, 34, 35, 42})
+    for (int n : { 20, 31, 33, 34, 35, 42 })
         QVERIFY(!Commands::paramCode(static_cast<quint8>(n)));
 }
 

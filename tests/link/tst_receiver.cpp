@@ -21,31 +21,35 @@ void tst_Receiver::stream_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("bootloader");
-    QTest::addColumn<int>("stored");      // PendingReplies and RingWriteIndex afterwards
+    QTest::addColumn<int>("stored"); // PendingReplies and RingWriteIndex afterwards
     QTest::addColumn<int>("crcErrors");
     QTest::addColumn<int>("logFrames");
     QTest::addColumn<int>("testFrames");
-    QTest::addColumn<QByteArray>("slot0");  // Cmd followed by payload of slot 0
+    QTest::addColumn<QByteArray>("slot0"); // Cmd followed by payload of slot 0
 
     const QByteArray mode = QByteArray::fromHex("0D0A2A3E7F01017F");
     QTest::newRow("mode reply stored") << mode << false << 1 << 0 << 0 << 0 << QByteArray::fromHex("7F01");
-    QTest::newRow("zero length") << QByteArray::fromHex("0D0A2A3E050005") << false << 1 << 0 << 0 << 0 << QByteArray::fromHex("05");
+    QTest::newRow("zero length") << QByteArray::fromHex("0D0A2A3E050005") << false << 1 << 0 << 0 << 0
+                                 << QByteArray::fromHex("05");
     QTest::newRow("bad checksum dropped") << QByteArray::fromHex("0D0A2A3E050006") << false << 0 << 1 << 0 << 0 << QByteArray();
-    QTest::newRow("log frame not stored") << terminalFrame(0, QByteArray::fromHex("0501414243")) << false << 0 << 0 << 1 << 0 << QByteArray();
-    QTest::newRow("test frame not stored") << terminalFrame(124, QByteArray::fromHex("01F2")) << false << 0 << 0 << 0 << 1 << QByteArray();
-    QTest::newRow("nak stored") << terminalFrame(255, QByteArray::fromHex("00")) << false << 1 << 0 << 0 << 0 << QByteArray::fromHex("FF00");
-    QTest::newRow("two frames in one chunk") << mode + terminalFrame(8, QByteArray::fromHex("E803")) << false << 2 << 0 << 0 << 0
-                                             << QByteArray::fromHex("7F01");
+    QTest::newRow("log frame not stored") << terminalFrame(0, QByteArray::fromHex("0501414243")) << false << 0 << 0 << 1 << 0
+                                          << QByteArray();
+    QTest::newRow("test frame not stored") << terminalFrame(124, QByteArray::fromHex("01F2")) << false << 0 << 0 << 0 << 1
+                                           << QByteArray();
+    QTest::newRow("nak stored") << terminalFrame(255, QByteArray::fromHex("00")) << false << 1 << 0 << 0 << 0
+                                << QByteArray::fromHex("FF00");
+    QTest::newRow("two frames in one chunk")
+        << mode + terminalFrame(8, QByteArray::fromHex("E803")) << false << 2 << 0 << 0 << 0 << QByteArray::fromHex("7F01");
     QTest::newRow("noise around a frame") << QByteArray("noise: AT OK") + mode + QByteArray("\r\n*") << false << 1 << 0 << 0 << 0
                                           << QByteArray::fromHex("7F01");
     // The second 0D breaks the preamble and is not looked at again as its start.
-    QTest::newRow("0D 0D 0A 2A 3E not a preamble") << QByteArray::fromHex("0D") + mode.mid(0, 4) + QByteArray::fromHex("7F01017F") << false << 0
-                                                   << 0 << 0 << 0 << QByteArray();
+    QTest::newRow("0D 0D 0A 2A 3E not a preamble") << QByteArray::fromHex("0D") + mode.mid(0, 4) + QByteArray::fromHex("7F01017F")
+                                                   << false << 0 << 0 << 0 << 0 << QByteArray();
     QTest::newRow("normal frame ignored in bootloader mode") << mode << true << 0 << 0 << 0 << 0 << QByteArray();
     QTest::newRow("bootloader frame") << terminalFrame(0xF3, QByteArray::fromHex("00"), true) << true << 1 << 0 << 0 << 0
                                       << QByteArray::fromHex("F300");
-    QTest::newRow("wrong length swallows next frame") << QByteArray::fromHex("0D0A2A3E0805E803") + mode << false << 0 << 1 << 0 << 0
-                                                      << QByteArray();
+    QTest::newRow("wrong length swallows next frame")
+        << QByteArray::fromHex("0D0A2A3E0805E803") + mode << false << 0 << 1 << 0 << 0 << QByteArray();
     QTest::newRow("incomplete frame waits") << mode.left(7) << false << 0 << 0 << 0 << 0 << QByteArray();
 }
 
@@ -68,7 +72,10 @@ void tst_Receiver::stream()
     int logs = 0;
     int tests = 0;
     QByteArray lastLog;
-    link.HandleLogFrame = [&] { ++logs; lastLog = link.LastFrameData; };
+    link.HandleLogFrame = [&] {
+        ++logs;
+        lastLog = link.LastFrameData;
+    };
     link.HandleTestFrame = [&] { ++tests; };
 
     link.ComRxChar(bytes);

@@ -13,7 +13,7 @@ namespace {
 
 double cpuSeconds()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -67,13 +67,15 @@ void tst_SerialPort::bytesBothWays()
 
     QVERIFY(port.write(QByteArray::fromHex("0D0A2A3E0808")));
     QByteArray atTerminal;
-    QTRY_COMPARE_WITH_TIMEOUT([&] {
-        char buf[64];
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
-        if (n > 0)
-            atTerminal.append(buf, n);
-        return atTerminal;
-    }(), QByteArray::fromHex("0D0A2A3E0808"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [&] {
+            char buf[64];
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n > 0)
+                atTerminal.append(buf, n);
+            return atTerminal;
+        }(),
+        QByteArray::fromHex("0D0A2A3E0808"), 2000);
 
     const QByteArray reply = QByteArray::fromHex("0D0A2A3E0802E803E1");
     QCOMPARE(::write(m_master, reply.constData(), size_t(reply.size())), ssize_t(reply.size()));

@@ -11,8 +11,8 @@ namespace {
 struct Fixture
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
+    Link link { pump };
+    ScriptedPort port { pump };
     QStringList statusTexts;
 
     Fixture()
@@ -68,16 +68,18 @@ void tst_Transact::exchange_data()
     const QByteArray other = terminalFrame(9, QByteArray("x"));
     const qint64 attempt = 50 + 31 * 30;
 
-    QTest::newRow("answered at once") << QList<QByteArray>{good} << 5 << 1 << value << 0 << qint64(50 + 30) << true;
-    QTest::newRow("answered late in the wait") << QList<QByteArray>{good} << 900 << 1 << value << 0 << qint64(50 + 930) << true;
-    QTest::newRow("silence: eleven frames") << QList<QByteArray>{QByteArray()} << 5 << 11 << QByteArray() << 0 << 11 * attempt << true;
-    QTest::newRow("naks only") << QList<QByteArray>{nak} << 5 << 11 << QByteArray() << 11 << 11 * attempt << true;
-    QTest::newRow("nak then answer") << QList<QByteArray>{nak, nak, good} << 5 << 3 << value << 2 << 3 * attempt << true;
-    QTest::newRow("wrong code only") << QList<QByteArray>{other} << 5 << 11 << QByteArray() << 0 << 11 * attempt << false;
-    QTest::newRow("bad checksum then answer") << QList<QByteArray>{QByteArray::fromHex("0D0A2A3E0802E803E2"), good} << 5 << 2 << value
-                                              << 0 << 2 * attempt << true;
-    QTest::newRow("empty payload counts as success") << QList<QByteArray>{terminalFrame(8, {})} << 5 << 1 << QByteArray() << 0
-                                                     << qint64(50 + 30) << true;
+    QTest::newRow("answered at once") << QList<QByteArray> { good } << 5 << 1 << value << 0 << qint64(50 + 30) << true;
+    QTest::newRow("answered late in the wait")
+        << QList<QByteArray> { good } << 900 << 1 << value << 0 << qint64(50 + 930) << true;
+    QTest::newRow("silence: eleven frames") << QList<QByteArray> { QByteArray() } << 5 << 11 << QByteArray() << 0 << 11 * attempt
+                                            << true;
+    QTest::newRow("naks only") << QList<QByteArray> { nak } << 5 << 11 << QByteArray() << 11 << 11 * attempt << true;
+    QTest::newRow("nak then answer") << QList<QByteArray> { nak, nak, good } << 5 << 3 << value << 2 << 3 * attempt << true;
+    QTest::newRow("wrong code only") << QList<QByteArray> { other } << 5 << 11 << QByteArray() << 0 << 11 * attempt << false;
+    QTest::newRow("bad checksum then answer")
+        << QList<QByteArray> { QByteArray::fromHex("0D0A2A3E0802E803E2"), good } << 5 << 2 << value << 0 << 2 * attempt << true;
+    QTest::newRow("empty payload counts as success")
+        << QList<QByteArray> { terminalFrame(8, {}) } << 5 << 1 << QByteArray() << 0 << qint64(50 + 30) << true;
 }
 
 void tst_Transact::exchange()
@@ -113,7 +115,7 @@ void tst_Transact::staleReplySkipped()
     Fixture f;
     // A reply with another code lies unread in front of the right one.
     f.port.inject(terminalFrame(9, QByteArray("stale")));
-    f.answer({terminalFrame(8, QByteArray::fromHex("E803"))});
+    f.answer({ terminalFrame(8, QByteArray::fromHex("E803")) });
     QCOMPARE(f.link.PendingReplies, 1);
     QCOMPARE(f.link.Transact(Read8), QByteArray::fromHex("E803"));
     QCOMPARE(f.port.written.size(), 1);
@@ -127,7 +129,7 @@ void tst_Transact::nakInBootloaderCountsThere()
     f.link.BootloaderMode = true;
     int bootErrors = 0;
     f.link.CountBootError = [&] { ++bootErrors; };
-    f.answer({terminalFrame(255, {}, true), terminalFrame(0xF3, QByteArray(1, 0), true)});
+    f.answer({ terminalFrame(255, {}, true), terminalFrame(0xF3, QByteArray(1, 0), true) });
     QCOMPARE(f.link.Transact(Commands::bootEnter()), QByteArray(1, 0));
     QCOMPARE(bootErrors, 1);
     QCOMPARE(f.link.NakCount, 1);
@@ -177,10 +179,10 @@ void tst_Transact::lateReplySkippedByNextTransaction()
 {
     Fixture f;
     // The first request is never answered; its reply comes after it gave up.
-    f.answer({QByteArray()});
+    f.answer({ QByteArray() });
     QCOMPARE(f.link.Transact(Read8), QByteArray());
     f.port.inject(terminalFrame(8, QByteArray::fromHex("0100")));
-    f.answer({terminalFrame(125, QByteArray("1.0"))});
+    f.answer({ terminalFrame(125, QByteArray("1.0")) });
     QCOMPARE(f.link.Transact(Commands::readParam(125)), QByteArray("1.0"));
 }
 

@@ -46,11 +46,15 @@ void tst_LogLine::format_data()
     QTest::newRow("largest number") << 10 << QByteArray::fromHex("ffff") << false << "";
     QTest::newRow("empty catalogue") << 0 << QByteArray::fromHex("0000") << false << "";
     QTest::newRow("A CR LF B") << 10 << QByteArray::fromHex("0000410d0a42") << true << "M0A B";
-    QTest::newRow("data follows without a blank") << 10 << QByteArray("\x02\x00" "12", 4) << true << "M212";
+    QTest::newRow("data follows without a blank") << 10
+                                                  << QByteArray("\x02\x00"
+                                                                "12",
+                                                         4)
+                                                  << true << "M212";
     QTest::newRow("LF LF") << 10 << QByteArray::fromHex("01000a0a") << true << "M1  ";
     QTest::newRow("Windows-1251 data") << 10 << QByteArray::fromHex("0100c0e1b9") << true << "M1Аб№";
-    QTest::newRow("253 data characters")
-        << 10 << QByteArray::fromHex("0400") + QByteArray(253, 'x') << true << "M4" + QString(253, u'x');
+    QTest::newRow("253 data characters") << 10 << QByteArray::fromHex("0400") + QByteArray(253, 'x') << true
+                                         << "M4" + QString(253, u'x');
 }
 
 void tst_LogLine::format()

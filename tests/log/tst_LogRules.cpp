@@ -56,35 +56,33 @@ void tst_LogRules::formats_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QList<Probe>>("probes");
 
-    QTest::newRow("plain line") << QStringList{"Старт терминала OK 12"}
-                                << QList<Probe>{{0, "Старт", 0, Default}, {0, "OK", 0, Default}, {0, "12", 0, Default}};
+    QTest::newRow("plain line") << QStringList { "Старт терминала OK 12" }
+                                << QList<Probe> { { 0, "Старт", 0, Default }, { 0, "OK", 0, Default }, { 0, "12", 0, Default } };
     QTest::newRow("modem range with keywords")
-        << QStringList{"GSM: {AT+CREG? OK ERROR} OK"}
-        << QList<Probe>{{0, "GSM", 0, Default}, {0, "{", 0, Navy},  {0, "AT", 0, Navy},   {0, "OK", 0, Blue},
-                        {0, "ERROR", 0, RedBold}, {0, "}", 0, Navy}, {0, "OK", 1, Default}};
+        << QStringList { "GSM: {AT+CREG? OK ERROR} OK" }
+        << QList<Probe> { { 0, "GSM", 0, Default }, { 0, "{", 0, Navy }, { 0, "AT", 0, Navy }, { 0, "OK", 0, Blue },
+               { 0, "ERROR", 0, RedBold }, { 0, "}", 0, Navy }, { 0, "OK", 1, Default } };
     QTest::newRow("keywords are whole words")
-        << QStringList{"{OKAY ERRORS OK_1 OK, OK1 XOK ОКOK OK}"}
-        << QList<Probe>{{0, "OKAY", 0, Navy}, {0, "ERRORS", 0, Navy}, {0, "OK_1", 0, Navy}, {0, "OK,", 0, Blue},
-                        {0, "OK1", 0, Navy}, {0, "XOK", 0, Navy}, {0, "OK OK}", 0, Navy}, {0, "OK}", 0, Blue}};
-    QTest::newRow("modem range over lines")
-        << QStringList{"ответ модема {+CSQ: 17", "OK", "ERROR} конец", "после"}
-        << QList<Probe>{{0, "ответ", 0, Default}, {0, "+CSQ", 0, Navy}, {1, "OK", 0, Blue},
-                        {2, "ERROR", 0, RedBold}, {2, "}", 0, Navy},  {2, " конец", 0, Default},
-                        {3, "после", 0, Default}};
-    QTest::newRow("info range")
-        << QStringList{"GSM *** Информация: сеть 25 {x}", "следующая 7"}
-        << QList<Probe>{{0, "GSM", 0, Default}, {0, "***", 0, Teal}, {0, "сеть", 0, Teal}, {0, "2", 0, BlackBold},
-                        {0, "5", 0, BlackBold}, {0, "{", 0, Teal}, {1, "7", 0, Default}};
-    QTest::newRow("TCP packet range")
-        << QStringList{"-> TCP пакет символов=12 OK {", "дальше"}
-        << QList<Probe>{{0, "->", 0, Default}, {0, "TCP", 0, Red}, {0, "12", 0, Red}, {0, "OK", 0, Red},
-                        {0, "{", 0, Red}, {1, "дальше", 0, Default}};
+        << QStringList { "{OKAY ERRORS OK_1 OK, OK1 XOK ОКOK OK}" }
+        << QList<Probe> { { 0, "OKAY", 0, Navy }, { 0, "ERRORS", 0, Navy }, { 0, "OK_1", 0, Navy }, { 0, "OK,", 0, Blue },
+               { 0, "OK1", 0, Navy }, { 0, "XOK", 0, Navy }, { 0, "OK OK}", 0, Navy }, { 0, "OK}", 0, Blue } };
+    QTest::newRow("modem range over lines") << QStringList { "ответ модема {+CSQ: 17", "OK", "ERROR} конец", "после" }
+                                            << QList<Probe> { { 0, "ответ", 0, Default }, { 0, "+CSQ", 0, Navy },
+                                                   { 1, "OK", 0, Blue }, { 2, "ERROR", 0, RedBold }, { 2, "}", 0, Navy },
+                                                   { 2, " конец", 0, Default }, { 3, "после", 0, Default } };
+    QTest::newRow("info range") << QStringList { "GSM *** Информация: сеть 25 {x}", "следующая 7" }
+                                << QList<Probe> { { 0, "GSM", 0, Default }, { 0, "***", 0, Teal }, { 0, "сеть", 0, Teal },
+                                       { 0, "2", 0, BlackBold }, { 0, "5", 0, BlackBold }, { 0, "{", 0, Teal },
+                                       { 1, "7", 0, Default } };
+    QTest::newRow("TCP packet range") << QStringList { "-> TCP пакет символов=12 OK {", "дальше" }
+                                      << QList<Probe> { { 0, "->", 0, Default }, { 0, "TCP", 0, Red }, { 0, "12", 0, Red },
+                                             { 0, "OK", 0, Red }, { 0, "{", 0, Red }, { 1, "дальше", 0, Default } };
     QTest::newRow("info after a closed modem range")
-        << QStringList{"{OK} *** Информация 3"}
-        << QList<Probe>{{0, "OK", 0, Blue}, {0, "***", 0, Teal}, {0, "3", 0, BlackBold}};
+        << QStringList { "{OK} *** Информация 3" }
+        << QList<Probe> { { 0, "OK", 0, Blue }, { 0, "***", 0, Teal }, { 0, "3", 0, BlackBold } };
     QTest::newRow("openers inside a modem range are text")
-        << QStringList{"{ *** Информация 5 TCP пакет символов=1 }"}
-        << QList<Probe>{{0, "***", 0, Navy}, {0, "5", 0, Navy}, {0, "TCP", 0, Navy}};
+        << QStringList { "{ *** Информация 5 TCP пакет символов=1 }" }
+        << QList<Probe> { { 0, "***", 0, Navy }, { 0, "5", 0, Navy }, { 0, "TCP", 0, Navy } };
 }
 
 void tst_LogRules::formats()
@@ -106,7 +104,8 @@ void tst_LogRules::formats()
             pos = line.indexOf(p.at, pos + 1);
         QVERIFY2(pos >= 0, qPrintable(p.at));
         const QString got = styleAt(formats.at(p.line), int(pos));
-        QVERIFY2(got == p.style, qPrintable(QStringLiteral("line %1 at \"%2\": %3, expected %4").arg(p.line).arg(p.at, got, p.style)));
+        QVERIFY2(
+            got == p.style, qPrintable(QStringLiteral("line %1 at \"%2\": %3, expected %4").arg(p.line).arg(p.at, got, p.style)));
     }
 }
 

@@ -60,7 +60,7 @@ void tst_LogView::selectAndCopy()
     view.resize(400, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    for (const char *line : {"первая", "вторая", "третья"})
+    for (const char *line : { "первая", "вторая", "третья" })
         view.appendLine(QString::fromUtf8(line));
     QCoreApplication::processEvents();
 
@@ -80,8 +80,8 @@ void tst_LogView::findGoesRound_data()
     QTest::addColumn<QList<int>>("lines");
 
     // Lines: 0 "abc", 1 "x", 2 "ABC abc", 3 "y"; matches at (0,0), (2,0), (2,4).
-    QTest::newRow("forward") << false << QList<int>{0, 2, 2, 0};
-    QTest::newRow("backward") << true << QList<int>{2, 2, 0, 2};
+    QTest::newRow("forward") << false << QList<int> { 0, 2, 2, 0 };
+    QTest::newRow("backward") << true << QList<int> { 2, 2, 0, 2 };
 }
 
 void tst_LogView::findGoesRound()
@@ -90,7 +90,7 @@ void tst_LogView::findGoesRound()
     QFETCH(QList<int>, lines);
 
     LogView view;
-    for (const char *line : {"abc", "x", "ABC abc", "y"})
+    for (const char *line : { "abc", "x", "ABC abc", "y" })
         view.appendLine(QString::fromLatin1(line));
     for (int expected : lines) {
         QVERIFY(view.find("abc", backward));

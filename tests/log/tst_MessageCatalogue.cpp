@@ -50,29 +50,46 @@ void tst_MessageCatalogue::grammar_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("comma and one blank") << "MSG_START, // Старт терминала" << true << "MSG_START" << "Старт терминала";
-    QTest::newRow("comma and two blanks") << "MSG_START,  // Старт" << false << "" << "";
-    QTest::newRow("two blanks, later word before slashes")
-        << "MSG_START,  // see x// y" << true << "MSG_START" << "see x// y";
-    QTest::newRow("no blank, no comma") << "MSG_A//Текст" << true << "MSG_A" << "Текст";
-    QTest::newRow("empty comment") << "MSG_EMPTY,//" << true << "MSG_EMPTY" << "MSG_EMPTY";
-    QTest::newRow("only a tab in the comment") << "MSG_TAB,\t//\t" << true << "MSG_TAB" << "MSG_TAB";
-    QTest::newRow("identifier then slashes and blanks") << "\tMSG_BLANK //   " << true << "MSG_BLANK" << "MSG_BLANK";
-    QTest::newRow("explicit value") << "MSG_SEVEN = 7, // Семь" << true << "MSG_SEVEN" << "Семь";
-    QTest::newRow("preprocessor with comment") << "#define MAX_LEN 10 // предел" << true << "define" << "предел";
-    QTest::newRow("preprocessor without comment") << "#define MAX_LEN 10" << false << "" << "";
+    QTest::newRow("comma and one blank") << "MSG_START, // Старт терминала" << true << "MSG_START"
+                                         << "Старт терминала";
+    QTest::newRow("comma and two blanks") << "MSG_START,  // Старт" << false << ""
+                                          << "";
+    QTest::newRow("two blanks, later word before slashes") << "MSG_START,  // see x// y" << true << "MSG_START"
+                                                           << "see x// y";
+    QTest::newRow("no blank, no comma") << "MSG_A//Текст" << true << "MSG_A"
+                                        << "Текст";
+    QTest::newRow("empty comment") << "MSG_EMPTY,//" << true << "MSG_EMPTY"
+                                   << "MSG_EMPTY";
+    QTest::newRow("only a tab in the comment") << "MSG_TAB,\t//\t" << true << "MSG_TAB"
+                                               << "MSG_TAB";
+    QTest::newRow("identifier then slashes and blanks") << "\tMSG_BLANK //   " << true << "MSG_BLANK"
+                                                        << "MSG_BLANK";
+    QTest::newRow("explicit value") << "MSG_SEVEN = 7, // Семь" << true << "MSG_SEVEN"
+                                    << "Семь";
+    QTest::newRow("preprocessor with comment") << "#define MAX_LEN 10 // предел" << true << "define"
+                                               << "предел";
+    QTest::newRow("preprocessor without comment") << "#define MAX_LEN 10" << false << ""
+                                                  << "";
     QTest::newRow("comment holding slashes") << "MSG_URL, // http://host//path" << true << "MSG_URL"
                                              << "http://host//path";
-    QTest::newRow("comment-only line") << "// Сообщения терминала" << false << "" << "";
-    QTest::newRow("comment-only, word before second slashes")
-        << "// note // more" << true << "note" << "note // more";
-    QTest::newRow("Cyrillic word before slashes") << "СООБЩЕНИЕ, // текст" << false << "" << "";
-    QTest::newRow("digit before slashes") << "{ 0x10, // hex" << true << "0x10" << "hex";
-    QTest::newRow("vertical tab is no blank") << "MSG_VT,\v// text" << false << "" << "";
-    QTest::newRow("form feed is a blank") << "MSG_FF,\f// text" << true << "MSG_FF" << "text";
-    QTest::newRow("control characters trimmed") << "MSG_CTRL, //\x01 text \x02" << true << "MSG_CTRL" << "text";
-    QTest::newRow("brace") << "{" << false << "" << "";
-    QTest::newRow("blank line") << "" << false << "" << "";
+    QTest::newRow("comment-only line") << "// Сообщения терминала" << false << ""
+                                       << "";
+    QTest::newRow("comment-only, word before second slashes") << "// note // more" << true << "note"
+                                                              << "note // more";
+    QTest::newRow("Cyrillic word before slashes") << "СООБЩЕНИЕ, // текст" << false << ""
+                                                  << "";
+    QTest::newRow("digit before slashes") << "{ 0x10, // hex" << true << "0x10"
+                                          << "hex";
+    QTest::newRow("vertical tab is no blank") << "MSG_VT,\v// text" << false << ""
+                                              << "";
+    QTest::newRow("form feed is a blank") << "MSG_FF,\f// text" << true << "MSG_FF"
+                                          << "text";
+    QTest::newRow("control characters trimmed") << "MSG_CTRL, //\x01 text \x02" << true << "MSG_CTRL"
+                                                << "text";
+    QTest::newRow("brace") << "{" << false << ""
+                           << "";
+    QTest::newRow("blank line") << "" << false << ""
+                                << "";
 }
 
 void tst_MessageCatalogue::grammar()
@@ -88,7 +105,7 @@ void tst_MessageCatalogue::grammar()
     QCOMPARE(c.MessageCount, qualifies ? 1 : 0);
     QCOMPARE(c.MessageStrings.size(), c.MessageCount);
     if (qualifies)
-        QCOMPARE(c.MessageStrings.at(0), (TMessageString{0, name, text}));
+        QCOMPARE(c.MessageStrings.at(0), (TMessageString { 0, name, text }));
 }
 
 void tst_MessageCatalogue::numberingByPosition_data()
@@ -96,14 +113,13 @@ void tst_MessageCatalogue::numberingByPosition_data()
     QTest::addColumn<QByteArray>("header");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("enum with noise")
-        << QByteArray("#ifndef MESSAGES_H\n#define MESSAGES_H\n// Messages\nenum {\n"
-                      "  M_ZERO = 5, // zero\n\n  M_ONE, // one\n  M_SKIP,  // two blanks\n  M_TWO, // two\n};\n#endif\n")
-        << QStringList{"0:M_ZERO=zero", "1:M_ONE=one", "2:M_TWO=two"};
+    QTest::newRow("enum with noise") << QByteArray(
+        "#ifndef MESSAGES_H\n#define MESSAGES_H\n// Messages\nenum {\n"
+        "  M_ZERO = 5, // zero\n\n  M_ONE, // one\n  M_SKIP,  // two blanks\n  M_TWO, // two\n};\n#endif\n")
+                                     << QStringList { "0:M_ZERO=zero", "1:M_ONE=one", "2:M_TWO=two" };
     QTest::newRow("CR, LF and CR LF line ends")
-        << QByteArray("A, // a\rB, // b\r\nC, // c\nD, // d")
-        << QStringList{"0:A=a", "1:B=b", "2:C=c", "3:D=d"};
-    QTest::newRow("nothing qualifies") << QByteArray("// only\n#define X 1\n") << QStringList{};
+        << QByteArray("A, // a\rB, // b\r\nC, // c\nD, // d") << QStringList { "0:A=a", "1:B=b", "2:C=c", "3:D=d" };
+    QTest::newRow("nothing qualifies") << QByteArray("// only\n#define X 1\n") << QStringList {};
 }
 
 void tst_MessageCatalogue::numberingByPosition()
@@ -133,7 +149,7 @@ void tst_MessageCatalogue::encodings()
 
     MessageCatalogue c;
     c.LoadText(bytes);
-    QCOMPARE(entries(c), QStringList{"0:MSG_GSM=Модем: нет сети ©"});
+    QCOMPARE(entries(c), QStringList { "0:MSG_GSM=Модем: нет сети ©" });
 }
 
 void tst_MessageCatalogue::loadFromFolder()
@@ -144,7 +160,7 @@ void tst_MessageCatalogue::loadFromFolder()
 
     MessageCatalogue c;
     QVERIFY(c.LoadMessages(dir.path() + QLatin1Char('/')));
-    QCOMPARE(entries(c), (QStringList{"0:M_A=Включение", "1:M_B=CLEAR", "2:CLEAR=CLEAR"}));
+    QCOMPARE(entries(c), (QStringList { "0:M_A=Включение", "1:M_B=CLEAR", "2:CLEAR=CLEAR" }));
 
     // An empty folder names the file in the current directory.
     const QString before = QDir::currentPath();
@@ -188,7 +204,7 @@ void tst_MessageCatalogue::unreadableFileKeepsCatalogue()
     c.LoadText("M_A, // a\n");
     QVERIFY(!c.LoadMessages(dir.path() + QLatin1Char('/')));
     QVERIFY(!c.errorString().isEmpty());
-    QCOMPARE(entries(c), QStringList{"0:M_A=a"});
+    QCOMPARE(entries(c), QStringList { "0:M_A=a" });
 }
 
 QTEST_GUILESS_MAIN(tst_MessageCatalogue)

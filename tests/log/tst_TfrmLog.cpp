@@ -28,10 +28,10 @@ struct Rig
 {
     QTemporaryDir dir;
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
+    Link link { pump };
+    ScriptedPort port { pump };
     MessageCatalogue messages;
-    XmlStore store{dir.filePath("tvConfigC.xml")};
+    XmlStore store { dir.filePath("tvConfigC.xml") };
     int restartTimerStarts = 0;
     std::unique_ptr<TfrmLog> form;
 
@@ -44,8 +44,8 @@ struct Rig
 
     void create()
     {
-        form = std::make_unique<TfrmLog>(TfrmLog::Context{link, messages, store, [this] { ++restartTimerStarts; },
-                                                          [] { return MainGeometry; }});
+        form = std::make_unique<TfrmLog>(
+            TfrmLog::Context { link, messages, store, [this] { ++restartTimerStarts; }, [] { return MainGeometry; } });
     }
 
     // A log frame from the terminal, through the receiver.
@@ -60,7 +60,7 @@ struct Rig
     QStringList lines() const
     {
         const QString text = form->log()->toPlainText();
-        return text.isEmpty() ? QStringList{} : text.split(QLatin1Char('\n'));
+        return text.isEmpty() ? QStringList {} : text.split(QLatin1Char('\n'));
     }
 
     void click(const char *button) { QTest::mouseClick(form->findChild<QToolButton *>(button), Qt::LeftButton); }
@@ -102,15 +102,17 @@ void tst_TfrmLog::lines_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("restarts");
 
-    QTest::newRow("lines in order") << QList<Frame>{{0, "1"}, {2, {}}, {3, "A\r\nB"}} << true
-                                    << QStringList{"Старт1", "{AT+CSQ OK}", "НомерA B"} << 0;
+    QTest::newRow("lines in order") << QList<Frame> { { 0, "1" }, { 2, {} }, { 3, "A\r\nB" } } << true
+                                    << QStringList { "Старт1", "{AT+CSQ OK}", "НомерA B" } << 0;
     QTest::newRow("unknown number and short frame dropped")
-        << QList<Frame>{{0, {}}, {4, "x"}, {1000, {}}} << true << QStringList{"Старт"} << 0;
-    QTest::newRow("CLEAR with the box") << QList<Frame>{{0, {}}, {1, {}}} << true << QStringList{} << 1;
-    QTest::newRow("CLEAR without the box")
-        << QList<Frame>{{0, {}}, {1, {}}} << false << QStringList{"Старт", "CLEAR"} << 1;
-    QTest::newRow("lines after CLEAR") << QList<Frame>{{0, {}}, {1, {}}, {2, {}}} << true << QStringList{"{AT+CSQ OK}"} << 1;
-    QTest::newRow("CLEARx is an ordinary line") << QList<Frame>{{0, {}}, {1, "x"}} << true << QStringList{"Старт", "CLEARx"} << 0;
+        << QList<Frame> { { 0, {} }, { 4, "x" }, { 1000, {} } } << true << QStringList { "Старт" } << 0;
+    QTest::newRow("CLEAR with the box") << QList<Frame> { { 0, {} }, { 1, {} } } << true << QStringList {} << 1;
+    QTest::newRow("CLEAR without the box") << QList<Frame> { { 0, {} }, { 1, {} } } << false << QStringList { "Старт", "CLEAR" }
+                                           << 1;
+    QTest::newRow("lines after CLEAR") << QList<Frame> { { 0, {} }, { 1, {} }, { 2, {} } } << true
+                                       << QStringList { "{AT+CSQ OK}" } << 1;
+    QTest::newRow("CLEARx is an ordinary line")
+        << QList<Frame> { { 0, {} }, { 1, "x" } } << true << QStringList { "Старт", "CLEARx" } << 0;
 }
 
 void tst_TfrmLog::lines()
@@ -186,7 +188,7 @@ void tst_TfrmLog::logInfoPlacement()
     rig.form->resize(700, 500);
     rig.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
-    for (const QSize size : {QSize(700, 500), QSize(431, 377)}) {
+    for (const QSize size : { QSize(700, 500), QSize(431, 377) }) {
         rig.form->resize(size);
         QCoreApplication::processEvents();
         const LogView *log = rig.form->log();
@@ -231,7 +233,7 @@ void tst_TfrmLog::noAutoscrollKeepsView()
         rig.frame(0);
     QCoreApplication::processEvents();
     QScrollBar *bar = rig.form->log()->verticalScrollBar();
-    for (int at : {0, 17, bar->maximum()}) {
+    for (int at : { 0, 17, bar->maximum() }) {
         bar->setValue(at);
         for (int i = 0; i < 50; ++i)
             rig.frame(0);
@@ -285,9 +287,9 @@ void tst_TfrmLog::clearButton()
     rig.frame(0);
     rig.frame(2);
     rig.click("ToolButton1");
-    QCOMPARE(rig.lines(), QStringList{});
+    QCOMPARE(rig.lines(), QStringList {});
     rig.frame(3);
-    QCOMPARE(rig.lines(), QStringList{"Номер"});
+    QCOMPARE(rig.lines(), QStringList { "Номер" });
 }
 
 void tst_TfrmLog::findWrapsAround()

@@ -12,7 +12,7 @@ QStringList rows(const QTreeWidget *list)
     QStringList out;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = list->topLevelItem(i);
-        out << QStringList{item->text(0), item->text(1), item->text(2)}.join(QLatin1Char('|'));
+        out << QStringList { item->text(0), item->text(1), item->text(2) }.join(QLatin1Char('|'));
     }
     return out;
 }
@@ -38,7 +38,7 @@ void tst_TfrmMessages::listsTheCatalogue()
     QCOMPARE(list->headerItem()->text(0), QString("Индекс"));
     QCOMPARE(list->headerItem()->text(1), QString("Параметр"));
     QCOMPARE(list->headerItem()->text(2), QString("Значение"));
-    const QStringList expected{"0|M_ON|Включение", "1|M_BARE|M_BARE", "2|M_OFF|Выключение"};
+    const QStringList expected { "0|M_ON|Включение", "1|M_BARE|M_BARE", "2|M_OFF|Выключение" };
     form.FillList();
     QCOMPARE(rows(list), expected);
     // Every opening rebuilds the list rather than adding to it.

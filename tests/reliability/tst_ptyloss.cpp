@@ -31,7 +31,7 @@
 namespace {
 qint64 processorMs()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
@@ -54,7 +54,8 @@ struct Rig
 
     bool start()
     {
-        if (!sim.start({ QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--log-rate"), QStringLiteral("50") }))
+        if (!sim.start(
+                { QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--log-rate"), QStringLiteral("50") }))
             return false;
         XmlStore stored(settingsFile());
         stored.open();

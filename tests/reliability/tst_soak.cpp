@@ -25,8 +25,8 @@ namespace {
 struct Line
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
+    Link link { pump };
+    ScriptedPort port { pump };
     SimTerminal terminal;
     std::unique_ptr<ScriptedSim> host;
 
@@ -67,9 +67,9 @@ QByteArray cp1251(const QString &s)
 // most three decimals, voltages within the editors' limits, canonical flags.
 void randomConfiguration(SimParameters &p, QRandomGenerator &rng)
 {
-    const QStringList names = {QStringLiteral("Иванов"), QStringLiteral("Fleet-7"), QStringLiteral("Склад №2"), QString()};
+    const QStringList names = { QStringLiteral("Иванов"), QStringLiteral("Fleet-7"), QStringLiteral("Склад №2"), QString() };
     auto text = [&] { return cp1251(names[int(rng.bounded(names.size()))] + QString::number(rng.bounded(1000))); };
-    for (quint8 n : {2, 3, 4, 5, 6, 9, 10, 11})
+    for (quint8 n : { 2, 3, 4, 5, 6, 9, 10, 11 })
         p.setValue(n, text());
     p.setValue(1, cp1251(QStringLiteral("HW-%1").arg(rng.bounded(10))));
     p.setValue(7, word(rng.generate(), 4));
@@ -84,7 +84,7 @@ void randomConfiguration(SimParameters &p, QRandomGenerator &rng)
     p.setValue(21, word(rng.bounded(6000, 50001), 2));
     p.setValue(23, word(rng.bounded(6000, 50001), 2));
     p.setValue(38, QByteArray("A") + QByteArray::number(rng.bounded(10000000, 99999999)));
-    for (quint8 n : {14, 16, 22, 24, 26, 28, 29, 30, 32, 39, 40, 44}) {
+    for (quint8 n : { 14, 16, 22, 24, 26, 28, 29, 30, 32, 39, 40, 44 }) {
         const quint8 flags = quint8(rng.bounded(8));
         const quint8 byte = (flags & 1 ? 1 : 0) | (flags & 2 ? 2 : 0) | (flags & 4 ? 8 : 0);
         p.setValue(n, QByteArray(1, char(byte ? (byte | 0x80) : 0)));
@@ -93,8 +93,8 @@ void randomConfiguration(SimParameters &p, QRandomGenerator &rng)
 }
 
 // What a write sends: everything with a write code but the calibration factor.
-const QList<quint8> Written = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23,
-                               24, 25, 26, 27, 28, 29, 30, 32, 38, 39, 40, 43, 44};
+const QList<quint8> Written = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+    30, 32, 38, 39, 40, 43, 44 };
 
 void faulty(SimTerminal &t)
 {
@@ -151,10 +151,10 @@ void tst_Soak::readWriteCycleOverBadLine()
     QVERIFY2(written.ok(), qPrintable(written.error));
     for (quint8 n : Written)
         QVERIFY2(target.terminal.parameters().value(n) == source.terminal.parameters().value(n),
-                 qPrintable(QStringLiteral("parameter %1: %2 != %3")
-                                .arg(n)
-                                .arg(QString::fromLatin1(target.terminal.parameters().value(n).toHex(' ')),
-                                     QString::fromLatin1(source.terminal.parameters().value(n).toHex(' ')))));
+            qPrintable(QStringLiteral("parameter %1: %2 != %3")
+                           .arg(n)
+                           .arg(QString::fromLatin1(target.terminal.parameters().value(n).toHex(' ')),
+                               QString::fromLatin1(source.terminal.parameters().value(n).toHex(' ')))));
 
     // Reading the copy gives the same grid.
     CellMap again;

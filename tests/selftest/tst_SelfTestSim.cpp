@@ -82,49 +82,36 @@ void tst_SelfTestSim::wholeRunAgainstTheTerminal_data()
 
     const QString started = QStringLiteral("10:00:01 Процесс самотестирования запущен");
     const QStringList gsm { QStringLiteral("[GSM] CCID ОК"), QStringLiteral("[GSM] CCID SIM карты:89701012417293358106"),
-                            QStringLiteral("[GSM] IMEI ОК"), QStringLiteral("[GSM] IMEI:861230045678903") };
+        QStringLiteral("[GSM] IMEI ОК"), QStringLiteral("[GSM] IMEI:861230045678903") };
     const QStringList sram { QStringLiteral("[SRAM] 1 банк ОК"), QStringLiteral("[SRAM] 2 банк ОК") };
     const QString end = QStringLiteral("10:00:01 Тестирование окончено!");
 
     QTest::newRow("everything passes")
         << quint8(0) << QList<int> { O::IdOk, O::IdYes, O::IdOk, O::IdYes, O::IdYes, O::IdYes }
-        << (QStringList { started,
-                          QStringLiteral("[GPS] Получены данные"),
-                          QStringLiteral("[GPS] Время и дата:2026 3 14 9:26:54"),
-                          QStringLiteral("[GPS] Широта:55.7522010803223"),
-                          QStringLiteral("[GPS] Долгота:37.6156005859375"),
-                          QStringLiteral("[GPS] Высота:156 м."),
-                          QStringLiteral("[GPS] Кол-во спутников:9"),
-                          QStringLiteral("[GPS] Скорость на земле:0 Км/ч."),
-                          QStringLiteral("[GPS] Курс:0"),
-                          QStringLiteral("[GPS] Данные верны.") }
-            + gsm
-            + QStringList { QStringLiteral("[FLASH] ОК"), QStringLiteral("[FLASH] Контрольная структура записана"),
-                            QStringLiteral("[FLASH] Память работает исправно") }
-            + sram
-            + QStringList { QStringLiteral("[Аудиотракт] Тест пройден!"), QStringLiteral("[Исходящий звонок] Тест пройден!"),
-                            QStringLiteral("[Реле] Тест пройден!"), QStringLiteral("[АЦП] Калибровка выполнена"), end })
+        << (QStringList { started, QStringLiteral("[GPS] Получены данные"),
+                QStringLiteral("[GPS] Время и дата:2026 3 14 9:26:54"), QStringLiteral("[GPS] Широта:55.7522010803223"),
+                QStringLiteral("[GPS] Долгота:37.6156005859375"), QStringLiteral("[GPS] Высота:156 м."),
+                QStringLiteral("[GPS] Кол-во спутников:9"), QStringLiteral("[GPS] Скорость на земле:0 Км/ч."),
+                QStringLiteral("[GPS] Курс:0"), QStringLiteral("[GPS] Данные верны.") }
+               + gsm
+               + QStringList { QStringLiteral("[FLASH] ОК"), QStringLiteral("[FLASH] Контрольная структура записана"),
+                   QStringLiteral("[FLASH] Память работает исправно") }
+               + sram
+               + QStringList { QStringLiteral("[Аудиотракт] Тест пройден!"), QStringLiteral("[Исходящий звонок] Тест пройден!"),
+                   QStringLiteral("[Реле] Тест пройден!"), QStringLiteral("[АЦП] Калибровка выполнена"), end })
         << quint8(0);
 
     // A receiver without a fix and a memory error; the operator gives up on
     // the audio path and sees no relay switch on, which leaves them on.
     QTest::newRow("receiver and memory fail, operator refuses")
         << quint8(SimSelfTest::Gps | SimSelfTest::Flash) << QList<int> { O::IdCancel, O::IdNo }
-        << (QStringList { started,
-                          QStringLiteral("[GPS] Ошибка"),
-                          QStringLiteral("[GPS] Время и дата:0 0 0 0:0:0"),
-                          QStringLiteral("[GPS] Широта:0"),
-                          QStringLiteral("[GPS] Долгота:0"),
-                          QStringLiteral("[GPS] Высота:0 м."),
-                          QStringLiteral("[GPS] Кол-во спутников:0"),
-                          QStringLiteral("[GPS] Скорость на земле:0 Км/ч."),
-                          QStringLiteral("[GPS] Курс:0"),
-                          QStringLiteral("[GPS] Данные не верны.") }
-            + gsm
-            + QStringList { QStringLiteral("[FLASH] Ошибка"), QStringLiteral("[FLASH] Ошибка памяти.") }
-            + sram
-            + QStringList { QStringLiteral("[Аудиотракт] Тест не пройден!"), QStringLiteral("[Реле] Тест не пройден!"),
-                            QStringLiteral("[АЦП] Калибровка выполнена"), end })
+        << (QStringList { started, QStringLiteral("[GPS] Ошибка"), QStringLiteral("[GPS] Время и дата:0 0 0 0:0:0"),
+                QStringLiteral("[GPS] Широта:0"), QStringLiteral("[GPS] Долгота:0"), QStringLiteral("[GPS] Высота:0 м."),
+                QStringLiteral("[GPS] Кол-во спутников:0"), QStringLiteral("[GPS] Скорость на земле:0 Км/ч."),
+                QStringLiteral("[GPS] Курс:0"), QStringLiteral("[GPS] Данные не верны.") }
+               + gsm + QStringList { QStringLiteral("[FLASH] Ошибка"), QStringLiteral("[FLASH] Ошибка памяти.") } + sram
+               + QStringList { QStringLiteral("[Аудиотракт] Тест не пройден!"), QStringLiteral("[Реле] Тест не пройден!"),
+                   QStringLiteral("[АЦП] Калибровка выполнена"), end })
         << quint8(3);
 }
 

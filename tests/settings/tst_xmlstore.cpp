@@ -72,7 +72,8 @@ void tst_XmlStore::roundTrip()
     QCOMPARE(again.readString(QStringLiteral("Setup"), QStringLiteral("Com")), QStringLiteral("COM3"));
     QCOMPARE(again.readString(QStringLiteral("Params"), QStringLiteral("APN")), QStringLiteral("internet.мтс & <co>\""));
     QCOMPARE(again.readInteger(QStringLiteral("Setup"), QStringLiteral("BaudRate"), 0), 115200);
-    QCOMPARE(again.readString(QStringLiteral("Setup"), QStringLiteral("Missing"), QStringLiteral("dflt")), QStringLiteral("dflt"));
+    QCOMPARE(
+        again.readString(QStringLiteral("Setup"), QStringLiteral("Missing"), QStringLiteral("dflt")), QStringLiteral("dflt"));
     again.close();
 }
 
@@ -171,7 +172,7 @@ void tst_XmlStore::truncatedAtEveryOffset()
             QCOMPARE(readAll(m_file + QStringLiteral(".bak")), part);
         } else {
             QVERIFY2(blank || store.readString(QStringLiteral("Setup"), QStringLiteral("Com")) == QStringLiteral("/dev/ttyUSB0"),
-                     qPrintable(QStringLiteral("cut at %1").arg(cut)));
+                qPrintable(QStringLiteral("cut at %1").arg(cut)));
         }
         store.writeString(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM5"));
         QVERIFY(store.close());
@@ -187,8 +188,9 @@ void tst_XmlStore::truncatedAtEveryOffset()
 void tst_XmlStore::windows1251File()
 {
     QStringEncoder cp1251("windows-1251");
-    const QByteArray bytes = cp1251.encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-                                                          "<FORMS><Params><DSensor_DS1Name value=\"Датчик двери\"/></Params></FORMS>\n"));
+    const QByteArray bytes
+        = cp1251.encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                                       "<FORMS><Params><DSensor_DS1Name value=\"Датчик двери\"/></Params></FORMS>\n"));
     writeAll(m_file, bytes);
     XmlStore store(m_file);
     store.open();
@@ -204,14 +206,16 @@ void tst_XmlStore::windows1251File()
 
 void tst_XmlStore::linesOutsideRootKept()
 {
-    writeAll(m_file, "<?xml version=\"1.0\"?>\n<!-- written by hand -->\n<FORMS>\n  <Setup>\n    <Com value=\"COM3\"/>\n  </Setup>\n</FORMS>\n"
-                     "<!-- trailer -->\n");
+    writeAll(m_file,
+        "<?xml version=\"1.0\"?>\n<!-- written by hand -->\n<FORMS>\n  <Setup>\n    <Com value=\"COM3\"/>\n  </Setup>\n</FORMS>\n"
+        "<!-- trailer -->\n");
     XmlStore store(m_file);
     store.open();
     store.writeString(QStringLiteral("Setup"), QStringLiteral("BaudRate"), QStringLiteral("9600"));
     QVERIFY(store.close());
     const QByteArray saved = readAll(m_file);
-    QVERIFY2(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- written by hand -->\n<FORMS>"), saved.constData());
+    QVERIFY2(
+        saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- written by hand -->\n<FORMS>"), saved.constData());
     QVERIFY(saved.endsWith("</FORMS>\n<!-- trailer -->\n"));
     QVERIFY(saved.contains("<Com value=\"COM3\"/>"));
     QVERIFY(saved.contains("<BaudRate value=\"9600\"/>"));

@@ -18,10 +18,10 @@ namespace {
 struct Bench
 {
     VirtualPump pump;
-    Link link{pump};
-    ScriptedPort port{pump};
-    SimTerminal sim{42};
-    ScriptedSim host{pump, port, sim};
+    Link link { pump };
+    ScriptedPort port { pump };
+    SimTerminal sim { 42 };
+    ScriptedSim host { pump, port, sim };
     QList<QByteArray> logRecords;
     QList<QByteArray> testReports;
 
@@ -73,7 +73,7 @@ void tst_SimLink::readsEveryParameter()
     const QByteArray ccid = b.link.Transact(readParam(12));
     QCOMPARE(SimParameters::swapPairs(ccid), QByteArray("89701012417293358106"));
     QCOMPARE(b.link.Transact(readParam(7)), QByteArray::fromHex("558F1411")); // 85.143.20.17
-    QVERIFY(quint8(b.link.Transact(readParam(14)).at(0)) & 0x80);           // flags in use
+    QVERIFY(quint8(b.link.Transact(readParam(14)).at(0)) & 0x80); // flags in use
 }
 
 void tst_SimLink::writesEveryWritableParameter()
@@ -93,7 +93,7 @@ void tst_SimLink::writesEveryWritableParameter()
 void tst_SimLink::workModes()
 {
     Bench b;
-    for (quint8 m : {4, 1, 4, 1})
+    for (quint8 m : { 4, 1, 4, 1 })
         QCOMPARE(b.link.Transact(setMode(m)), QByteArray(1, char(m)));
     QCOMPARE(b.link.Transact(setMode(2)), QByteArray(1, 2));
     // In the modem mode a parameter read is only text to the modem.
@@ -128,7 +128,7 @@ void tst_SimLink::selfTest()
     QList<quint8> kinds;
     for (const QByteArray &r : std::as_const(b.testReports))
         kinds << quint8(r.at(0));
-    QCOMPARE(kinds, (QList<quint8>{1, 2, 4, 16, 32, 0}));
+    QCOMPARE(kinds, (QList<quint8> { 1, 2, 4, 16, 32, 0 }));
     QCOMPARE(quint8(b.testReports.last().at(1)), quint8(0xF2));
 }
 
@@ -159,7 +159,7 @@ void tst_SimLink::fuelTable()
 {
     Bench b;
     // As the sensor page writes a table: the last row first, row 0 last.
-    const QList<SimFuelTable::Point> rows{{0, 400}, {2500, 1200}, {5000, 2000}};
+    const QList<SimFuelTable::Point> rows { { 0, 400 }, { 2500, 1200 }, { 5000, 2000 } };
     for (int i = int(rows.size()) - 1; i >= 0; --i) {
         const quint8 flag = i == 0 ? 2 : (i == rows.size() - 1 ? 0 : 1);
         QCOMPARE(b.link.Transact(writeFuelPoint(rows[i].litres100, rows[i].adc, flag, quint8(i))), QByteArray(1, 0));
@@ -171,7 +171,7 @@ void tst_SimLink::fuelTable()
         if (r.at(4) == 3)
             break;
         QCOMPARE(int(r.at(5)), j);
-        read.append({word(r, 0), word(r, 2)});
+        read.append({ word(r, 0), word(r, 2) });
         if (r.at(4) == 2)
             break;
     }
@@ -191,8 +191,8 @@ void tst_SimLink::firmwareUpdate()
     b.pump.pause(500);
     b.link.BootloaderMode = true;
     QCOMPARE(b.link.Transact(bootEnter()), QByteArray(1, 0));
-    const QList<QByteArray> image{QByteArray::fromHex("214601360121470136007EFE09D21901"), QByteArray::fromHex("0800"),
-                                  QByteArray(255, char(0xA5)), QByteArray()};
+    const QList<QByteArray> image { QByteArray::fromHex("214601360121470136007EFE09D21901"), QByteArray::fromHex("0800"),
+        QByteArray(255, char(0xA5)), QByteArray() };
     for (const QByteArray &block : image)
         QCOMPARE(b.link.Transact(bootBlock(block)), QByteArray(1, 0));
     b.link.Transact(bootImageDone());
@@ -217,7 +217,7 @@ void tst_SimLink::unknownCommandGivesUp()
 void tst_SimLink::silentCommandGivesUp()
 {
     Bench b;
-    b.sim.faults().silentCodes = {cmdStartTests};
+    b.sim.faults().silentCodes = { cmdStartTests };
     QCOMPARE(b.link.Transact(startTests(1)), QByteArray());
     QCOMPARE(b.sent(), Link::MaxFrames);
     QCOMPARE(b.link.NakCount, 0);

@@ -128,7 +128,7 @@ void tst_SimPassThrough::nmeaSentencesOncePerSecond()
     QStringList kinds;
     for (const QByteArray &l : lines)
         kinds << QString::fromLatin1(l.mid(1, 5));
-    QCOMPARE(kinds, (QStringList{"GPGGA", "GPRMC", "GPGSA", "GPGSV", "GPGSV", "GPGSV"}));
+    QCOMPARE(kinds, (QStringList { "GPGGA", "GPRMC", "GPGSA", "GPGSV", "GPGSV", "GPGSV" }));
     QVERIFY(lines.at(1).startsWith("$GPRMC,083001.00,A,5545.1320,N,03736.9360,E,0.0,0.0,120326,"));
     QCOMPARE(sim.tick(2000).count("$GPGGA"), 2);
     // Leaving the mode stops the stream.
@@ -139,7 +139,8 @@ void tst_SimPassThrough::nmeaSentencesOncePerSecond()
 void tst_SimPassThrough::nmeaChecksums()
 {
     // A sentence from a receiver's manual, checked by hand.
-    QCOMPARE(SimNavReceiver::sentence("GPGLL,4916.45,N,12311.12,W,225444,A"), QByteArray("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n"));
+    QCOMPARE(SimNavReceiver::sentence("GPGLL,4916.45,N,12311.12,W,225444,A"),
+        QByteArray("$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n"));
     SimTerminal sim;
     for (const QByteArray &line : sim.navReceiver().burst(epoch()).split('\n')) {
         if (line.isEmpty())

@@ -1,11 +1,11 @@
 // taviron-sim end to end: the program's own serial path (QSerialPort on the
 // pty, the Qt event loop pump, the link) against the simulator process.
+#include "ConnectLink.h"
+#include "SimProcess.h"
 #include "link/Commands.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
 #include "link/SerialPort.h"
-#include "ConnectLink.h"
-#include "SimProcess.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -18,7 +18,7 @@ namespace {
 struct PtyLine
 {
     QtPump pump;
-    Link link{pump};
+    Link link { pump };
     SerialPort port;
 
     bool open(const QString &path)
@@ -32,7 +32,6 @@ struct PtyLine
 };
 } // namespace
 
-
 class tst_SimPty : public QObject
 {
     Q_OBJECT
@@ -45,7 +44,7 @@ private slots:
 void tst_SimPty::transactionsOverThePty()
 {
     SimProcess sim;
-    QVERIFY2(sim.start({QStringLiteral("--baud"), QStringLiteral("115200")}), qPrintable(sim.ptyPath()));
+    QVERIFY2(sim.start({ QStringLiteral("--baud"), QStringLiteral("115200") }), qPrintable(sim.ptyPath()));
 
     PtyLine line;
     QVERIFY2(line.open(sim.ptyPath()), qPrintable(line.port.errorString()));
@@ -65,7 +64,7 @@ void tst_SimPty::transactionsOverThePty()
 void tst_SimPty::faultOptionsReachTheLine()
 {
     SimProcess sim;
-    QVERIFY(sim.start({QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--nak-rate"), QStringLiteral("1")}));
+    QVERIFY(sim.start({ QStringLiteral("--baud"), QStringLiteral("115200"), QStringLiteral("--nak-rate"), QStringLiteral("1") }));
     PtyLine line;
     QVERIFY2(line.open(sim.ptyPath()), qPrintable(line.port.errorString()));
     Link &link = line.link;
@@ -81,7 +80,7 @@ void tst_SimPty::faultOptionsReachTheLine()
 void tst_SimPty::badOptionRefused()
 {
     QProcess sim;
-    sim.start(SimProcess::program(), {QStringLiteral("--nak-rate"), QStringLiteral("2")});
+    sim.start(SimProcess::program(), { QStringLiteral("--nak-rate"), QStringLiteral("2") });
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitCode(), 2);
     QVERIFY(sim.readAllStandardOutput().isEmpty());

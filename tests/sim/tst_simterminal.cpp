@@ -178,7 +178,7 @@ void tst_SimTerminal::fuelTableWriteAndRead()
     QCOMPARE(ask(sim, writeFuelPoint(2000, 1500, 1, 1)), terminalFrame(cmdWriteFuelPoint, hex("00")));
     QVERIFY(sim.fuelTable().points().isEmpty()); // not committed before row 0
     QCOMPARE(ask(sim, writeFuelPoint(0, 500, 2, 0)), terminalFrame(cmdWriteFuelPoint, hex("00")));
-    const QList<SimFuelTable::Point> expected{{0, 500}, {2000, 1500}, {6000, 3000}};
+    const QList<SimFuelTable::Point> expected { { 0, 500 }, { 2000, 1500 }, { 6000, 3000 } };
     QCOMPARE(sim.fuelTable().points(), expected);
 
     QCOMPARE(ask(sim, readFuelPoint(true)), terminalFrame(cmdReadFuelPoint, hex("0000F4010100")));
@@ -194,7 +194,7 @@ void tst_SimTerminal::fuelTableWriteAndRead()
 void tst_SimTerminal::fuelTableClearAndRefusals()
 {
     SimTerminal sim;
-    sim.fuelTable().setPoints({{100, 200}, {300, 400}});
+    sim.fuelTable().setPoints({ { 100, 200 }, { 300, 400 } });
     QCOMPARE(ask(sim, writeFuelPoint(1, 1, 1, 1)), terminalFrame(cmdWriteFuelPoint, hex("01"))); // no table begun
     QCOMPARE(ask(sim, writeFuelPoint(1, 1, 0, 10)), terminalFrame(cmdWriteFuelPoint, hex("01"))); // index past 9
     QCOMPARE(ask(sim, clearFuelTable()), terminalFrame(cmdWriteFuelPoint, hex("00")));
@@ -215,7 +215,7 @@ void tst_SimTerminal::bootloaderSession()
     QCOMPARE(ask(sim, bootBlock(block2), true), terminalFrame(cmdBootBlock, hex("00"), true));
     QCOMPARE(ask(sim, bootBlock({}), true), terminalFrame(cmdBootBlock, hex("00"), true));
     QCOMPARE(ask(sim, bootImageDone(), true), terminalFrame(cmdBootImageDone, hex("00"), true));
-    QCOMPARE(sim.bootloader().blocks(), (QList<QByteArray>{block1, block2, QByteArray()}));
+    QCOMPARE(sim.bootloader().blocks(), (QList<QByteArray> { block1, block2, QByteArray() }));
     QCOMPARE(sim.bootloader().image(), block1 + block2);
     QCOMPARE(ask(sim, bootBlock(block2), true), terminalFrame(cmdBootBlock, hex("01"), true)); // image closed
     QCOMPARE(ask(sim, bootLeave(), true), QByteArray());
@@ -265,7 +265,7 @@ void tst_SimTerminal::faults()
 void tst_SimTerminal::silentCodes()
 {
     SimTerminal sim;
-    sim.faults().silentCodes = {8};
+    sim.faults().silentCodes = { 8 };
     QCOMPARE(ask(sim, readParam(8)), QByteArray());
     QCOMPARE(sim.stats().silenced, 1);
     QVERIFY(!ask(sim, readParam(9)).isEmpty());

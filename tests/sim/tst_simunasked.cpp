@@ -35,7 +35,7 @@ QList<Frame> frames(const QByteArray &bytes, bool *clean)
             *clean = false;
             return out;
         }
-        out.append({code, payload});
+        out.append({ code, payload });
         i += 7 + len;
     }
     return out;
@@ -195,11 +195,11 @@ void tst_SimUnasked::selfTestReports_data()
 {
     QTest::addColumn<quint8>("mask");
     QTest::addColumn<QList<quint8>>("kinds");
-    QTest::newRow("all the terminal's own") << quint8(0x17) << QList<quint8>{1, 2, 4, 16, 32, 0};
-    QTest::newRow("GPS only") << quint8(0x01) << QList<quint8>{1, 0};
-    QTest::newRow("SRAM alone") << quint8(0x20) << QList<quint8>{32, 0};
-    QTest::newRow("none") << quint8(0x00) << QList<quint8>{0};
-    QTest::newRow("operator bits ignored") << quint8(0xC8) << QList<quint8>{0};
+    QTest::newRow("all the terminal's own") << quint8(0x17) << QList<quint8> { 1, 2, 4, 16, 32, 0 };
+    QTest::newRow("GPS only") << quint8(0x01) << QList<quint8> { 1, 0 };
+    QTest::newRow("SRAM alone") << quint8(0x20) << QList<quint8> { 32, 0 };
+    QTest::newRow("none") << quint8(0x00) << QList<quint8> { 0 };
+    QTest::newRow("operator bits ignored") << quint8(0xC8) << QList<quint8> { 0 };
 }
 
 void tst_SimUnasked::selfTestReports()

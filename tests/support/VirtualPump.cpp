@@ -4,7 +4,7 @@
 
 void VirtualPump::schedule(qint64 delayMs, std::function<void()> fn)
 {
-    m_tasks.push_back({m_now + delayMs, m_seq++, std::move(fn)});
+    m_tasks.push_back({ m_now + delayMs, m_seq++, std::move(fn) });
 }
 
 void VirtualPump::pause(int ms)
@@ -15,9 +15,8 @@ void VirtualPump::pause(int ms)
 
 bool VirtualPump::runNextDue(qint64 deadline)
 {
-    auto it = std::min_element(m_tasks.begin(), m_tasks.end(), [](const Task &a, const Task &b) {
-        return a.at != b.at ? a.at < b.at : a.seq < b.seq;
-    });
+    auto it = std::min_element(
+        m_tasks.begin(), m_tasks.end(), [](const Task &a, const Task &b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; });
     if (it == m_tasks.end() || it->at > deadline)
         return false;
     Task task = std::move(*it);

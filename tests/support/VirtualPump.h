@@ -21,7 +21,7 @@ public:
 
     void pause(int ms) override;
     void waitEvents(int ms, const std::function<bool()> &done) override;
-    void notify() override {}
+    void notify() override { }
 
     qint64 pausedMs() const { return m_paused; }
 

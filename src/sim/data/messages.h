@@ -7,8 +7,7 @@
 #ifndef TAVIRON_MESSAGES_H
 #define TAVIRON_MESSAGES_H
 
-typedef enum
-{
+typedef enum {
     MSG_CLEAR, // CLEAR
     MSG_START, // *** Информация: запуск терминала, версия ПО
     MSG_RESET_CAUSE, // Причина перезагрузки:
