@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     link.PortConnected = true;
 
     constexpr int FrameOverhead = 5; // header and checksum around the body
-    TerminalParams params(nullptr, [&](const TBuf &r) {
+    TerminalParams params(nullptr, [&](const QByteArray &r) {
         lineBytes += r.size() + FrameOverhead;
         return link.Transact(r);
     });

@@ -8,8 +8,8 @@
 #include "link/Commands.h"
 #include "link/Link.h"
 #include "log/LogView.h"
+#include "log/LogWindow.h"
 #include "log/MessageCatalogue.h"
-#include "log/TfrmLog.h"
 #include "settings/XmlStore.h"
 
 #include <QApplication>
@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     MessageCatalogue messages;
     messages.LoadText(header());
     XmlStore store(dir.filePath(QStringLiteral("tvConfigC.xml")));
-    TfrmLog form(TfrmLog::Context { link, messages, store, {}, {} });
+    LogWindow form(LogWindow::Context { link, messages, store, {}, {} });
     form.show();
     app.processEvents();
 

@@ -2,7 +2,7 @@
 // from the window's construction (the setup dialog confirmed at once) to the
 // window on screen with the terminal in its main mode. The floor is the one
 // exchange start-up must make: the 50 ms pause and the mode command's frames.
-#include "app/MainUnit.h"
+#include "app/MainWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
 #include "settings/XmlStore.h"
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    TfrmMain w(link, xml);
+    MainWindow w(link, xml);
     w.portOverride = QStringLiteral("sim");
     w.hooks.setupDialog = [](Port::Settings &s, const QString &) {
         s.baudRate = 115200;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray records = bytes.mid(static_cast<qsizetype>(headerSize));
     for (qsizetype at = 0; at < records.size();) {
         const qsizetype len = std::min<qsizetype>(quint8(records[at]), records.size() - at - 1);
-        const TBuf payload = records.mid(at + 1, len);
+        const QByteArray payload = records.mid(at + 1, len);
         if (const auto line = LogLine::format(payload, messages)) {
             if (line->contains(QLatin1Char('\r')) || line->contains(QLatin1Char('\n')))
                 __builtin_trap();

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     link.ComRxChar(bytes.mid(static_cast<qsizetype>(switchAt)));
     if (link.RingWriteIndex < 0 || link.RingWriteIndex >= Link::RingSize)
         __builtin_trap();
-    for (const TComMSG &m : link.ReplyRing)
+    for (const ReceivedFrame &m : link.ReplyRing)
         if (m.Data.size() != m.Len && m.Count >= m.Len && m.Len != 0)
             __builtin_trap();
     return static_cast<int>(seen & 0);

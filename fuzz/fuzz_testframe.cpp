@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (at < size) {
         const size_t len = std::min<size_t>(data[at], size - at - 1);
         // A copy of exactly the payload, so the sanitizer sees any read past it.
-        const TBuf payload(reinterpret_cast<const char *>(data + at + 1), static_cast<qsizetype>(len));
+        const QByteArray payload(reinterpret_cast<const char *>(data + at + 1), static_cast<qsizetype>(len));
         handler.HandleTestFrame(payload);
         at += 1 + len;
     }

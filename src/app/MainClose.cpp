@@ -1,5 +1,5 @@
 // Shutdown: stop sending, let queued received bytes through, then close.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
 #include "link/Link.h"
 #include "link/Pump.h"
@@ -13,14 +13,14 @@ namespace {
 constexpr int DrainMs = 500;
 }
 
-void TfrmMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     FormCloseQuery();
     FormClose();
     event->accept();
 }
 
-void TfrmMain::FormCloseQuery()
+void MainWindow::FormCloseQuery()
 {
     FormState(m_xml, QStringLiteral("MainForm")).save(*this);
     QMutexLocker lock(&m_link.LinkLock);
@@ -31,7 +31,7 @@ void TfrmMain::FormCloseQuery()
     QCoreApplication::processEvents();
 }
 
-void TfrmMain::FormClose()
+void MainWindow::FormClose()
 {
     QMutexLocker lock(&m_link.LinkLock);
     if (Com)

@@ -1,6 +1,6 @@
 // The configuration page: the parameter objects, the grid and the four
 // actions of its toolbar.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
@@ -12,48 +12,48 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-void TfrmMain::CreateParams()
+void MainWindow::CreateParams()
 {
     // The store is still open from the start of FormCreate: each object
     // loads its last saved value as it is created.
     m_params = std::make_unique<TerminalParams>(
-        &m_xml, [this](const TBuf &request) { return m_link.TransactProc ? m_link.TransactProc(request) : TBuf(); });
+        &m_xml, [this](const QByteArray &request) { return m_link.TransactProc ? m_link.TransactProc(request) : QByteArray(); });
     ParamCount = m_params->ParamCount;
     configActions = new ConfigActions(*m_params, *cxVGrid, PB, this);
     SB->addWidget(configActions->btnStop);
-    connect(AReadConfig, &QAction::triggered, this, &TfrmMain::AReadConfigExecute);
-    connect(AWriteConfig, &QAction::triggered, this, &TfrmMain::AWriteConfigExecute);
-    connect(ALoadParams, &QAction::triggered, this, &TfrmMain::tbParamsClick);
-    connect(ASaveParams, &QAction::triggered, this, &TfrmMain::ASaveParamsExecute);
+    connect(AReadConfig, &QAction::triggered, this, &MainWindow::AReadConfigExecute);
+    connect(AWriteConfig, &QAction::triggered, this, &MainWindow::AWriteConfigExecute);
+    connect(ALoadParams, &QAction::triggered, this, &MainWindow::tbParamsClick);
+    connect(ASaveParams, &QAction::triggered, this, &MainWindow::ASaveParamsExecute);
 }
 
-void TfrmMain::ParamsToGrid()
+void MainWindow::ParamsToGrid()
 {
     ParamsFile::ParamsToGrid(*m_params, *cxVGrid);
 }
 
-void TfrmMain::AReadConfigExecute()
+void MainWindow::AReadConfigExecute()
 {
     m_link.BootloaderMode = false;
     configActions->readConfig();
 }
 
-void TfrmMain::AWriteConfigExecute()
+void MainWindow::AWriteConfigExecute()
 {
     configActions->writeConfig();
 }
 
-void TfrmMain::ALoadParamsExecute()
+void MainWindow::ALoadParamsExecute()
 {
     configActions->loadParams();
 }
 
-void TfrmMain::ASaveParamsExecute()
+void MainWindow::ASaveParamsExecute()
 {
     configActions->saveParams();
 }
 
-void TfrmMain::tbParamsClick()
+void MainWindow::tbParamsClick()
 {
     ALoadParamsExecute();
 }

@@ -1,6 +1,6 @@
 // The port as the window sees it: whom it delivers to, its lamps, and what
 // happens when its adapter is pulled and plugged in again.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
 #include "StatusLamp.h"
 #include "TerminalView.h"
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMutexLocker>
 
-void TfrmMain::adoptPort(std::unique_ptr<Port> port)
+void MainWindow::adoptPort(std::unique_ptr<Port> port)
 {
     if (Com)
         Com->detachSink();
@@ -21,22 +21,22 @@ void TfrmMain::adoptPort(std::unique_ptr<Port> port)
     GComTerminal->setPort(Com.get());
     connect(Com.get(), &Port::transmitted, ComLed2, &StatusLamp::blink);
     connect(Com.get(), &Port::received, ComLed3, &StatusLamp::blink);
-    connect(Com.get(), &Port::lost, this, &TfrmMain::onPortLost);
+    connect(Com.get(), &Port::lost, this, &MainWindow::onPortLost);
 }
 
-void TfrmMain::showPortState()
+void MainWindow::showPortState()
 {
     ComLed1->setLit(Com && Com->isOpen());
 }
 
-void TfrmMain::onPortLost(const QString &reason)
+void MainWindow::onPortLost(const QString &reason)
 {
     showPortState();
     SBPanel3->setText(QStringLiteral("Порт %1 отключён: %2").arg(Com->settings().name, reason));
     portWatcher.portLost();
 }
 
-void TfrmMain::onPortReturned(const QString &portName)
+void MainWindow::onPortReturned(const QString &portName)
 {
     // The same adapter may come back under another name; the rest of the
     // settings stay as they were.

@@ -1,6 +1,6 @@
 // After the terminal restarts: back to the configuration page and show the
 // firmware it came up with.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
 #include "config/TerminalParams.h"
 #include "config/Win1251.h"
@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
-void TfrmMain::tmrTimer()
+void MainWindow::tmrTimer()
 {
     if (m_link.BootloaderMode) {
         tmr.stop();
@@ -24,7 +24,7 @@ void TfrmMain::tmrTimer()
     SBPanel3->setText(readFirmwareVersion());
 }
 
-QString TfrmMain::readFirmwareVersion()
+QString MainWindow::readFirmwareVersion()
 {
     return Win1251::decode(m_params->FirmwareVersion.ReadFromDevice());
 }

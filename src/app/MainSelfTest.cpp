@@ -1,6 +1,6 @@
 // The testing page: the test selection and results, and the digital inputs
 // check. Its self-test object receives WM_TEST_FINISHED.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
 #include "config/TerminalParams.h"
 #include "link/Link.h"
@@ -10,7 +10,7 @@
 
 #include <QVBoxLayout>
 
-void TfrmMain::CreateTestPage()
+void MainWindow::CreateTestPage()
 {
     m_operator = std::make_unique<MessageBoxOperator>(this);
     testPage = new TestPage(m_link, *m_operator, m_params->InputsState, TS4);

@@ -1,28 +1,28 @@
 // The sensors page: the fuel table frame, whose input names label the
 // digital inputs in the configuration grid.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
-#include "calibration/TSensorFrame.h"
+#include "calibration/SensorsPage.h"
 #include "config/ConfigBinding.h"
 #include "config/ConfigGrid.h"
 
 #include <QVBoxLayout>
 
-void TfrmMain::buildSensorPage()
+void MainWindow::buildSensorPage()
 {
-    SensorFrame1 = new TSensorFrame(m_link, TS5);
-    SensorFrame1->setObjectName(QStringLiteral("SensorFrame1"));
+    sensorsPage = new SensorsPage(m_link, TS5);
+    sensorsPage->setObjectName(QStringLiteral("sensorsPage"));
     auto *layout = new QVBoxLayout(TS5);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(SensorFrame1);
-    SensorFrame1->ToolButton7Click = [this] { SensorFrame1ToolButton7Click(); };
-    connect(SensorFrame1, &TSensorFrame::sensorNamesSaved, this, [this](const QStringList &names) {
+    layout->addWidget(sensorsPage);
+    sensorsPage->ToolButton7Click = [this] { SensorFrame1ToolButton7Click(); };
+    connect(sensorsPage, &SensorsPage::sensorNamesSaved, this, [this](const QStringList &names) {
         for (int k = 0; k < names.size(); ++k)
             cxVGrid->setCaption({ ConfigBinding::DigitalSensorsRow, k }, names[k]);
     });
 }
 
-void TfrmMain::SensorFrame1ToolButton7Click()
+void MainWindow::SensorFrame1ToolButton7Click()
 {
-    SensorFrame1->AClearTableExecute();
+    sensorsPage->AClearTableExecute();
 }

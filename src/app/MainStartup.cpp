@@ -1,5 +1,5 @@
 // Start-up of the main window: settings, the port loop, the first work mode.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
 #include "BaudRates.h"
 #include "PortCatalog.h"
@@ -18,7 +18,7 @@ const QString SetupSection = QStringLiteral("Setup");
 const QString MainFormSection = QStringLiteral("MainForm");
 } // namespace
 
-void TfrmMain::installDefaultHooks()
+void MainWindow::installDefaultHooks()
 {
     hooks.makePort = [](const QString &name) { return createPort(name); };
     hooks.setupDialog = [](Port::Settings &settings, const QString &problem) {
@@ -37,10 +37,10 @@ void TfrmMain::installDefaultHooks()
     hooks.showError = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Ошибка"), text); };
 }
 
-void TfrmMain::FormCreate()
+void MainWindow::FormCreate()
 {
     setDecimalSeparator();
-    ReadVersionInfo(VersionInfo);
+    readVersionInfo(VersionInfo);
     showVersionInTitle();
     // A damaged settings file is kept aside; the user hears of it once, here.
     m_xml.onWarning = [this](const QString &text) { hooks.showError(text); };
@@ -52,7 +52,7 @@ void TfrmMain::FormCreate()
         hooks.showError(Messages.errorString());
     else if (Messages.MessageCount == 0 && Com)
         Messages.LoadText(bundledMessageHeader(Com->settings().name));
-    m_link.TransactProc = [this](const TBuf &request) { return m_link.Transact(request); };
+    m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
     CreateParams();
     CreateTestPage();
     // A store that cannot be written costs this run's settings, not the start.
@@ -65,7 +65,7 @@ void TfrmMain::FormCreate()
     SetWorkMode(1);
 }
 
-void TfrmMain::setDecimalSeparator()
+void MainWindow::setDecimalSeparator()
 {
     // The grid, the settings file and the calibration values all write "."
     QLocale c = QLocale::c();
@@ -73,12 +73,12 @@ void TfrmMain::setDecimalSeparator()
     QLocale::setDefault(c);
 }
 
-void TfrmMain::showVersionInTitle()
+void MainWindow::showVersionInTitle()
 {
     setWindowTitle(DesignTitle + QLatin1Char('(') + VersionInfo[vtFileVersion] + QLatin1Char(')'));
 }
 
-void TfrmMain::applyStoredPortSettings()
+void MainWindow::applyStoredPortSettings()
 {
     Port::Settings settings;
     settings.name = m_xml.readString(SetupSection, QStringLiteral("Com"), PortCatalog::defaultPortName());
@@ -93,7 +93,7 @@ void TfrmMain::applyStoredPortSettings()
     Com->setSettings(settings);
 }
 
-void TfrmMain::portLoop()
+void MainWindow::portLoop()
 {
     while (!OpenPort()) {
         if (hooks.askQuit()) {
@@ -103,7 +103,7 @@ void TfrmMain::portLoop()
     }
 }
 
-bool TfrmMain::OpenPort()
+bool MainWindow::OpenPort()
 {
     Port::Settings settings = Com->settings();
     if (hooks.setupDialog(settings, m_portProblem)) {
@@ -124,7 +124,7 @@ bool TfrmMain::OpenPort()
     return true;
 }
 
-void TfrmMain::restorePosition()
+void MainWindow::restorePosition()
 {
     FormState(m_xml, MainFormSection).restore(*this, false);
 }

@@ -1,27 +1,27 @@
 // The other windows of the program: created once, in this order, after the
 // main window.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
-#include "calibration/TfrmADCConfig.h"
+#include "calibration/AdcCalibrationDialog.h"
 #include "config/TerminalParams.h"
-#include "firmware/TfrmFlash.h"
+#include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
-#include "log/TfrmDbg.h"
-#include "log/TfrmLog.h"
-#include "log/TfrmMessages.h"
+#include "log/DebugWindow.h"
+#include "log/LogWindow.h"
+#include "log/MessagesWindow.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TestPage.h"
 
 #include <QAction>
 #include <QLabel>
 
-void TfrmMain::createWindows()
+void MainWindow::createWindows()
 {
-    frmFlash = new TfrmFlash(m_link, this);
+    firmwareWindow = new FirmwareWindow(m_link, this);
     // A firmware run starts from zero counts in the error panel.
     if (!m_link.ShowTransferErrors)
         m_link.ShowTransferErrors = [this](const QString &text) { SBPanel4->setText(text); };
-    connect(AFlash, &QAction::triggered, this, &TfrmMain::AFlashExecute);
+    connect(AFlash, &QAction::triggered, this, &MainWindow::AFlashExecute);
 
     const auto geometry = [this] { return frameGeometry(); };
     // The terminal's restart line starts the timer; a running timer keeps its time.
@@ -29,41 +29,41 @@ void TfrmMain::createWindows()
         if (!tmr.isActive())
             tmr.start();
     };
-    frmLog = std::make_unique<TfrmLog>(TfrmLog::Context { m_link, Messages, m_xml, startRestartTimer, geometry }, this);
-    frmMessages = std::make_unique<TfrmMessages>(Messages, geometry, this);
-    frmDbg = std::make_unique<TfrmDbg>(this);
-    connect(ALogForm, &QAction::triggered, this, &TfrmMain::ALogFormExecute);
-    connect(AMessages, &QAction::triggered, this, &TfrmMain::AMessagesExecute);
-    connect(ADbgLog, &QAction::triggered, this, &TfrmMain::ADbgLogExecute);
+    logWindow = std::make_unique<LogWindow>(LogWindow::Context { m_link, Messages, m_xml, startRestartTimer, geometry }, this);
+    messagesWindow = std::make_unique<MessagesWindow>(Messages, geometry, this);
+    debugWindow = std::make_unique<DebugWindow>(this);
+    connect(ALogForm, &QAction::triggered, this, &MainWindow::ALogFormExecute);
+    connect(AMessages, &QAction::triggered, this, &MainWindow::AMessagesExecute);
+    connect(ADbgLog, &QAction::triggered, this, &MainWindow::ADbgLogExecute);
 
-    frmADCConfig = new TfrmADCConfig(params().ADCValue, params().ADCFactor, this);
+    adcCalibrationDialog = new AdcCalibrationDialog(params().ADCValue, params().ADCFactor, this);
     // The operator's ADC step opens the calibration dialog and asks whether it was saved.
     testPage->selfTest().interactive().CalibrateADC = [this] {
-        frmADCConfig->exec();
-        return frmADCConfig->Calibrated;
+        adcCalibrationDialog->exec();
+        return adcCalibrationDialog->Calibrated;
     };
 }
 
-void TfrmMain::AFlashExecute()
+void MainWindow::AFlashExecute()
 {
-    frmFlash->Execute();
+    firmwareWindow->Execute();
 }
 
-void TfrmMain::ALogFormExecute()
+void MainWindow::ALogFormExecute()
 {
-    frmLog->show();
-    frmLog->raise();
-    frmLog->activateWindow();
+    logWindow->show();
+    logWindow->raise();
+    logWindow->activateWindow();
 }
 
-void TfrmMain::AMessagesExecute()
+void MainWindow::AMessagesExecute()
 {
-    frmMessages->FillList();
-    frmMessages->exec();
+    messagesWindow->FillList();
+    messagesWindow->exec();
 }
 
-void TfrmMain::ADbgLogExecute()
+void MainWindow::ADbgLogExecute()
 {
-    frmDbg->show();
-    frmDbg->raise();
+    debugWindow->show();
+    debugWindow->raise();
 }

@@ -1,11 +1,11 @@
 // The terminal's work modes follow the selected page; in the pass-through
 // modes the port belongs to a terminal view instead of the frame receiver.
-#include "MainUnit.h"
+#include "MainWindow.h"
 
 #include "NmeaPanel.h"
 #include "PortProblem.h"
 #include "TerminalView.h"
-#include "calibration/TSensorFrame.h"
+#include "calibration/SensorsPage.h"
 #include "config/TerminalParams.h"
 #include "link/Commands.h"
 #include "link/Link.h"
@@ -14,7 +14,7 @@
 #include <QMutexLocker>
 
 namespace {
-constexpr int SensorsPage = 4;
+constexpr int SensorsPageIndex = 4;
 
 // Page index to work mode: configuration, modem, navigation receiver, and the
 // test mode for both the testing and the sensors page.
@@ -25,33 +25,33 @@ quint8 modeForPage(int page)
 }
 } // namespace
 
-void TfrmMain::PCPageChanging(int newIndex)
+void MainWindow::PCPageChanging(int newIndex)
 {
     {
         QMutexLocker lock(&m_link.LinkLock);
         Com->detachSink();
     }
     m_link.WorkMode = modeForPage(newIndex);
-    if (newIndex == SensorsPage && m_params)
-        SensorFrame1->ShowSensorParam(params().DSensor);
+    if (newIndex == SensorsPageIndex && m_params)
+        sensorsPage->ShowSensorParam(params().DSensor);
     if (!tmrMode.isActive())
         tmrMode.start();
 }
 
-void TfrmMain::tmrModeTimer()
+void MainWindow::tmrModeTimer()
 {
     tmrMode.stop();
     SetWorkMode(m_link.WorkMode);
     RoutePort();
 }
 
-bool TfrmMain::SetWorkMode(quint8 mode)
+bool MainWindow::SetWorkMode(quint8 mode)
 {
-    const TBuf reply = m_link.Transact(Commands::setMode(mode));
+    const QByteArray reply = m_link.Transact(Commands::setMode(mode));
     return !reply.isEmpty() && static_cast<quint8>(reply[0]) == mode;
 }
 
-void TfrmMain::RoutePort()
+void MainWindow::RoutePort()
 {
     switch (m_link.WorkMode) {
     case 2: {

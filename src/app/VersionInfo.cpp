@@ -28,7 +28,7 @@ std::optional<QString> versionEntry(const QString &name)
     return *it;
 }
 
-QString versionEntryName(TVersionType type)
+QString versionEntryName(VersionField type)
 {
     static const char *const names[VersionTypeCount] = {
         "vtCompanyName",
@@ -45,10 +45,10 @@ QString versionEntryName(TVersionType type)
     return QString::fromLatin1(names[type]).mid(2);
 }
 
-void ReadVersionInfo(TVersionInfo &info)
+void readVersionInfo(VersionFields &info)
 {
     for (int i = 0; i < VersionTypeCount; ++i) {
-        const auto type = static_cast<TVersionType>(i);
+        const auto type = static_cast<VersionField>(i);
         if (const auto text = versionEntry(TableKey + versionEntryName(type)))
             info[static_cast<size_t>(i)] = *text;
     }

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-enum TVersionType {
+enum VersionField {
     vtCompanyName,
     vtFileDescription,
     vtFileVersion,
@@ -19,7 +19,7 @@ enum TVersionType {
 };
 
 constexpr int VersionTypeCount = vtComments + 1;
-using TVersionInfo = std::array<QString, VersionTypeCount>;
+using VersionFields = std::array<QString, VersionTypeCount>;
 
 // The program's version block, compiled in from the build's project version:
 // the entry at "StringFileInfo\041904E3\<name>", or nothing when the block
@@ -27,7 +27,7 @@ using TVersionInfo = std::array<QString, VersionTypeCount>;
 std::optional<QString> versionEntry(const QString &name);
 
 // The entry name of a member: its name without the leading "vt".
-QString versionEntryName(TVersionType type);
+QString versionEntryName(VersionField type);
 
 // Fills the members whose entry exists; the others keep their text.
-void ReadVersionInfo(TVersionInfo &info);
+void readVersionInfo(VersionFields &info);

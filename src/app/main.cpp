@@ -1,6 +1,6 @@
 // taviron-config: the desktop configuration and service tool of the
 // "Тавирон" vehicle tracking terminal.
-#include "MainUnit.h"
+#include "MainWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
 #include "settings/XmlStore.h"
@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TAVIRON_VERSION));
 
     QCommandLineParser options;
-    options.setApplicationDescription(TfrmMain::DesignTitle);
+    options.setApplicationDescription(MainWindow::DesignTitle);
     options.addHelpOption();
     options.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     Link link(pump);
     XmlStore xml(options.isSet(settings) ? options.value(settings) : XmlStore::defaultFileName());
 
-    TfrmMain frmMain(link, xml);
+    MainWindow frmMain(link, xml);
     frmMain.portOverride = options.value(port);
     frmMain.FormCreate();
     frmMain.createWindows();

@@ -1,10 +1,10 @@
 // taviron-screenshots: renders each page of the main window against the
 // built-in simulated terminal into PNG files, the way a user sees them, and
 // reports how long start-up took once the port was chosen.
-#include "MainUnit.h"
+#include "MainWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
-#include "log/TfrmLog.h"
+#include "log/LogWindow.h"
 #include "settings/XmlStore.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
     QtPump pump;
     Link link(pump);
     XmlStore xml(settingsDir.filePath(QStringLiteral("tvConfigC.xml")));
-    TfrmMain frmMain(link, xml);
+    MainWindow frmMain(link, xml);
     frmMain.portOverride = QStringLiteral("sim");
 
     // Start-up is timed from the moment the port dialog is confirmed.
@@ -72,9 +72,9 @@ int main(int argc, char *argv[])
     // The log window with the terminal's log switched on for a few seconds.
     frmMain.PC->setCurrentIndex(0);
     frmMain.ALogForm->trigger();
-    frmMain.frmLog->btnEnableLogClick();
+    frmMain.logWindow->btnEnableLogClick();
     runFor(5000);
-    if (!save(*frmMain.frmLog, QStringLiteral("log")))
+    if (!save(*frmMain.logWindow, QStringLiteral("log")))
         return 1;
     frmMain.close();
     return 0;

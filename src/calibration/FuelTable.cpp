@@ -11,7 +11,7 @@
 Q_LOGGING_CATEGORY(lcCalibration, "taviron.calibration", QtWarningMsg)
 
 namespace {
-quint16 word(const TBuf &b, int at)
+quint16 word(const QByteArray &b, int at)
 {
     return static_cast<quint16>(static_cast<quint8>(b[at]) | (static_cast<quint8>(b[at + 1]) << 8));
 }
@@ -27,7 +27,7 @@ FuelTable::FuelTable(Link &link)
 
 bool FuelTable::ReadCurrentValues()
 {
-    const TBuf reply = m_link.Transact(Commands::readFuelLevel());
+    const QByteArray reply = m_link.Transact(Commands::readFuelLevel());
     if (reply.size() < LevelReplyMinSize)
         return false;
     CurrentFuel = word(reply, 0);
@@ -37,38 +37,38 @@ bool FuelTable::ReadCurrentValues()
 
 void FuelTable::ReadPoints()
 {
-    for (TFuelPoint &p : Points)
-        p.State = TFuelPoint::NoPoint;
+    for (FuelPoint &p : Points)
+        p.State = FuelPoint::NoPoint;
     for (int j = 0; j < MaxPoints; ++j) {
         // The first request restarts the terminal's walk through its table;
         // every further one asks for the next point.
-        const TBuf reply = m_link.Transact(Commands::readFuelPoint(j == 0));
+        const QByteArray reply = m_link.Transact(Commands::readFuelPoint(j == 0));
         if (reply.size() != PointReplySize) {
             qCDebug(lcCalibration) << "fuel point reply of" << reply.size() << "bytes passed over";
             continue;
         }
         const quint8 state = static_cast<quint8>(reply[4]);
-        if (state == TFuelPoint::NoPoint)
+        if (state == FuelPoint::NoPoint)
             break;
         const quint8 index = static_cast<quint8>(reply[5]);
         if (index >= MaxPoints) {
             qCWarning(lcCalibration) << "fuel point with index" << index << "passed over";
             continue;
         }
-        Points[index] = TFuelPoint { word(reply, 0), word(reply, 2), state };
-        if (state == TFuelPoint::LastPoint)
+        Points[index] = FuelPoint { word(reply, 0), word(reply, 2), state };
+        if (state == FuelPoint::LastPoint)
             break;
     }
 }
 
-QList<TFuelPoint> FuelTable::TablePoints() const
+QList<FuelPoint> FuelTable::TablePoints() const
 {
-    QList<TFuelPoint> table;
-    for (const TFuelPoint &p : Points) {
-        if (p.State == TFuelPoint::NoPoint)
+    QList<FuelPoint> table;
+    for (const FuelPoint &p : Points) {
+        if (p.State == FuelPoint::NoPoint)
             break;
         table.append(p);
-        if (p.State == TFuelPoint::LastPoint)
+        if (p.State == FuelPoint::LastPoint)
             break;
     }
     return table;
@@ -93,7 +93,7 @@ std::optional<quint16> FuelTable::VolumeToHundredths(double litres)
 QString FuelTable::WritePoints(const QList<FuelRow> &rows)
 {
     const int count = static_cast<int>(rows.size());
-    QList<TBuf> requests(count);
+    QList<QByteArray> requests(count);
     for (int i = 0; i < count; ++i) {
         const FuelRow &row = rows[i];
         if (!row.adc || !row.litres)
@@ -120,10 +120,10 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
     return {};
 }
 
-bool FuelTable::writePoint(const TBuf &request)
+bool FuelTable::writePoint(const QByteArray &request)
 {
     for (int attempt = 1; attempt <= MaxWriteTries; ++attempt) {
-        const TBuf reply = m_link.Transact(request);
+        const QByteArray reply = m_link.Transact(request);
         if (!reply.isEmpty() && reply[0] == 0)
             return true;
         qCDebug(lcCalibration) << "fuel point refused, try" << attempt << "reply" << reply.toHex(' ');
@@ -136,7 +136,7 @@ bool FuelTable::writePoint(const TBuf &request)
 
 void FuelTable::Clear()
 {
-    for (TFuelPoint &p : Points)
-        p.State = TFuelPoint::NoPoint;
+    for (FuelPoint &p : Points)
+        p.State = FuelPoint::NoPoint;
     m_link.Transact(Commands::clearFuelTable());
 }

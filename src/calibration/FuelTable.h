@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FuelPoint.h"
 #include "FuelRow.h"
-#include "TFuelPoint.h"
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QList>
 #include <QString>
@@ -33,7 +33,7 @@ public:
     explicit FuelTable(Link &link);
 
     // The table as last read from the terminal.
-    std::array<TFuelPoint, MaxPoints> Points {};
+    std::array<FuelPoint, MaxPoints> Points {};
     quint16 CurrentFuel = 0; // hundredths of a litre
     quint16 CurrentAdc = 0;
 
@@ -47,7 +47,7 @@ public:
 
     // The points of Points that form the table: from entry 0 up to the first
     // empty entry, through an entry marked last, at most MaxPoints.
-    QList<TFuelPoint> TablePoints() const;
+    QList<FuelPoint> TablePoints() const;
 
     // Writes the rows, last row first; rows with an empty cell are passed
     // over. Every volume is checked before anything is sent. Returns an empty
@@ -64,7 +64,7 @@ public:
     static std::optional<quint16> VolumeToHundredths(double litres);
 
 private:
-    bool writePoint(const TBuf &request);
+    bool writePoint(const QByteArray &request);
 
     Link &m_link;
 };

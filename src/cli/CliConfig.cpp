@@ -9,7 +9,7 @@
 #include "link/Commands.h"
 
 CliConfig::CliConfig(CliSession &session, XmlStore *store)
-    : params(store, [this](const TBuf &request) { return transact(request); })
+    : params(store, [this](const QByteArray &request) { return transact(request); })
     , m_session(session)
 {
     // The input names (and, until read, every value) as the page shows them
@@ -17,7 +17,7 @@ CliConfig::CliConfig(CliSession &session, XmlStore *store)
     ParamsFile::ParamsToGrid(params, cells);
 }
 
-TBuf CliConfig::transact(const TBuf &request)
+QByteArray CliConfig::transact(const QByteArray &request)
 {
     const quint8 code = static_cast<quint8>(request.at(0));
     if (m_sendOnly && !m_sendOnly->contains(code))

@@ -32,7 +32,7 @@ public:
     CellMap cells;
 
 private:
-    TBuf transact(const TBuf &request);
+    QByteArray transact(const QByteArray &request);
     void failIfUnanswered(const QString &what) const;
 
     CliSession &m_session;

@@ -12,7 +12,7 @@ CliSession::CliSession(Pump &pump, std::shared_ptr<Port> port)
         m_link.ComRxChar(bytes);
     });
     m_link.setPort(m_port.get());
-    m_link.TransactProc = [this](const TBuf &request) { return m_link.Transact(request); };
+    m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
     m_lost = QObject::connect(m_port.get(), &Port::lost, [this](const QString &reason) {
         m_lostReason = reason;
         m_link.PortConnected = false;
@@ -42,7 +42,7 @@ void CliSession::open(qint32 baudRate)
     m_link.PortConnected = true;
 }
 
-CliSession::Reply CliSession::exchange(const TBuf &request)
+CliSession::Reply CliSession::exchange(const QByteArray &request)
 {
     // Transact gives an empty buffer both for silence and for an answer that
     // carries no data (an empty text, a write confirmed without payload). An

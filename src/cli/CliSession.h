@@ -17,7 +17,7 @@ public:
     struct Reply
     {
         bool answered = false;
-        TBuf data;
+        QByteArray data;
     };
 
     CliSession(Pump &pump, std::shared_ptr<Port> port);
@@ -31,7 +31,7 @@ public:
     Link &link() { return m_link; }
     Port &port() { return *m_port; }
 
-    Reply exchange(const TBuf &request);
+    Reply exchange(const QByteArray &request);
 
     // Bytes that came from the terminal so far: for the core operations
     // that use Transact directly, whether the terminal said anything at all.

@@ -115,7 +115,7 @@ CliCommand inputsCommand()
         CliConfig config(ctx.session(), nullptr);
         config.readInputs();
         OrderedJson json;
-        for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+        for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
             json.add(QStringLiteral("DS%1").arg(i + 1), config.params.InputsState.state(i));
         ctx.out() << json.toLine() << Qt::endl;
         return int(ExitDone);

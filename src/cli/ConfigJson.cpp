@@ -233,9 +233,9 @@ OrderedJson fromCells(const ConfigCells &cells)
         json.add(e.key, flags);
     }
     OrderedJson inputs;
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
         inputs.add(inputKey(i), cells.value({ ConfigBinding::DigitalSensorsRow, i }).toBool());
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
         inputs.add(inputNameKey(i), cells.caption({ ConfigBinding::DigitalSensorsRow, i }));
     json.add(DSensorKey, inputs);
     return json;
@@ -270,12 +270,12 @@ WriteRequest toCells(const QJsonObject &object)
         if (key == DSensorKey) {
             QStringList states;
             QStringList names;
-            for (int i = 0; i < TDigitalSensorParam::InputCount; ++i) {
+            for (int i = 0; i < DigitalInputsParameter::InputCount; ++i) {
                 states << inputKey(i);
                 names << inputNameKey(i);
             }
             const QJsonObject inputs = flagsObject(key, v, states, names);
-            for (int i = 0; i < TDigitalSensorParam::InputCount; ++i) {
+            for (int i = 0; i < DigitalInputsParameter::InputCount; ++i) {
                 const CellRef c { ConfigBinding::DigitalSensorsRow, i };
                 request.cells.setValue(c, inputs.value(states.at(i)).toBool());
                 if (inputs.contains(names.at(i)))

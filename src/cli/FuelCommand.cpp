@@ -30,7 +30,7 @@ int fuelRead(CliContext &ctx)
     table.ReadPoints();
     requireAnswer(session, 0);
     QList<OrderedJson> items;
-    for (const TFuelPoint &p : table.TablePoints())
+    for (const FuelPoint &p : table.TablePoints())
         items.append(OrderedJson().add(QStringLiteral("adc"), p.AdcValue).add(QStringLiteral("litres"), litres(p.Litres100)));
     ctx.out() << OrderedJson::arrayText(items) << Qt::endl;
     return ExitDone;

@@ -33,9 +33,9 @@ QString text(const ConfigCells &cells, const CellRef &cell, const QString &nullT
     return v.toString();
 }
 
-TBuf bytes(const ConfigCells &cells, const CellRef &cell, const QString &nullText)
+QByteArray bytes(const ConfigCells &cells, const CellRef &cell, const QString &nullText)
 {
-    TBuf b;
+    QByteArray b;
     guarded(cells, cell, [&] { b = Win1251::encode(text(cells, cell, nullText)); });
     return b;
 }

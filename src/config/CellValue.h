@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CellRef.h"
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QVariant>
 
@@ -16,7 +16,7 @@ namespace CellValue {
 // The cell as text; a Null cell gives nullText.
 QString text(const ConfigCells &cells, const CellRef &cell, const QString &nullText = {});
 // The text as Windows-1251 bytes.
-TBuf bytes(const ConfigCells &cells, const CellRef &cell, const QString &nullText = {});
+QByteArray bytes(const ConfigCells &cells, const CellRef &cell, const QString &nullText = {});
 qint64 integer(const ConfigCells &cells, const CellRef &cell, qint64 minimum, qint64 maximum);
 double number(const ConfigCells &cells, const CellRef &cell);
 // Whole numbers of the 16- and 32-bit parameters.

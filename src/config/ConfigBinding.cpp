@@ -8,7 +8,7 @@ const QString DigitalSensorsRow = QStringLiteral("erDigitalSensors");
 
 namespace {
 using P = TerminalParams;
-EventRow ev(const char *row, TPropParam P::*param)
+EventRow ev(const char *row, EventFlagsParameter P::*param)
 {
     return { QString::fromLatin1(row), param };
 }

@@ -5,8 +5,8 @@
 #include <QList>
 
 class TerminalParams;
-class TPropParam;
-class TStringParam;
+class EventFlagsParameter;
+class TextParameter;
 
 // Which parameter object stands behind which grid cells, for the rows that
 // several sequences walk in the same way.
@@ -15,13 +15,13 @@ namespace ConfigBinding {
 struct EventRow
 {
     QString row;
-    TPropParam TerminalParams::*param;
+    EventFlagsParameter TerminalParams::*param;
 };
 
 struct TextCell
 {
     CellRef cell;
-    TStringParam TerminalParams::*param;
+    TextParameter TerminalParams::*param;
 };
 
 // The order of writing (and of the settings file).

@@ -12,7 +12,7 @@ namespace {
 
 void readAll(TerminalParams &p, ConfigCells &cells, ConfigProgress &progress)
 {
-    auto text = [](TNAVParam &param) { return Win1251::decode(param.ReadFromDevice()); };
+    auto text = [](WireParameter &param) { return Win1251::decode(param.ReadFromDevice()); };
     auto show = [&](const QString &row, int editor, const QVariant &v) {
         cells.setValue({ row, editor }, v);
         progress.step();
@@ -42,14 +42,14 @@ void readAll(TerminalParams &p, ConfigCells &cells, ConfigProgress &progress)
     show(QStringLiteral("erVoltageMIN"), 0, CellNumbers::millivoltsToVolts(p.VoltageMIN.ReadWord()));
     show(QStringLiteral("erParkingTime"), 0, text(p.ParkingTime));
     for (const EventRow &e : eventsReadOrder()) {
-        TPropParam &prop = p.*e.param;
+        EventFlagsParameter &prop = p.*e.param;
         prop.ReadFromDevice();
         show(e.row, 0, prop.Sms);
         show(e.row, 1, prop.Gprs);
         show(e.row, 2, prop.SmsOwner);
     }
     p.DSensor.ReadFromDevice();
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
         show(DigitalSensorsRow, i, p.DSensor.state(i));
 }
 

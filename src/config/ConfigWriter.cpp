@@ -24,23 +24,23 @@ public:
     void run();
 
 private:
-    void text(TNAVParam &param, const CellRef &cell, const QString &nullText = {})
+    void text(WireParameter &param, const CellRef &cell, const QString &nullText = {})
     {
-        const TBuf value = CellValue::bytes(cells, cell, nullText);
+        const QByteArray value = CellValue::bytes(cells, cell, nullText);
         CellValue::guarded(cells, cell, [&] { param.WriteToDevice(value); });
         progress.step();
     }
-    void word(TWordParam &param, const CellRef &cell)
+    void word(WordParameter &param, const CellRef &cell)
     {
         param.WriteWord(CellValue::word(cells, cell));
         progress.step();
     }
-    void single(TSingleParam &param, const CellRef &cell)
+    void single(FloatParameter &param, const CellRef &cell)
     {
         param.WriteFloat(CellValue::single(cells, cell));
         progress.step();
     }
-    void volts(TWordParam &param, const CellRef &cell)
+    void volts(WordParameter &param, const CellRef &cell)
     {
         param.WriteWord(CellValue::millivolts(cells, cell));
         progress.step();
@@ -82,7 +82,7 @@ void Writer::run()
     volts(p.VoltageMIN, { QStringLiteral("erVoltageMIN"), 0 });
     text(p.ParkingTime, { QStringLiteral("erParkingTime"), 0 });
     for (const EventRow &e : eventsWriteOrder()) {
-        TPropParam &prop = p.*e.param;
+        EventFlagsParameter &prop = p.*e.param;
         prop.SetSms(flag({ e.row, 0 }));
         progress.step();
         prop.SetGprs(flag({ e.row, 1 }));
@@ -91,7 +91,7 @@ void Writer::run()
         progress.step();
         prop.WriteToDevice();
     }
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i) {
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i) {
         p.DSensor.SetState(i, flag({ DigitalSensorsRow, i }));
         progress.step();
     }

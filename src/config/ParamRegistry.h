@@ -1,19 +1,19 @@
 #pragma once
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QList>
 
 #include <functional>
 
-class TCustomNAVParam;
+class Parameter;
 
 // What every parameter object of one terminal shares: the transaction it
 // talks through and the list it joins when it is created.
 class ParamRegistry
 {
 public:
-    using TransactFn = std::function<TBuf(const TBuf &)>;
+    using TransactFn = std::function<QByteArray(const QByteArray &)>;
 
     explicit ParamRegistry(TransactFn transact = {})
         : TransactProc(std::move(transact))
@@ -25,7 +25,7 @@ public:
     // Empty until set: the objects then get no answer, as from a silent terminal.
     TransactFn TransactProc;
     // Every object once, in order of construction; the list does not own them.
-    QList<TCustomNAVParam *> ParamList;
+    QList<Parameter *> ParamList;
 
-    TBuf transact(const TBuf &request) const { return TransactProc ? TransactProc(request) : TBuf(); }
+    QByteArray transact(const QByteArray &request) const { return TransactProc ? TransactProc(request) : QByteArray(); }
 };

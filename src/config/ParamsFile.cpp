@@ -24,7 +24,7 @@ const QString ParkingTime = QStringLiteral("erParkingTime");
 void ParamsFile::ParamsToGrid(const TerminalParams &p, ConfigCells &cells)
 {
     using namespace ConfigBinding;
-    auto text = [](const TNAVParam &param) { return Win1251::decode(param.GetText()); };
+    auto text = [](const WireParameter &param) { return Win1251::decode(param.GetText()); };
 
     cells.setValue({ Version, 0 }, text(p.ProgrammVersion));
     for (const TextCell &c : contactCells())
@@ -43,14 +43,14 @@ void ParamsFile::ParamsToGrid(const TerminalParams &p, ConfigCells &cells)
     cells.setValue({ VoltageMIN, 0 }, CellNumbers::millivoltsToVolts(p.VoltageMIN.GetWord()));
     cells.setValue({ ParkingTime, 0 }, text(p.ParkingTime));
     for (const EventRow &e : eventsReadOrder()) {
-        const TPropParam &prop = p.*e.param;
+        const EventFlagsParameter &prop = p.*e.param;
         cells.setValue({ e.row, 0 }, prop.Sms);
         cells.setValue({ e.row, 1 }, prop.Gprs);
         cells.setValue({ e.row, 2 }, prop.SmsOwner);
     }
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
         cells.setCaption({ DigitalSensorsRow, i }, p.DSensor.name(i));
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
         cells.setValue({ DigitalSensorsRow, i }, p.DSensor.state(i));
 }
 
@@ -75,14 +75,14 @@ void ParamsFile::GridToParams(TerminalParams &p, ConfigCells &cells)
     p.VoltageMIN.SetWord(CellValue::millivolts(cells, { VoltageMIN, 0 }));
     p.ParkingTime.SetText(CellValue::bytes(cells, { ParkingTime, 0 }));
     for (const EventRow &e : eventsWriteOrder()) {
-        TPropParam &prop = p.*e.param;
+        EventFlagsParameter &prop = p.*e.param;
         prop.SetSms(CellValue::boolean(cells, { e.row, 0 }));
         prop.SetGprs(CellValue::boolean(cells, { e.row, 1 }));
         prop.SetSmsOwner(CellValue::boolean(cells, { e.row, 2 }));
     }
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
         p.DSensor.SetName(i, cells.caption({ DigitalSensorsRow, i }));
-    for (int i = 0; i < TDigitalSensorParam::InputCount; ++i)
+    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
         p.DSensor.SetState(i, CellValue::boolean(cells, { DigitalSensorsRow, i }));
 }
 
@@ -90,7 +90,7 @@ ConfigResult ParamsFile::LoadParams(TerminalParams &params, ConfigCells &cells)
 {
     if (XmlStore *store = params.store())
         store->open();
-    for (TCustomNAVParam *param : params.ParamList)
+    for (Parameter *param : params.ParamList)
         param->LoadFromStore();
     if (XmlStore *store = params.store())
         store->close();
@@ -110,7 +110,7 @@ ConfigResult ParamsFile::SaveParams(TerminalParams &params, ConfigCells &cells)
     if (!store)
         return {};
     store->open();
-    for (TCustomNAVParam *param : params.ParamList)
+    for (Parameter *param : params.ParamList)
         param->SaveToStore();
     if (!store->close())
         return { ConfigResult::Failed, QStringLiteral("Не удалось сохранить файл настроек: %1").arg(store->errorString()) };

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "DWordParameter.h"
+#include "DigitalInputsParameter.h"
+#include "EventFlagsParameter.h"
+#include "FloatParameter.h"
+#include "IntervalParameter.h"
+#include "IpAddressParameter.h"
 #include "ParamRegistry.h"
-#include "TDWordParam.h"
-#include "TDigitalSensorParam.h"
-#include "TIPAddr.h"
-#include "TPropParam.h"
-#include "TSingleParam.h"
-#include "TStringParam.h"
-#include "TTimerParam.h"
-#include "TWordParam.h"
+#include "TextParameter.h"
+#include "WordParameter.h"
 
 // The terminal's 40 parameter objects, created in this order (the order of
 // ParamList, of the settings file and of the progress count). Codes come from
@@ -32,46 +32,46 @@ private:
     template <class T> T unstored(const char *name);
 
 public:
-    TStringParam ProgrammVersion = stored<TStringParam>("ProgrammVersion");
-    TStringParam BasePhone = stored<TStringParam>("BasePhone");
-    TStringParam BasePassword = stored<TStringParam>("BasePassword");
-    TStringParam OwnerPhone = stored<TStringParam>("OwnerPhone");
-    TStringParam OwnerPassword = stored<TStringParam>("OwnerPassword");
-    TStringParam DialingPhone = stored<TStringParam>("DialingPhone");
-    TIPAddr IPAddr = stored<TIPAddr>("IPAddr");
-    TWordParam IPPort = stored<TWordParam>("IPPort");
-    TStringParam APN = stored<TStringParam>("APN");
-    TStringParam APN_Login = stored<TStringParam>("APN_Login");
-    TStringParam APN_Password = stored<TStringParam>("APN_Password");
-    TTimerParam Timer = stored<TTimerParam>("Timer");
-    TDWordParam Distance = stored<TDWordParam>("Distance");
-    TSingleParam PerimeterLatitude = stored<TSingleParam>("PerimeterLatitude");
-    TSingleParam PerimeterLongitude = stored<TSingleParam>("PerimeterLongitude");
-    TWordParam PerimeterRadius = stored<TWordParam>("PerimeterRadius");
-    TWordParam Speed = stored<TWordParam>("Speed");
-    TWordParam VoltageMIN = stored<TWordParam>("VoltageMIN");
-    TWordParam VoltageMAX = stored<TWordParam>("VoltageMAX");
-    TTimerParam ParkingTime = stored<TTimerParam>("ParkingTime");
-    TPropParam ActivationProp = stored<TPropParam>("ActivationProp");
-    TPropParam ReloadProp = stored<TPropParam>("ReloadProp");
-    TPropParam TimerProp = stored<TPropParam>("TimerProp");
-    TPropParam DistanceProp = stored<TPropParam>("DistanceProp");
-    TPropParam VoltageMaxProp = stored<TPropParam>("VoltageMaxProp");
-    TPropParam VoltageMinProp = stored<TPropParam>("VoltageMinProp");
-    TPropParam SpeedProp = stored<TPropParam>("SpeedProp");
-    TPropParam PerimetrINProp = stored<TPropParam>("PerimetrINProp");
-    TPropParam PerimetrOUTProp = stored<TPropParam>("PerimetrOUTProp");
-    TPropParam ParkingProp = stored<TPropParam>("ParkingProp");
-    TPropParam AlarmProp = stored<TPropParam>("AlarmProp");
-    TPropParam DSensorsProp = stored<TPropParam>("DSensorsProp");
-    TDigitalSensorParam DSensor = stored<TDigitalSensorParam>("DSensor");
-    TDigitalSensorParam InputsState = unstored<TDigitalSensorParam>("InputsState");
-    TStringParam SIMCCID = unstored<TStringParam>("SIMCCID");
-    TStringParam IMEI = unstored<TStringParam>("IMEI");
-    TSingleParam ADCFactor = unstored<TSingleParam>("ADCFactor");
-    TStringParam SerialNumber = unstored<TStringParam>("SerialNumber");
-    TStringParam FirmwareVersion = unstored<TStringParam>("FirmwareVersion");
-    TWordParam ADCValue = unstored<TWordParam>("ADCValue");
+    TextParameter ProgrammVersion = stored<TextParameter>("ProgrammVersion");
+    TextParameter BasePhone = stored<TextParameter>("BasePhone");
+    TextParameter BasePassword = stored<TextParameter>("BasePassword");
+    TextParameter OwnerPhone = stored<TextParameter>("OwnerPhone");
+    TextParameter OwnerPassword = stored<TextParameter>("OwnerPassword");
+    TextParameter DialingPhone = stored<TextParameter>("DialingPhone");
+    IpAddressParameter IPAddr = stored<IpAddressParameter>("IPAddr");
+    WordParameter IPPort = stored<WordParameter>("IPPort");
+    TextParameter APN = stored<TextParameter>("APN");
+    TextParameter APN_Login = stored<TextParameter>("APN_Login");
+    TextParameter APN_Password = stored<TextParameter>("APN_Password");
+    IntervalParameter Timer = stored<IntervalParameter>("Timer");
+    DWordParameter Distance = stored<DWordParameter>("Distance");
+    FloatParameter PerimeterLatitude = stored<FloatParameter>("PerimeterLatitude");
+    FloatParameter PerimeterLongitude = stored<FloatParameter>("PerimeterLongitude");
+    WordParameter PerimeterRadius = stored<WordParameter>("PerimeterRadius");
+    WordParameter Speed = stored<WordParameter>("Speed");
+    WordParameter VoltageMIN = stored<WordParameter>("VoltageMIN");
+    WordParameter VoltageMAX = stored<WordParameter>("VoltageMAX");
+    IntervalParameter ParkingTime = stored<IntervalParameter>("ParkingTime");
+    EventFlagsParameter ActivationProp = stored<EventFlagsParameter>("ActivationProp");
+    EventFlagsParameter ReloadProp = stored<EventFlagsParameter>("ReloadProp");
+    EventFlagsParameter TimerProp = stored<EventFlagsParameter>("TimerProp");
+    EventFlagsParameter DistanceProp = stored<EventFlagsParameter>("DistanceProp");
+    EventFlagsParameter VoltageMaxProp = stored<EventFlagsParameter>("VoltageMaxProp");
+    EventFlagsParameter VoltageMinProp = stored<EventFlagsParameter>("VoltageMinProp");
+    EventFlagsParameter SpeedProp = stored<EventFlagsParameter>("SpeedProp");
+    EventFlagsParameter PerimetrINProp = stored<EventFlagsParameter>("PerimetrINProp");
+    EventFlagsParameter PerimetrOUTProp = stored<EventFlagsParameter>("PerimetrOUTProp");
+    EventFlagsParameter ParkingProp = stored<EventFlagsParameter>("ParkingProp");
+    EventFlagsParameter AlarmProp = stored<EventFlagsParameter>("AlarmProp");
+    EventFlagsParameter DSensorsProp = stored<EventFlagsParameter>("DSensorsProp");
+    DigitalInputsParameter DSensor = stored<DigitalInputsParameter>("DSensor");
+    DigitalInputsParameter InputsState = unstored<DigitalInputsParameter>("InputsState");
+    TextParameter SIMCCID = unstored<TextParameter>("SIMCCID");
+    TextParameter IMEI = unstored<TextParameter>("IMEI");
+    FloatParameter ADCFactor = unstored<FloatParameter>("ADCFactor");
+    TextParameter SerialNumber = unstored<TextParameter>("SerialNumber");
+    TextParameter FirmwareVersion = unstored<TextParameter>("FirmwareVersion");
+    WordParameter ADCValue = unstored<WordParameter>("ADCValue");
 
     const int ParamCount;
 };

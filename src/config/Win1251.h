@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QString>
 
@@ -9,9 +9,9 @@
 // only crossings.
 namespace Win1251 {
 
-QString decode(const TBuf &bytes);
+QString decode(const QByteArray &bytes);
 // Raises ParamError naming the first character Windows-1251 cannot hold:
 // such a text is refused, never sent with "?" in its place.
-TBuf encode(const QString &text);
+QByteArray encode(const QString &text);
 
 } // namespace Win1251

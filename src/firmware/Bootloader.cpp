@@ -17,7 +17,7 @@ namespace {
 const auto NoEarlyEnd = [] { return false; };
 
 // The bootloader accepts a request with a reply whose first byte is 0.
-bool succeeded(const TBuf &reply)
+bool succeeded(const QByteArray &reply)
 {
     return !reply.isEmpty() && reply[0] == 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QString>
 

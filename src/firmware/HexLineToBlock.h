@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 // What one image line gives the sender.
 enum class HexOutcome {
@@ -12,7 +12,7 @@ enum class HexOutcome {
 struct HexLineResult
 {
     HexOutcome outcome = HexOutcome::Stop;
-    TBuf block; // F0, N, the N data bytes: only for HexOutcome::Block
+    QByteArray block; // F0, N, the N data bytes: only for HexOutcome::Block
 };
 
 // Converts one Intel HEX line. Only the byte count, the record type and the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QString>
 
@@ -29,7 +29,7 @@ public:
 
     quint8 count() const { return m_count; }
     quint8 type() const { return m_type; }
-    const TBuf &data() const { return m_data; }
+    const QByteArray &data() const { return m_data; }
     // The two's complement of the byte sum matches the checksum field.
     bool checksumMatches() const;
 
@@ -43,6 +43,6 @@ private:
     quint8 m_count = 0;
     quint8 m_address[2] = {};
     quint8 m_type = 0;
-    TBuf m_data;
+    QByteArray m_data;
     quint8 m_checksum = 0;
 };

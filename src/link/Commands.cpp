@@ -4,16 +4,16 @@ namespace Commands {
 
 namespace {
 
-TBuf bytes(std::initializer_list<quint8> list)
+QByteArray bytes(std::initializer_list<quint8> list)
 {
-    TBuf b;
+    QByteArray b;
     b.reserve(static_cast<qsizetype>(list.size()));
     for (quint8 v : list)
         b.append(static_cast<char>(v));
     return b;
 }
 
-void appendWord(TBuf &b, quint16 v)
+void appendWord(QByteArray &b, quint16 v)
 {
     b.append(static_cast<char>(v & 0xFF));
     b.append(static_cast<char>(v >> 8));
@@ -123,51 +123,51 @@ QString name(quint8 code)
     return QStringLiteral("code %1").arg(code);
 }
 
-TBuf readParam(quint8 number)
+QByteArray readParam(quint8 number)
 {
     return bytes({ number });
 }
 
-TBuf writeParam(quint8 writeCode, const TBuf &value)
+QByteArray writeParam(quint8 writeCode, const QByteArray &value)
 {
     Q_ASSERT(value.size() <= 255);
-    TBuf b = bytes({ writeCode, static_cast<quint8>(value.size()) });
+    QByteArray b = bytes({ writeCode, static_cast<quint8>(value.size()) });
     b.append(value);
     return b;
 }
 
-TBuf readFuelPoint(bool first)
+QByteArray readFuelPoint(bool first)
 {
     return bytes({ cmdReadFuelPoint, 1, static_cast<quint8>(first ? 0 : 1) });
 }
-TBuf readFuelLevel()
+QByteArray readFuelLevel()
 {
     return bytes({ cmdReadFuelLevel, 1 });
 }
-TBuf readRelays()
+QByteArray readRelays()
 {
     return bytes({ cmdReadRelays, 0 });
 }
-TBuf logOutput(bool on)
+QByteArray logOutput(bool on)
 {
     return bytes({ cmdLogOutput, 1, static_cast<quint8>(on ? 1 : 0) });
 }
-TBuf startTests(quint8 mask)
+QByteArray startTests(quint8 mask)
 {
     return bytes({ cmdStartTests, 1, mask });
 }
-TBuf bootloader()
+QByteArray bootloader()
 {
     return bytes({ cmdBootloader, 1, 1 });
 }
-TBuf setMode(quint8 mode)
+QByteArray setMode(quint8 mode)
 {
     return bytes({ cmdSetMode, 1, mode });
 }
 
-TBuf writeFuelPoint(quint16 fuelHundredths, quint16 adc, quint8 flag, quint8 index)
+QByteArray writeFuelPoint(quint16 fuelHundredths, quint16 adc, quint8 flag, quint8 index)
 {
-    TBuf b = bytes({ cmdWriteFuelPoint, 6 });
+    QByteArray b = bytes({ cmdWriteFuelPoint, 6 });
     appendWord(b, fuelHundredths);
     appendWord(b, adc);
     b.append(static_cast<char>(flag));
@@ -175,32 +175,32 @@ TBuf writeFuelPoint(quint16 fuelHundredths, quint16 adc, quint8 flag, quint8 ind
     return b;
 }
 
-TBuf clearFuelTable()
+QByteArray clearFuelTable()
 {
     return bytes({ cmdWriteFuelPoint, 6, 0, 0, 0, 0, 4, 0 });
 }
-TBuf setRelays(quint8 state)
+QByteArray setRelays(quint8 state)
 {
     return bytes({ cmdSetRelays, 1, state });
 }
 
-TBuf bootBlock(const TBuf &image)
+QByteArray bootBlock(const QByteArray &image)
 {
     Q_ASSERT(image.size() <= 255);
-    TBuf b = bytes({ cmdBootBlock, static_cast<quint8>(image.size()) });
+    QByteArray b = bytes({ cmdBootBlock, static_cast<quint8>(image.size()) });
     b.append(image);
     return b;
 }
 
-TBuf bootImageDone()
+QByteArray bootImageDone()
 {
     return bytes({ cmdBootImageDone });
 }
-TBuf bootLeave()
+QByteArray bootLeave()
 {
     return bytes({ cmdBootLeave });
 }
-TBuf bootEnter()
+QByteArray bootEnter()
 {
     return bytes({ cmdBootEnter });
 }

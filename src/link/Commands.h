@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBuf.h"
+#include <QByteArray>
 
 #include <QList>
 #include <QString>
@@ -52,21 +52,21 @@ const ParamCode *paramCode(quint8 number);
 // The name of a code as the log shows it ("cmdSetMode", "param 8", ...).
 QString name(quint8 code);
 
-TBuf readParam(quint8 number);
-TBuf writeParam(quint8 writeCode, const TBuf &value);
-TBuf readFuelPoint(bool first);
-TBuf readFuelLevel();
-TBuf readRelays();
-TBuf logOutput(bool on);
-TBuf startTests(quint8 mask);
-TBuf bootloader();
-TBuf setMode(quint8 mode);
-TBuf writeFuelPoint(quint16 fuelHundredths, quint16 adc, quint8 flag, quint8 index);
-TBuf clearFuelTable();
-TBuf setRelays(quint8 state);
-TBuf bootBlock(const TBuf &bytes);
-TBuf bootImageDone();
-TBuf bootLeave();
-TBuf bootEnter();
+QByteArray readParam(quint8 number);
+QByteArray writeParam(quint8 writeCode, const QByteArray &value);
+QByteArray readFuelPoint(bool first);
+QByteArray readFuelLevel();
+QByteArray readRelays();
+QByteArray logOutput(bool on);
+QByteArray startTests(quint8 mask);
+QByteArray bootloader();
+QByteArray setMode(quint8 mode);
+QByteArray writeFuelPoint(quint16 fuelHundredths, quint16 adc, quint8 flag, quint8 index);
+QByteArray clearFuelTable();
+QByteArray setRelays(quint8 state);
+QByteArray bootBlock(const QByteArray &bytes);
+QByteArray bootImageDone();
+QByteArray bootLeave();
+QByteArray bootEnter();
 
 } // namespace Commands

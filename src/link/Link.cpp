@@ -19,10 +19,10 @@ Link::Link(Pump &pump)
 {
 }
 
-TBuf Link::preamble() const
+QByteArray Link::preamble() const
 {
     const quint8 *p = BootloaderMode ? BootPreamble : NormalPreamble;
-    return TBuf(reinterpret_cast<const char *>(p), 4);
+    return QByteArray(reinterpret_cast<const char *>(p), 4);
 }
 
 QString Link::TransferErrorsText() const
@@ -30,12 +30,12 @@ QString Link::TransferErrorsText() const
     return QStringLiteral("Ошибок передачи:%1 CRC:%2").arg(NakCount).arg(CrcErrorCount);
 }
 
-void Link::SendFrame(const TBuf &body)
+void Link::SendFrame(const QByteArray &body)
 {
     if (!PortConnected)
         return;
     m_pump.pause(FramePauseMs);
-    TBuf frame = preamble();
+    QByteArray frame = preamble();
     frame.reserve(frame.size() + body.size() + 1);
     frame.append(body);
     quint8 crc = 0;
@@ -59,11 +59,11 @@ void Link::ComRxChar(const QByteArray &bytes)
 void Link::ReceiveByte(quint8 b)
 {
     QMutexLocker lock(&LinkLock);
-    TComMSG &slot = ReplyRing[static_cast<size_t>(RingWriteIndex)];
+    ReceivedFrame &slot = ReplyRing[static_cast<size_t>(RingWriteIndex)];
     const quint8 *pre = BootloaderMode ? BootPreamble : NormalPreamble;
     switch (RxState) {
     case 0:
-        slot = TComMSG {};
+        slot = ReceivedFrame {};
         RxState = (b == pre[0]) ? 1 : 0;
         break;
     case 1:
@@ -127,13 +127,13 @@ bool Link::takeReplyEvent()
     return signalled;
 }
 
-TBuf Link::Transact(const TBuf &request)
+QByteArray Link::Transact(const QByteArray &request)
 {
     Q_ASSERT(!request.isEmpty());
     if (!PortConnected || request.isEmpty())
         return {};
     const quint8 code = static_cast<quint8>(request[0]);
-    TBuf candidate;
+    QByteArray candidate;
     bool success = false;
     for (int attempt = 0; attempt < MaxFrames && !success; ++attempt) {
         // A closing program or a lost port ends the wait at once instead of
@@ -160,7 +160,7 @@ TBuf Link::Transact(const TBuf &request)
             if (++skipped > PendingReplies)
                 break;
         }
-        const TComMSG &taken = ReplyRing[static_cast<size_t>(RingReadIndex)];
+        const ReceivedFrame &taken = ReplyRing[static_cast<size_t>(RingReadIndex)];
         candidate = taken.Data;
         if (taken.Cmd == code) {
             success = true;
@@ -177,5 +177,5 @@ TBuf Link::Transact(const TBuf &request)
     }
     if (PendingReplies > 0)
         --PendingReplies;
-    return success ? candidate : TBuf {};
+    return success ? candidate : QByteArray {};
 }

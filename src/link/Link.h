@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TComMSG.h"
+#include "ReceivedFrame.h"
 
 #include <QRecursiveMutex>
 #include <QString>
@@ -31,28 +31,28 @@ public:
 
     // Writes one frame: preamble, body, XOR of the body. Nothing is written
     // while PortConnected is false.
-    void SendFrame(const TBuf &body);
+    void SendFrame(const QByteArray &body);
     // The port's received-bytes handler: feeds every byte to ReceiveByte.
     void ComRxChar(const QByteArray &bytes);
     void ReceiveByte(quint8 b);
     // Sends the request and waits for the reply with the same code; an empty
     // result means no answer (silence, negative replies only, link down).
-    TBuf Transact(const TBuf &request);
+    QByteArray Transact(const QByteArray &request);
 
     // The status bar's transfer error text from the present counts.
     QString TransferErrorsText() const;
 
     // The frame preamble of the current mode.
-    TBuf preamble() const;
+    QByteArray preamble() const;
 
     // --- link state ---
-    std::array<TComMSG, RingSize> ReplyRing {};
+    std::array<ReceivedFrame, RingSize> ReplyRing {};
     qint32 RingWriteIndex = 0;
     qint32 RingReadIndex = 0;
     qint32 PendingReplies = 0;
     bool ReplyEvent = false; // auto-reset: taking it clears it
     QRecursiveMutex LinkLock;
-    TBuf LastFrameData;
+    QByteArray LastFrameData;
     qint32 CrcErrorCount = 0;
     qint32 NakCount = 0;
     bool PortConnected = false;
@@ -62,7 +62,7 @@ public:
 
     // The transaction the parameter objects use; empty until the program
     // points it at Transact.
-    std::function<TBuf(const TBuf &)> TransactProc;
+    std::function<QByteArray(const QByteArray &)> TransactProc;
 
     // --- who hears about what ---
     std::function<void()> HandleLogFrame; // a log frame is in LastFrameData

@@ -27,7 +27,7 @@ const std::array<QChar, 256> &cp1251Table()
 
 namespace LogLine {
 
-std::optional<QString> format(const TBuf &payload, const MessageCatalogue &messages)
+std::optional<QString> format(const QByteArray &payload, const MessageCatalogue &messages)
 {
     if (payload.size() < 2)
         return std::nullopt;

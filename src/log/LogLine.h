@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QString>
 
@@ -17,7 +17,7 @@ namespace LogLine {
 // followed directly by that data, with CR dropped and LF shown as a blank.
 // No line for a payload shorter than the number or a number the catalogue
 // does not hold.
-std::optional<QString> format(const TBuf &payload, const MessageCatalogue &messages);
+std::optional<QString> format(const QByteArray &payload, const MessageCatalogue &messages);
 
 // The terminal logs this line when it restarts.
 bool isRestartMarker(const QString &line);

@@ -82,7 +82,7 @@ void MessageCatalogue::ParseMessageLine(const QString &line, int index)
     if (!name.isEmpty() && comment.isEmpty())
         comment = name;
     if (!name.isEmpty() && !comment.isEmpty())
-        MessageStrings[index] = TMessageString { index, name, comment };
+        MessageStrings[index] = MessageEntry { index, name, comment };
 }
 
 bool MessageCatalogue::isMessageLine(const QString &line)

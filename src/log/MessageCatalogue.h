@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TMessageString.h"
+#include "MessageEntry.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,7 +30,7 @@ public:
 
     QString errorString() const { return m_error; }
 
-    QList<TMessageString> MessageStrings;
+    QList<MessageEntry> MessageStrings;
     qint32 MessageCount = 0;
 
 private:

@@ -2,7 +2,7 @@
 
 #include "SensorRadioGroup.h"
 
-#include "config/TDigitalSensorParam.h"
+#include "config/DigitalInputsParameter.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DigitalInputsGroup::DigitalInputsGroup(TDigitalSensorParam &InputsState, QWidget *parent)
+DigitalInputsGroup::DigitalInputsGroup(DigitalInputsParameter &InputsState, QWidget *parent)
     : QGroupBox(QStringLiteral(" Тест цифровых входов "), parent)
     , m_inputsState(InputsState)
     , cxButton2(new QPushButton(QStringLiteral("Прочитать"), this))

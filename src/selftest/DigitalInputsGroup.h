@@ -6,7 +6,7 @@
 
 class QPushButton;
 class SensorRadioGroup;
-class TDigitalSensorParam;
+class DigitalInputsParameter;
 
 // The digital inputs check: "Прочитать" asks the terminal once for the state
 // of its four inputs and shows each as closed or open. No polling.
@@ -16,7 +16,7 @@ class DigitalInputsGroup : public QGroupBox
 public:
     static constexpr int RowHeaderWidth = 292;
 
-    DigitalInputsGroup(TDigitalSensorParam &InputsState, QWidget *parent = nullptr);
+    DigitalInputsGroup(DigitalInputsParameter &InputsState, QWidget *parent = nullptr);
 
     // Editor i (0..3) of the DigitalSensors row.
     SensorRadioGroup *sensor(int i) const { return DigitalSensors.at(static_cast<size_t>(i)); }
@@ -27,7 +27,7 @@ public slots:
 private:
     QWidget *buildGrid();
 
-    TDigitalSensorParam &m_inputsState;
+    DigitalInputsParameter &m_inputsState;
     QPushButton *cxButton2;
     std::array<SensorRadioGroup *, 4> DigitalSensors {};
 };

@@ -87,7 +87,7 @@ bool InteractiveTests::testRelays()
 {
     if (m_link.Transact(Commands::setRelays(BothRelays)).isEmpty())
         return false;
-    const TBuf state = m_link.Transact(Commands::readRelays());
+    const QByteArray state = m_link.Transact(Commands::readRelays());
     if (state.isEmpty())
         return false;
     // The terminal did not switch them: there is nothing for the operator to judge.
@@ -97,7 +97,7 @@ bool InteractiveTests::testRelays()
         m_output.appendLine(RelaysFailed);
         return true;
     }
-    const TBuf off = m_link.Transact(Commands::setRelays(NoRelays));
+    const QByteArray off = m_link.Transact(Commands::setRelays(NoRelays));
     if (off.isEmpty())
         return false;
     if (static_cast<quint8>(off.at(0)) != NoRelays)

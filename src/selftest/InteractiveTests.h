@@ -2,7 +2,7 @@
 
 #include "LongTimeText.h"
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QString>
 

@@ -35,7 +35,7 @@ void SelfTest::StartSelfTest(quint8 selected)
 {
     TestMask = selected;
     m_output.clearLines();
-    const TBuf reply = m_link.Transact(Commands::startTests(TestMask & ~TestItems::OperatorTests));
+    const QByteArray reply = m_link.Transact(Commands::startTests(TestMask & ~TestItems::OperatorTests));
     if (!reply.isEmpty() && static_cast<quint8>(reply.at(0)) == TestsStarted)
         m_output.appendLine(LongTimeText(m_now()) + QStringLiteral(" Процесс самотестирования запущен"));
 }

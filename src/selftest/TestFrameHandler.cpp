@@ -21,17 +21,17 @@ const QString SramLabel = QStringLiteral("[SRAM] ");
 constexpr long double KmhPerKnot = 1.852L;
 constexpr quint16 FirstValidYear = 2009;
 
-quint8 byteAt(const TBuf &payload, qsizetype offset)
+quint8 byteAt(const QByteArray &payload, qsizetype offset)
 {
     return static_cast<quint8>(payload.at(offset));
 }
 
-quint16 wordAt(const TBuf &payload, qsizetype offset)
+quint16 wordAt(const QByteArray &payload, qsizetype offset)
 {
     return qFromLittleEndian<quint16>(payload.constData() + offset);
 }
 
-long double floatAt(const TBuf &payload, qsizetype offset)
+long double floatAt(const QByteArray &payload, qsizetype offset)
 {
     return std::bit_cast<float>(qFromLittleEndian<quint32>(payload.constData() + offset));
 }
@@ -68,7 +68,7 @@ QString TestFrameHandler::StatusWord(quint8 status) const
     }
 }
 
-void TestFrameHandler::HandleTestFrame(const TBuf &payload)
+void TestFrameHandler::HandleTestFrame(const QByteArray &payload)
 {
     if (payload.size() < 2) {
         qCDebug(lcSelfTest) << "test frame too short:" << payload.toHex(' ');
@@ -115,7 +115,7 @@ void TestFrameHandler::HandleTestFrame(const TBuf &payload)
     qCDebug(lcSelfTest) << "test frame skipped:" << payload.toHex(' ');
 }
 
-void TestFrameHandler::showGsm(const QString &label, const TBuf &payload, quint8 textStatus)
+void TestFrameHandler::showGsm(const QString &label, const QByteArray &payload, quint8 textStatus)
 {
     const quint8 status = byteAt(payload, 1);
     // A frame without its error flag cannot report success.
@@ -138,7 +138,7 @@ void TestFrameHandler::showBits(
     }
 }
 
-void TestFrameHandler::ShowGpsTestBlock(const TBuf &payload)
+void TestFrameHandler::ShowGpsTestBlock(const QByteArray &payload)
 {
     if (payload.size() < GpsBlockSize) {
         m_output.appendLine(

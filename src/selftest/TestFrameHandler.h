@@ -2,7 +2,7 @@
 
 #include "LongTimeText.h"
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QString>
 
@@ -34,15 +34,15 @@ public:
 
     explicit TestFrameHandler(TestOutput &output);
 
-    void HandleTestFrame(const TBuf &payload);
-    void ShowGpsTestBlock(const TBuf &payload);
+    void HandleTestFrame(const QByteArray &payload);
+    void ShowGpsTestBlock(const QByteArray &payload);
     QString StatusWord(quint8 status) const;
 
     std::function<void()> PostTestFinished;
     TimeSource now = &QTime::currentTime;
 
 private:
-    void showGsm(const QString &label, const TBuf &payload, quint8 textStatus);
+    void showGsm(const QString &label, const QByteArray &payload, quint8 textStatus);
     void showBits(const QString &label, quint8 flags, std::initializer_list<std::pair<quint8, const char16_t *>> lines);
 
     TestOutput &m_output;

@@ -16,7 +16,7 @@ namespace {
 constexpr int TestGroupColumns = 2;
 } // namespace
 
-TestPage::TestPage(Link &link, Operator &op, TDigitalSensorParam &InputsState, QWidget *parent)
+TestPage::TestPage(Link &link, Operator &op, DigitalInputsParameter &InputsState, QWidget *parent)
     : QWidget(parent)
     , m_testMemo(new TestMemo(this))
     , m_selfTest(new SelfTest(link, op, *m_testMemo, this))

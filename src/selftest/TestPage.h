@@ -10,7 +10,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class SelfTest;
-class TDigitalSensorParam;
+class DigitalInputsParameter;
 class TestMemo;
 
 // The content of the "Тестирование" page: the test selection, "Старт", the
@@ -20,7 +20,7 @@ class TestPage : public QWidget
 {
     Q_OBJECT
 public:
-    TestPage(Link &link, Operator &op, TDigitalSensorParam &InputsState, QWidget *parent = nullptr);
+    TestPage(Link &link, Operator &op, DigitalInputsParameter &InputsState, QWidget *parent = nullptr);
 
     SelfTest &selfTest() const { return *m_selfTest; }
     TestMemo *memo() const { return m_testMemo; }

@@ -37,9 +37,9 @@ QList<quint8> MainFixture::modeCommands() const
     return modes;
 }
 
-TfrmMain &MainFixture::start()
+MainWindow &MainFixture::start()
 {
-    main = std::make_unique<TfrmMain>(link, xml);
+    main = std::make_unique<MainWindow>(link, xml);
     main->portOverride = portOverride;
     if (listPorts)
         main->portWatcher.listPorts = listPorts;

@@ -2,7 +2,7 @@
 
 #include "ScriptedPort.h"
 #include "VirtualPump.h"
-#include "app/MainUnit.h"
+#include "app/MainWindow.h"
 #include "link/Link.h"
 #include "settings/XmlStore.h"
 
@@ -20,7 +20,7 @@ public:
     ~MainFixture();
 
     // Creates the window and runs its start-up.
-    TfrmMain &start();
+    MainWindow &start();
 
     QString settingsFile() const { return dir.filePath(QStringLiteral("tvConfigC.xml")); }
     void writeSetting(const QString &section, const QString &key, const QString &value);
@@ -35,7 +35,7 @@ public:
     VirtualPump pump;
     Link link { pump };
     XmlStore xml { settingsFile() };
-    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<MainWindow> main;
 
     // Every port the window asked for, in order.
     QList<ScriptedPort *> ports;

@@ -228,7 +228,7 @@ void tst_ConfigGrid::readFromSimulator()
     ScriptedSim host(pump, port, sim);
     connectLink(link, port);
 
-    TerminalParams params(nullptr, [&](const TBuf &r) { return link.Transact(r); });
+    TerminalParams params(nullptr, [&](const QByteArray &r) { return link.Transact(r); });
     ConfigGrid grid;
     grid.resize(760, 1500);
     QProgressBar bar;
@@ -257,9 +257,9 @@ void tst_ConfigGrid::readFromSimulator()
 void tst_ConfigGrid::writeErrorIsShown()
 {
     int sent = 0;
-    TerminalParams params(nullptr, [&](const TBuf &) {
+    TerminalParams params(nullptr, [&](const QByteArray &) {
         ++sent;
-        return TBuf();
+        return QByteArray();
     });
     ConfigGrid grid;
     QProgressBar bar;
@@ -283,12 +283,12 @@ void tst_ConfigGrid::stopButtonEndsTheReading()
     std::unique_ptr<ConfigActions> actions;
     QList<QByteArray> requests;
     bool stopShown = false;
-    TerminalParams params(nullptr, [&](const TBuf &request) {
+    TerminalParams params(nullptr, [&](const QByteArray &request) {
         requests << request;
         stopShown = stopShown || !actions->btnStop->isHidden();
         if (requests.size() == 3)
             actions->btnStop->click(); // the user, while the third request waits
-        return TBuf("x");
+        return QByteArray("x");
     });
     actions = std::make_unique<ConfigActions>(params, grid, &bar);
     actions->readConfig();

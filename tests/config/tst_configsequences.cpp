@@ -121,7 +121,7 @@ private:
 void tst_ConfigSequences::init()
 {
     term = std::make_unique<FakeTerminal>();
-    params = std::make_unique<TerminalParams>(nullptr, [this](const TBuf &r) { return term->transact(r); });
+    params = std::make_unique<TerminalParams>(nullptr, [this](const QByteArray &r) { return term->transact(r); });
     positions.clear();
 }
 
@@ -402,7 +402,7 @@ void tst_ConfigSequences::saveLoadRoundTrip()
 {
     QTemporaryDir dir;
     XmlStore store(dir.filePath("tvConfigC.xml"));
-    params = std::make_unique<TerminalParams>(&store, [this](const TBuf &r) { return term->transact(r); });
+    params = std::make_unique<TerminalParams>(&store, [this](const QByteArray &r) { return term->transact(r); });
     CellMap cells;
     const QList<QPair<CellRef, QVariant>> values = {
         { { "erVersion", 0 }, "HW-3" },
@@ -459,7 +459,7 @@ void tst_ConfigSequences::saveLoadRoundTrip()
     QCOMPARE(cells.value({ "erSpeedEvent", 0 }), QVariant(false));
     QCOMPARE(cells.caption({ "erDigitalSensors", 0 }), QStringLiteral("Дверь"));
     QCOMPARE(cells.value({ "erIMEI", 0 }), QVariant("356938035643809"));
-    for (TCustomNAVParam *p : params->ParamList)
+    for (Parameter *p : params->ParamList)
         QVERIFY(!p->Synced);
 }
 

@@ -38,33 +38,33 @@ private slots:
 
 private:
     FakeTerminal term;
-    ParamRegistry registry { [this](const TBuf &r) { return term.transact(r); } };
+    ParamRegistry registry { [this](const QByteArray &r) { return term.transact(r); } };
     void reset()
     {
         term.requests.clear();
         term.values.clear();
         registry.ParamList.clear();
     }
-    std::unique_ptr<TNAVParam> make(
+    std::unique_ptr<WireParameter> make(
         const QString &kind, quint8 set, quint8 get, XmlStore *store = nullptr, const QString &key = {});
 };
 
-std::unique_ptr<TNAVParam> tst_ParamClasses::make(
+std::unique_ptr<WireParameter> tst_ParamClasses::make(
     const QString &kind, quint8 set, quint8 get, XmlStore *store, const QString &key)
 {
     const QString section = key.isEmpty() ? QString() : QStringLiteral("Params");
     if (kind == QLatin1String("string"))
-        return std::make_unique<TStringParam>(registry, set, get, store, section, key);
+        return std::make_unique<TextParameter>(registry, set, get, store, section, key);
     if (kind == QLatin1String("ip"))
-        return std::make_unique<TIPAddr>(registry, set, get, store, section, key);
+        return std::make_unique<IpAddressParameter>(registry, set, get, store, section, key);
     if (kind == QLatin1String("word"))
-        return std::make_unique<TWordParam>(registry, set, get, store, section, key);
+        return std::make_unique<WordParameter>(registry, set, get, store, section, key);
     if (kind == QLatin1String("dword"))
-        return std::make_unique<TDWordParam>(registry, set, get, store, section, key);
+        return std::make_unique<DWordParameter>(registry, set, get, store, section, key);
     if (kind == QLatin1String("single"))
-        return std::make_unique<TSingleParam>(registry, set, get, store, section, key);
+        return std::make_unique<FloatParameter>(registry, set, get, store, section, key);
     if (kind == QLatin1String("timer"))
-        return std::make_unique<TTimerParam>(registry, set, get, store, section, key);
+        return std::make_unique<IntervalParameter>(registry, set, get, store, section, key);
     qFatal("unknown kind");
 }
 
@@ -185,7 +185,7 @@ void tst_ParamClasses::encode()
 void tst_ParamClasses::floatReadWrite()
 {
     reset();
-    TSingleParam factor(registry, 164, 37);
+    FloatParameter factor(registry, 164, 37);
     term.values.insert(37, hex("00 00 80 3F"));
     QCOMPARE(factor.ReadFloat(), 1.0f);
     QCOMPARE(factor.GetText(), QByteArray("1"));
@@ -219,7 +219,7 @@ void tst_ParamClasses::propRead()
     QFETCH(bool, gprs);
     QFETCH(bool, owner);
     reset();
-    TPropParam prop(registry, 156, 29);
+    EventFlagsParameter prop(registry, 156, 29);
     prop.Sms = prop.Gprs = prop.SmsOwner = true;
     if (reply != "-")
         term.values.insert(29, hex(reply.constData()));
@@ -253,7 +253,7 @@ void tst_ParamClasses::propFlags()
     QFETCH(bool, owner);
     QFETCH(QString, request);
     reset();
-    TPropParam prop(registry, 156, 29);
+    EventFlagsParameter prop(registry, 156, 29);
     prop.FlagsByte = 0x7F; // stale
     prop.SetSms(sms);
     prop.SetGprs(gprs);
@@ -266,7 +266,7 @@ void tst_ParamClasses::propFlags()
 void tst_ParamClasses::digitalInputs()
 {
     reset();
-    TDigitalSensorParam inputs(registry, 170, 43);
+    DigitalInputsParameter inputs(registry, 170, 43);
     term.values.insert(43, hex("05"));
     inputs.ReadFromDevice();
     QCOMPARE(QList<bool>({ inputs.DS1, inputs.DS2, inputs.DS3, inputs.DS4 }), QList<bool>({ true, false, true, false }));
@@ -318,7 +318,7 @@ void tst_ParamClasses::writeRule()
     QFETCH(QByteArray, written);
     QFETCH(QStringList, sent);
     reset();
-    TStringParam version(registry, 128, 1);
+    TextParameter version(registry, 128, 1);
     version.Value = "abc";
     term.values.insert(1, "abc");
     if (readFirst)
@@ -336,8 +336,8 @@ void tst_ParamClasses::writeRule()
 void tst_ParamClasses::doubleReads()
 {
     reset();
-    TWordParam port(registry, 135, 8);
-    TDWordParam distance(registry, 142, 15);
+    WordParameter port(registry, 135, 8);
+    DWordParameter distance(registry, 142, 15);
     term.values.insert(8, hex("90 1F"));
     term.values.insert(15, hex("00 00 00 80"));
     QCOMPARE(port.ReadWord(), quint16(8080));
@@ -359,10 +359,10 @@ void tst_ParamClasses::storeBinding()
     store.writeString("Params", "In_DS3Name", QStringLiteral("Дверь"));
     reset();
 
-    TSingleParam lat(registry, 144, 17, &store, "Params", "Lat");
-    TSingleParam lon(registry, 145, 18, &store, "Params", "Lon");
-    TPropParam event(registry, 156, 29, &store, "Params", "Ev");
-    TDigitalSensorParam inputs(registry, 170, 43, &store, "Params", "In");
+    FloatParameter lat(registry, 144, 17, &store, "Params", "Lat");
+    FloatParameter lon(registry, 145, 18, &store, "Params", "Lon");
+    EventFlagsParameter event(registry, 156, 29, &store, "Params", "Ev");
+    DigitalInputsParameter inputs(registry, 170, 43, &store, "Params", "In");
     QCOMPARE(lat.FloatValue, 0.0f);
     QCOMPARE(lon.FloatValue, -37.5f);
     QVERIFY(lon.Value.isEmpty());
@@ -393,8 +393,8 @@ void tst_ParamClasses::storeWithoutKey()
     store.open();
     store.writeString("Params", "", "x");
     reset();
-    TStringParam noKey(registry, 128, 1, &store, "Params", "");
-    TStringParam noSection(registry, 128, 1, &store, "", "ProgrammVersion");
+    TextParameter noKey(registry, 128, 1, &store, "Params", "");
+    TextParameter noSection(registry, 128, 1, &store, "", "ProgrammVersion");
     term.values.insert(1, "abc");
     noKey.ReadFromDevice();
     noKey.SaveToStore();
@@ -417,8 +417,8 @@ void tst_ParamClasses::cyrillicRoundTrip()
     store.writeString("Params", "APN", QStringLiteral("Интернет"));
     store.writeString("Params", "Bad", QStringLiteral("中文"));
     reset();
-    TStringParam apn(registry, 136, 9, &store, "Params", "APN");
-    TStringParam bad(registry, 128, 1, &store, "Params", "Bad");
+    TextParameter apn(registry, 136, 9, &store, "Params", "APN");
+    TextParameter bad(registry, 128, 1, &store, "Params", "Bad");
     QCOMPARE(apn.Value, QByteArray("\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
     QVERIFY(bad.Value.isEmpty()); // cannot be held in Windows-1251: not loaded
     apn.WriteToDevice(apn.Value);
@@ -434,7 +434,7 @@ void tst_ParamClasses::cyrillicRoundTrip()
 
 void tst_ParamClasses::terminalParamsOrder()
 {
-    TerminalParams params(nullptr, [this](const TBuf &r) { return term.transact(r); });
+    TerminalParams params(nullptr, [this](const QByteArray &r) { return term.transact(r); });
     struct Row
     {
         const char *name;
@@ -486,7 +486,7 @@ void tst_ParamClasses::terminalParamsOrder()
     QCOMPARE(params.ParamCount, 40);
     QCOMPARE(params.ParamList.size(), 40);
     for (int i = 0; i < 40; ++i) {
-        const TCustomNAVParam *p = params.ParamList.at(i);
+        const Parameter *p = params.ParamList.at(i);
         const Row &row = expected[i];
         QCOMPARE(p->GetCode, row.get);
         QCOMPARE(p->SetCode, row.set);

@@ -12,9 +12,9 @@ FakeBootDevice::FakeBootDevice(ScriptedPort &port, VirtualPump &pump)
     m_port.device = [this](const QByteArray &written) { receive(written); };
 }
 
-QList<TBuf> FakeBootDevice::bodies() const
+QList<QByteArray> FakeBootDevice::bodies() const
 {
-    QList<TBuf> out;
+    QList<QByteArray> out;
     for (const Frame &f : frames)
         out.append(f.body);
     return out;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/TBuf.h"
+#include <QByteArray>
 
 #include <QList>
 #include <QMap>
@@ -22,7 +22,7 @@ public:
 
     struct Frame
     {
-        TBuf body;
+        QByteArray body;
         bool bootFraming;
         qint64 at; // virtual time of the write
     };
@@ -35,10 +35,10 @@ public:
     std::function<void(const Frame &)> onFrame;
 
     QList<Frame> frames;
-    TBuf image; // the data of every accepted block, in order
+    QByteArray image; // the data of every accepted block, in order
 
     // The bodies received, for comparing whole exchanges.
-    QList<TBuf> bodies() const;
+    QList<QByteArray> bodies() const;
     int count(quint8 code) const;
 
 private:

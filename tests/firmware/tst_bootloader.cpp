@@ -34,10 +34,10 @@ QByteArray dataRecords(int n)
     return text;
 }
 
-QList<int> codes(const QList<TBuf> &bodies)
+QList<int> codes(const QList<QByteArray> &bodies)
 {
     QList<int> out;
-    for (const TBuf &b : bodies)
+    for (const QByteArray &b : bodies)
         out.append(b.isEmpty() ? -1 : static_cast<quint8>(b[0]));
     return out;
 }
@@ -97,7 +97,7 @@ constexpr int F2 = Commands::cmdBootLeave;
 constexpr int F3 = Commands::cmdBootEnter;
 } // namespace
 
-class TestBootloader : public QObject
+class tst_Bootloader : public QObject
 {
     Q_OBJECT
 private slots:
@@ -119,7 +119,7 @@ private slots:
     void realSizeImage();
 };
 
-void TestBootloader::wholeRunOnTheWire()
+void tst_Bootloader::wholeRunOnTheWire()
 {
     Rig rig;
     rig.link.NakCount = 4;
@@ -165,7 +165,7 @@ void TestBootloader::wholeRunOnTheWire()
     QCOMPARE(last.msLeft, 0);
 }
 
-void TestBootloader::switchNotAnswered()
+void tst_Bootloader::switchNotAnswered()
 {
     Rig rig;
     rig.device.answerSwitch = false;
@@ -176,7 +176,7 @@ void TestBootloader::switchNotAnswered()
     QVERIFY(rig.link.BootloaderMode);
 }
 
-void TestBootloader::blockRetries_data()
+void tst_Bootloader::blockRetries_data()
 {
     QTest::addColumn<QList<Answer>>("answers"); // to the blocks, in order
     QTest::addColumn<int>("errCnt");
@@ -196,7 +196,7 @@ void TestBootloader::blockRetries_data()
                                       << Bootloader::BlockAttempts * Link::MaxFrames + 10 << 121 << RunResult::BlockFailed;
 }
 
-void TestBootloader::blockRetries()
+void tst_Bootloader::blockRetries()
 {
     QFETCH(QList<Answer>, answers);
     QFETCH(int, errCnt);
@@ -219,7 +219,7 @@ void TestBootloader::blockRetries()
     QCOMPARE(rig.device.image.isEmpty(), failed);
 }
 
-void TestBootloader::entryFails_data()
+void tst_Bootloader::entryFails_data()
 {
     QTest::addColumn<QList<Answer>>("answers"); // to the entry request of the run
     QTest::addColumn<bool>("connected");
@@ -231,7 +231,7 @@ void TestBootloader::entryFails_data()
     QTest::newRow("link down") << QList<Answer> {} << false;
 }
 
-void TestBootloader::entryFails()
+void tst_Bootloader::entryFails()
 {
     QFETCH(QList<Answer>, answers);
     QFETCH(bool, connected);
@@ -247,7 +247,7 @@ void TestBootloader::entryFails()
     QCOMPARE(sent, QList<int>(connected ? answers.size() : 0, F3));
 }
 
-void TestBootloader::exitButton_data()
+void tst_Bootloader::exitButton_data()
 {
     QTest::addColumn<int>("atFrame"); // the run's frame during whose wait "Выход" is pressed
     QTest::addColumn<int>("afterMs"); // that long after the frame went out
@@ -261,7 +261,7 @@ void TestBootloader::exitButton_data()
     QTest::newRow("third line") << 3 << 1 << false << QList<int> { F3, F0, F0, F0, F1, F2 };
 }
 
-void TestBootloader::exitButton()
+void tst_Bootloader::exitButton()
 {
     QFETCH(int, atFrame);
     QFETCH(int, afterMs);
@@ -283,7 +283,7 @@ void TestBootloader::exitButton()
     QVERIFY(rig.errors.isEmpty());
 }
 
-void TestBootloader::portLostMidRun()
+void tst_Bootloader::portLostMidRun()
 {
     Rig rig;
     const qsizetype opened = rig.open();
@@ -307,7 +307,7 @@ void TestBootloader::portLostMidRun()
     QVERIFY2(rig.pump.now() - lostAt < 1500, qPrintable(QString::number(rig.pump.now() - lostAt)));
 }
 
-void TestBootloader::nothingToSend_data()
+void tst_Bootloader::nothingToSend_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::newRow("empty file") << QByteArray();
@@ -315,7 +315,7 @@ void TestBootloader::nothingToSend_data()
     QTest::newRow("type 2 only") << QByteArray(":020000021000EC\n:020000022000DC\n");
 }
 
-void TestBootloader::nothingToSend()
+void tst_Bootloader::nothingToSend()
 {
     QFETCH(QByteArray, image);
     Rig rig;
@@ -324,7 +324,7 @@ void TestBootloader::nothingToSend()
     QCOMPARE(rig.codesFrom(opened), (QList<int> { F3, F1, F2 }));
 }
 
-void TestBootloader::imageQuestions_data()
+void tst_Bootloader::imageQuestions_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QString>("question");
@@ -345,7 +345,7 @@ void TestBootloader::imageQuestions_data()
     QTest::newRow("empty line, yes") << gap << gapQuestion << true << RunResult::LineStopped << QList<int> { F3, F0, F1, F2 };
 }
 
-void TestBootloader::imageQuestions()
+void tst_Bootloader::imageQuestions()
 {
     QFETCH(QByteArray, image);
     QFETCH(QString, question);
@@ -361,7 +361,7 @@ void TestBootloader::imageQuestions()
     QCOMPARE(rig.codesFrom(opened), sent);
 }
 
-void TestBootloader::refusedImageSendsNothing_data()
+void tst_Bootloader::refusedImageSendsNothing_data()
 {
     QTest::addColumn<QByteArray>("image"); // empty: no file at all
     QTest::addColumn<QString>("message");
@@ -373,7 +373,7 @@ void TestBootloader::refusedImageSendsNothing_data()
         + "\n") << QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\nСтрока 2: запись обрывается");
 }
 
-void TestBootloader::refusedImageSendsNothing()
+void tst_Bootloader::refusedImageSendsNothing()
 {
     QFETCH(QByteArray, image);
     QFETCH(QString, message);
@@ -388,7 +388,7 @@ void TestBootloader::refusedImageSendsNothing()
     QCOMPARE(rig.status.size(), 1); // the counts are reset before the image is looked at
 }
 
-void TestBootloader::realSizeImage()
+void tst_Bootloader::realSizeImage()
 {
     // 64 KB in 16-byte records with random contents, as a linker writes them.
     const HexImageText image = HexImageText::random(65536, 16, 7);
@@ -405,5 +405,5 @@ void TestBootloader::realSizeImage()
     QVERIFY2(qAbs(half.msLeft - 2049 * perBlock) <= 2 * perBlock, qPrintable(QString::number(half.msLeft)));
 }
 
-QTEST_GUILESS_MAIN(TestBootloader)
+QTEST_GUILESS_MAIN(tst_Bootloader)
 #include "tst_bootloader.moc"

@@ -45,14 +45,14 @@ struct Rig
 };
 } // namespace
 
-class TestFlashSim : public QObject
+class tst_FlashSim : public QObject
 {
     Q_OBJECT
 private slots:
     void imageReachesTheTerminal();
 };
 
-void TestFlashSim::imageReachesTheTerminal()
+void tst_FlashSim::imageReachesTheTerminal()
 {
     const HexImageText image = HexImageText::random(65536, 16, 11);
     Rig rig;
@@ -71,5 +71,5 @@ void TestFlashSim::imageReachesTheTerminal()
     QCOMPARE(rig.link.Transact(Commands::readParam(Commands::cmdReadFirmware)), rig.sim.readValue(Commands::cmdReadFirmware));
 }
 
-QTEST_GUILESS_MAIN(TestFlashSim)
+QTEST_GUILESS_MAIN(tst_FlashSim)
 #include "tst_flashsim.moc"

@@ -19,7 +19,7 @@ QByteArray record(const QByteArray &hex)
 }
 } // namespace
 
-class TestHexImage : public QObject
+class tst_HexImage : public QObject
 {
     Q_OBJECT
 private slots:
@@ -33,7 +33,7 @@ private slots:
     void load();
 };
 
-void TestHexImage::lineToBlock_data()
+void tst_HexImage::lineToBlock_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<HexOutcome>("outcome");
@@ -70,7 +70,7 @@ void TestHexImage::lineToBlock_data()
                                << "f0ff" + QByteArray(255, 'a').replace('a', "5a");
 }
 
-void TestHexImage::lineToBlock()
+void tst_HexImage::lineToBlock()
 {
     QFETCH(QByteArray, line);
     QFETCH(HexOutcome, outcome);
@@ -80,7 +80,7 @@ void TestHexImage::lineToBlock()
     QCOMPARE(r.block.toHex(), block);
 }
 
-void TestHexImage::splitLines_data()
+void tst_HexImage::splitLines_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<QByteArray>>("lines");
@@ -100,14 +100,14 @@ void TestHexImage::splitLines_data()
     QTest::newRow("nothing trimmed") << QByteArray(" :00 \t\n") << QList<QByteArray> { " :00 \t" };
 }
 
-void TestHexImage::splitLines()
+void tst_HexImage::splitLines()
 {
     QFETCH(QByteArray, text);
     QFETCH(QList<QByteArray>, lines);
     QCOMPARE(HexImage::splitLines(text), lines);
 }
 
-void TestHexImage::check_data()
+void tst_HexImage::check_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("refusal"); // the fault sentence after the first line, or empty
@@ -153,7 +153,7 @@ void TestHexImage::check_data()
                                           << QStringList { QStringLiteral("Строка 2 похожа на запись") } << 2 << 16;
 }
 
-void TestHexImage::check()
+void tst_HexImage::check()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, refusal);
@@ -174,7 +174,7 @@ void TestHexImage::check()
         QVERIFY2(c.questions[i].startsWith(questions[i]), qPrintable(c.questions[i]));
 }
 
-void TestHexImage::load_data()
+void tst_HexImage::load_data()
 {
     QTest::addColumn<QString>("name"); // in a fresh folder; "" names the folder itself
     QTest::addColumn<QByteArray>("content");
@@ -188,7 +188,7 @@ void TestHexImage::load_data()
                                << 0;
 }
 
-void TestHexImage::load()
+void tst_HexImage::load()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -211,5 +211,5 @@ void TestHexImage::load()
     QCOMPARE(image.lines().size(), lines);
 }
 
-QTEST_GUILESS_MAIN(TestHexImage)
+QTEST_GUILESS_MAIN(tst_HexImage)
 #include "tst_heximage.moc"

@@ -94,7 +94,7 @@ void tst_Transact::exchange()
 
     Fixture f;
     f.answer(answers, delayMs);
-    const TBuf got = f.link.Transact(Read8);
+    const QByteArray got = f.link.Transact(Read8);
 
     QCOMPARE(got, reply);
     QCOMPARE(f.port.written.size(), frames);
@@ -165,10 +165,10 @@ void tst_Transact::nestedTransaction()
         const quint8 code = quint8(frame[4]);
         f.port.reply(terminalFrame(code, QByteArray(1, char(code))), 40);
     };
-    TBuf inner;
+    QByteArray inner;
     // Something (a timer, a button) runs a transaction while the outer one waits.
     f.pump.schedule(60, [&] { inner = f.link.Transact(Commands::readParam(125)); });
-    const TBuf outer = f.link.Transact(Read8);
+    const QByteArray outer = f.link.Transact(Read8);
     QCOMPARE(inner, QByteArray(1, char(125)));
     QCOMPARE(outer, QByteArray(1, char(8)));
     QCOMPARE(f.port.written.value(0), programFrame(Read8));

@@ -6,14 +6,14 @@
 #include "HexImageText.h"
 #include "SimProcess.h"
 
-#include "app/MainUnit.h"
+#include "app/MainWindow.h"
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
-#include "firmware/TfrmFlash.h"
+#include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
 #include "log/LogView.h"
-#include "log/TfrmLog.h"
+#include "log/LogWindow.h"
 #include "settings/XmlStore.h"
 
 #include <QAction>
@@ -46,7 +46,7 @@ struct Rig
     QtPump pump;
     Link link { pump };
     std::unique_ptr<XmlStore> xml;
-    std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<MainWindow> main;
     QStringList errors;
     QElapsedTimer sinceLoss;
 
@@ -65,7 +65,7 @@ struct Rig
         stored.close();
 
         xml = std::make_unique<XmlStore>(settingsFile());
-        main = std::make_unique<TfrmMain>(link, *xml);
+        main = std::make_unique<MainWindow>(link, *xml);
         main->portOverride = sim.ptyPath();
         main->hooks.setupDialog = [](Port::Settings &s, const QString &) {
             s.baudRate = 115200;
@@ -76,8 +76,8 @@ struct Rig
         main->FormCreate();
         main->createWindows();
         main->configActions->showError = main->hooks.showError;
-        main->frmFlash->bootloader().showError = main->hooks.showError;
-        main->frmFlash->bootloader().ask = [](const QString &) { return true; };
+        main->firmwareWindow->bootloader().showError = main->hooks.showError;
+        main->firmwareWindow->bootloader().ask = [](const QString &) { return true; };
         return main->port() && main->port()->isOpen();
     }
 
@@ -123,34 +123,34 @@ void tst_PtyLoss::terminalVanishes_data()
         file.write(HexImageText::random(4096, 16, 7).text);
         file.close();
         // The terminal goes in the middle of the blocks.
-        Bootloader &boot = r.main->frmFlash->bootloader();
+        Bootloader &boot = r.main->firmwareWindow->bootloader();
         boot.onProgress = [&r, shown = boot.onProgress](const Bootloader::Progress &p) {
             shown(p);
             if (p.linesDone == 20)
                 r.loseTerminalAfter(0);
         };
         // The user chooses the file and starts once the window is up.
-        auto *shown = new QTimer(r.main->frmFlash);
+        auto *shown = new QTimer(r.main->firmwareWindow);
         QObject::connect(shown, &QTimer::timeout, [&r, hex, shown] {
-            if (!r.main->frmFlash->isVisible())
+            if (!r.main->firmwareWindow->isVisible())
                 return;
             shown->stop();
-            r.main->frmFlash->eFile->setText(hex);
-            r.main->frmFlash->BootBtn->click();
+            r.main->firmwareWindow->eFile->setText(hex);
+            r.main->firmwareWindow->BootBtn->click();
         });
         shown->start(20);
         r.main->AFlash->trigger();
     });
     QTest::newRow("log") << Operation([](Rig &r) {
         r.main->ALogForm->trigger();
-        r.main->frmLog->btnEnableLogClick();
-        QTRY_VERIFY(r.main->frmLog->log()->lineCount() > 10);
+        r.main->logWindow->btnEnableLogClick();
+        QTRY_VERIFY(r.main->logWindow->log()->lineCount() > 10);
         r.loseTerminalAfter(0);
         QTRY_VERIFY(r.sinceLoss.isValid());
         QTRY_VERIFY(!r.main->ComLed1->isLit());
-        const qsizetype lines = r.main->frmLog->log()->lineCount();
-        r.main->frmLog->btnDisableLogClick(); // asks nothing of a port that is gone
-        QCOMPARE(r.main->frmLog->log()->lineCount(), lines);
+        const qsizetype lines = r.main->logWindow->log()->lineCount();
+        r.main->logWindow->btnDisableLogClick(); // asks nothing of a port that is gone
+        QCOMPARE(r.main->logWindow->log()->lineCount(), lines);
     });
 }
 

@@ -6,7 +6,7 @@
 #include "config/ConfigProgress.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
-#include "config/TCustomNAVParam.h"
+#include "config/Parameter.h"
 #include "config/TerminalParams.h"
 #include "link/Link.h"
 #include "sim/SimTerminal.h"
@@ -38,7 +38,7 @@ struct Line
     }
     TerminalParams::TransactFn transact()
     {
-        return [this](const TBuf &r) { return link.Transact(r); };
+        return [this](const QByteArray &r) { return link.Transact(r); };
     }
 };
 
@@ -167,7 +167,7 @@ void tst_Soak::readWriteCycleOverBadLine()
     QVERIFY(a.naks + b.naks > 0 && a.brokenChecksums + b.brokenChecksums > 0 && a.dropped + b.dropped > 0);
     QVERIFY(a.noiseBursts + b.noiseBursts > 0);
     for (int i = 0; i < checkParams.ParamList.size(); ++i) {
-        const TCustomNAVParam *copy = checkParams.ParamList[i];
+        const Parameter *copy = checkParams.ParamList[i];
         if (Written.contains(copy->GetCode))
             QCOMPARE(copy->Value, readParams.ParamList[i]->Value);
     }
