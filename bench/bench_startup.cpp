@@ -25,12 +25,12 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     MainWindow w(link, xml);
-    w.portOverride = QStringLiteral("sim");
-    w.hooks.setupDialog = [](Port::Settings &s, const QString &) {
+    w.setPortOverride(QStringLiteral("sim"));
+    w.hooks().setupDialog = [](Port::Settings &s, const QString &) {
         s.baudRate = 115200;
         return true;
     };
-    w.FormCreate();
+    w.start();
     w.createWindows();
     w.show();
     const bool shown = QTest::qWaitForWindowExposed(&w);

@@ -1,10 +1,16 @@
 #include "MainWindow.h"
 
+#include "MainStatusBar.h"
 #include "NmeaPanel.h"
-#include "StatusLamp.h"
 #include "TerminalView.h"
+#include "WorkModeRouter.h"
+#include "calibration/SensorsPage.h"
+#include "config/ConfigActions.h"
+#include "config/ConfigBinding.h"
 #include "config/ConfigGrid.h"
 #include "config/TerminalParams.h"
+#include "config/Win1251.h"
+#include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
 #include "log/DebugWindow.h"
 #include "log/LogWindow.h"
@@ -15,10 +21,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QProgressBar>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,17 +31,23 @@ namespace {
 constexpr int WindowWidth = 913;
 constexpr int WindowHeight = 986;
 constexpr int ToolButtonWidth = 110;
-constexpr int StatusBarHeight = 20;
 constexpr int RestartDelayMs = 15000;
-constexpr int ModeDelayMs = 100;
 constexpr int NavigationRows = 50;
+constexpr int ConfigPageIndex = 0;
+constexpr int SensorsPageIndex = 4;
 
-QWidget *page(QTabWidget *pc, const QString &caption, const char *name)
+QWidget *addPage(QTabWidget *pages, const QString &caption)
 {
-    auto *w = new QWidget(pc);
-    w->setObjectName(QString::fromLatin1(name));
-    pc->addTab(w, caption);
-    return w;
+    auto *page = new QWidget(pages);
+    pages->addTab(page, caption);
+    return page;
+}
+
+QVBoxLayout *fillingLayout(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 } // namespace
 
@@ -46,29 +55,38 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     : QMainWindow(parent)
     , m_link(link)
     , m_xml(xml)
+    , m_ports(new PortController(link, m_hooks, this))
+    , m_restartTimer(this)
 {
-    setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(DesignTitle);
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(Title);
     resize(WindowWidth, WindowHeight);
     placeAtScreenCentre();
     buildActions();
     buildPages();
-    buildToolBar();
-    buildStatusBar();
-    buildTimers();
+    buildConfigToolBar();
+    m_statusBar = new MainStatusBar(this);
+    setStatusBar(m_statusBar);
+    m_restartTimer.setObjectName(QStringLiteral("restartTimer"));
+    m_restartTimer.setInterval(RestartDelayMs);
+    connect(&m_restartTimer, &QTimer::timeout, this, &MainWindow::afterTerminalRestart);
     installDefaultHooks();
+
+    m_modes = new WorkModeRouter(m_link, *m_modemView, *m_navigationView, *m_nmeaPanel, this);
+    m_modes->showError = [this](const QString &text) { m_hooks.showError(text); };
+    connect(m_ports, &PortController::portChanged, this, &MainWindow::onPortChanged);
+    connect(m_ports, &PortController::lost, m_statusBar, &MainStatusBar::showPortLost);
+    connect(m_ports, &PortController::returned, m_statusBar, &MainStatusBar::showPortReturned);
     // Enabling follows the link state; refreshing it whenever the event loop
-    // runs dry is how the actions stay current without every handler caring.
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::ALUpdate);
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::showPortState);
-    connect(&portWatcher, &PortWatcher::returned, this, &MainWindow::onPortReturned);
+    // runs dry is how the actions and the port lamp stay current without
+    // every handler caring.
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::updateActions);
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+        [this] { m_statusBar->showPortOpen(m_ports->isOpen()); });
 }
 
 MainWindow::~MainWindow()
 {
-    // The views go before the port; neither may outlive the other's pointer.
-    if (Com)
-        Com->detachSink();
     // The link outlives the window: no frame may reach the destroyed page.
     m_link.HandleTestFrame = nullptr;
     m_xml.onWarning = nullptr;
@@ -85,128 +103,153 @@ void MainWindow::placeAtScreenCentre()
 
 void MainWindow::buildActions()
 {
-    auto make = [this](const QString &caption, const char *name) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
+    // Each is connected once what it starts exists: the configuration's
+    // at start-up, the other windows' when they are created.
+    const auto make = [this](const QString &caption, const char *name) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
     };
-    AReadConfig = make(QStringLiteral("Прочитать"), "AReadConfig");
-    AWriteConfig = make(QStringLiteral("Сохранить"), "AWriteConfig");
-    ALogForm = make(QStringLiteral("   Лог   "), "ALogForm");
-    AFlash = make(QStringLiteral("Прошивка"), "AFlash");
-    AMessages = make(QStringLiteral("Сообщения"), "AMessages");
-    ADbgLog = make(QStringLiteral("Лог отладки"), "ADbgLog");
-    ALoadParams = make(QStringLiteral("Прочитать из файла"), "ALoadParams");
-    ASaveParams = make(QStringLiteral("Сохранить в файл"), "ASaveParams");
+    m_readAction = make(QStringLiteral("Прочитать"), "readAction");
+    m_writeAction = make(QStringLiteral("Сохранить"), "writeAction");
+    m_logAction = make(QStringLiteral("   Лог   "), "logAction");
+    m_firmwareAction = make(QStringLiteral("Прошивка"), "firmwareAction");
+    m_messagesAction = make(QStringLiteral("Сообщения"), "messagesAction");
+    m_debugLogAction = make(QStringLiteral("Лог отладки"), "debugLogAction");
+    m_loadAction = make(QStringLiteral("Прочитать из файла"), "loadAction");
+    m_saveAction = make(QStringLiteral("Сохранить в файл"), "saveAction");
 }
 
 void MainWindow::buildPages()
 {
-    PC = new QTabWidget(this);
-    PC->setObjectName(QStringLiteral("PC"));
-    setCentralWidget(PC);
-    TS1 = page(PC, QStringLiteral("Конфигуратор"), "TS1");
-    TS2 = page(PC, QStringLiteral("Модем"), "TS2");
-    TS3 = page(PC, QStringLiteral("Навигационный приемник"), "TS3");
-    TS4 = page(PC, QStringLiteral("Тестирование"), "TS4");
-    TS5 = page(PC, QStringLiteral("Датчики"), "TS5");
-    buildSensorPage();
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pages"));
+    setCentralWidget(m_pages);
+    m_configPage = addPage(m_pages, QStringLiteral("Конфигуратор"));
+    QWidget *modemPage = addPage(m_pages, QStringLiteral("Модем"));
+    QWidget *navigationPage = addPage(m_pages, QStringLiteral("Навигационный приемник"));
+    m_testingPage = addPage(m_pages, QStringLiteral("Тестирование"));
+    QWidget *sensorsPage = addPage(m_pages, QStringLiteral("Датчики"));
 
-    auto *config = new QVBoxLayout(TS1);
-    config->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *config = fillingLayout(m_configPage);
     config->setSpacing(0);
-    cxVGrid = new ConfigGrid(TS1);
-    config->addWidget(cxVGrid, 1);
+    m_configGrid = new ConfigGrid(m_configPage);
+    config->addWidget(m_configGrid, 1);
 
-    MComTerminal = new TerminalView({}, TS2);
-    MComTerminal->setObjectName(QStringLiteral("MComTerminal"));
-    auto *modem = new QVBoxLayout(TS2);
-    modem->setContentsMargins(0, 0, 0, 0);
-    modem->addWidget(MComTerminal);
+    m_modemView = new TerminalView({}, modemPage);
+    m_modemView->setObjectName(QStringLiteral("modemView"));
+    fillingLayout(modemPage)->addWidget(m_modemView);
 
     TerminalView::Options navigation;
     navigation.rows = NavigationRows;
     navigation.wrap = true;
-    GComTerminal = new TerminalView(navigation, TS3);
-    GComTerminal->setObjectName(QStringLiteral("GComTerminal"));
-    auto *receiver = new QHBoxLayout(TS3);
+    m_navigationView = new TerminalView(navigation, navigationPage);
+    m_navigationView->setObjectName(QStringLiteral("navigationView"));
+    auto *receiver = new QHBoxLayout(navigationPage);
     receiver->setContentsMargins(0, 0, 0, 0);
-    receiver->addWidget(GComTerminal, 1);
-    GNmeaPanel = new NmeaPanel(TS3);
-    receiver->addWidget(GNmeaPanel);
-    connect(GComTerminal, &TerminalView::bytesShown, GNmeaPanel, &NmeaPanel::feed);
+    receiver->addWidget(m_navigationView, 1);
+    m_nmeaPanel = new NmeaPanel(navigationPage);
+    receiver->addWidget(m_nmeaPanel);
+    connect(m_navigationView, &TerminalView::bytesShown, m_nmeaPanel, &NmeaPanel::feed);
 
-    PC->setCurrentIndex(0);
-    connect(PC, &QTabWidget::currentChanged, this, &MainWindow::PCPageChanging);
+    // The sensors page's input names label the digital inputs in the grid.
+    m_sensorsPage = new SensorsPage(m_link, sensorsPage);
+    m_sensorsPage->setObjectName(QStringLiteral("sensorsPage"));
+    fillingLayout(sensorsPage)->addWidget(m_sensorsPage);
+    connect(m_sensorsPage, &SensorsPage::sensorNamesSaved, this, [this](const QStringList &names) {
+        for (int k = 0; k < names.size(); ++k)
+            m_configGrid->setCaption({ ConfigBinding::DigitalSensorsRow, k }, names[k]);
+    });
+
+    m_pages->setCurrentIndex(ConfigPageIndex);
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::onPageChanging);
 }
 
-void MainWindow::buildToolBar()
+void MainWindow::buildConfigToolBar()
 {
-    ToolBar1 = new QToolBar(TS1);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar1->setMovable(false);
-    ToolBar1->addAction(AReadConfig);
-    ToolBar1->addAction(AWriteConfig);
-    ToolBar1->addAction(ALogForm);
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(AFlash);
-    ToolBar1->addSeparator();
-    ToolBar1->addAction(AMessages);
+    m_configToolBar = new QToolBar(m_configPage);
+    m_configToolBar->setObjectName(QStringLiteral("configToolBar"));
+    m_configToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_configToolBar->setMovable(false);
+    m_configToolBar->addAction(m_readAction);
+    m_configToolBar->addAction(m_writeAction);
+    m_configToolBar->addAction(m_logAction);
+    m_configToolBar->addSeparator();
+    m_configToolBar->addAction(m_firmwareAction);
+    m_configToolBar->addSeparator();
+    m_configToolBar->addAction(m_messagesAction);
     // The debug log's button is there but hidden; the action stays enabled.
-    auto *dbgButton = new QToolButton(ToolBar1);
-    dbgButton->setDefaultAction(ADbgLog);
-    ToolBar1->addWidget(dbgButton)->setVisible(false);
-    ToolBar1->addAction(ALoadParams);
-    ToolBar1->addAction(ASaveParams);
-    for (QAction *a : ToolBar1->actions()) {
-        if (QWidget *button = ToolBar1->widgetForAction(a); button && !a->isSeparator())
+    auto *debugLogButton = new QToolButton(m_configToolBar);
+    debugLogButton->setDefaultAction(m_debugLogAction);
+    m_configToolBar->addWidget(debugLogButton)->setVisible(false);
+    m_configToolBar->addAction(m_loadAction);
+    m_configToolBar->addAction(m_saveAction);
+    for (QAction *a : m_configToolBar->actions()) {
+        if (QWidget *button = m_configToolBar->widgetForAction(a); button && !a->isSeparator())
             button->setMinimumWidth(ToolButtonWidth);
     }
-    dbgButton->setMinimumWidth(ToolButtonWidth);
-    if (QWidget *params = ToolBar1->widgetForAction(ALoadParams))
-        params->setObjectName(QStringLiteral("tbParams"));
-    static_cast<QVBoxLayout *>(TS1->layout())->insertWidget(0, ToolBar1);
+    debugLogButton->setMinimumWidth(ToolButtonWidth);
+    static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(0, m_configToolBar);
 }
 
-void MainWindow::buildStatusBar()
+void MainWindow::onPortChanged(Port *port)
 {
-    SB = new QStatusBar(this);
-    SB->setObjectName(QStringLiteral("SB"));
-    SB->setFixedHeight(StatusBarHeight);
-    SB->setSizeGripEnabled(false);
-    setStatusBar(SB);
-    ComLed1 = new StatusLamp(Qt::red, QString(), SB);
-    ComLed2 = new StatusLamp(Qt::green, QStringLiteral("TX"), SB);
-    ComLed3 = new StatusLamp(Qt::blue, QStringLiteral("RX"), SB);
-    SBPanel3 = new QLabel(SB);
-    SBPanel3->setFixedWidth(210);
-    SBPanel4 = new QLabel(QStringLiteral("Ошибок передачи 0  CRC 0"), SB);
-    SBPanel4->setFixedWidth(190);
-    PB = new QProgressBar(SB);
-    PB->setObjectName(QStringLiteral("PB"));
-    PB->setRange(0, 100);
-    PB->setValue(0);
-    PB->setTextVisible(false);
-    for (QWidget *w : { static_cast<QWidget *>(ComLed1), static_cast<QWidget *>(ComLed2), static_cast<QWidget *>(ComLed3),
-             static_cast<QWidget *>(SBPanel3), static_cast<QWidget *>(SBPanel4) })
-        SB->addWidget(w);
-    SB->addWidget(PB, 1);
+    m_modes->setPort(port);
+    m_statusBar->watch(port);
 }
 
-void MainWindow::buildTimers()
+void MainWindow::updateActions()
 {
-    tmr.setInterval(RestartDelayMs);
-    connect(&tmr, &QTimer::timeout, this, &MainWindow::tmrTimer);
-    tmrMode.setInterval(ModeDelayMs);
-    connect(&tmrMode, &QTimer::timeout, this, &MainWindow::tmrModeTimer);
+    const bool mainMode = m_link.WorkMode == WorkMode::Main;
+    const bool configurable = m_ports->isOpen() && !m_link.BootloaderMode && mainMode;
+    m_readAction->setEnabled(configurable);
+    m_writeAction->setEnabled(configurable);
+    m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode);
 }
 
-void MainWindow::ALUpdate()
+void MainWindow::onPageChanging(int page)
 {
-    const bool open = Com && Com->isOpen();
-    const bool mainMode = m_link.WorkMode == 1;
-    AReadConfig->setEnabled(open && !m_link.BootloaderMode && mainMode);
-    AWriteConfig->setEnabled(open && !m_link.BootloaderMode && mainMode);
-    AFlash->setEnabled(open && mainMode);
+    m_modes->selectPage(page);
+    if (page == SensorsPageIndex && m_params)
+        m_sensorsPage->ShowSensorParam(m_params->DSensor);
+}
+
+void MainWindow::afterTerminalRestart()
+{
+    if (m_link.BootloaderMode) {
+        m_restartTimer.stop();
+        return;
+    }
+    // A closed port (a failed reopening for the modem view) keeps the timer
+    // going until the port is back.
+    if (!m_ports->isOpen())
+        return;
+    m_pages->setCurrentIndex(ConfigPageIndex);
+    m_restartTimer.stop();
+    m_statusBar->showFirmwareVersion(Win1251::decode(m_params->FirmwareVersion.ReadFromDevice()));
+}
+
+void MainWindow::readConfiguration()
+{
+    m_link.BootloaderMode = false;
+    m_configActions->readConfig();
+}
+
+void MainWindow::showLogWindow()
+{
+    m_logWindow->show();
+    m_logWindow->raise();
+    m_logWindow->activateWindow();
+}
+
+void MainWindow::showMessagesWindow()
+{
+    m_messagesWindow->FillList();
+    m_messagesWindow->exec();
+}
+
+void MainWindow::showDebugWindow()
+{
+    m_debugWindow->show();
+    m_debugWindow->raise();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "PortWatcher.h"
-#include "VersionInfo.h"
-#include "link/Port.h"
+#include "PortController.h"
 #include "log/MessageCatalogue.h"
 
 #include <QMainWindow>
@@ -11,193 +9,142 @@
 #include <functional>
 #include <memory>
 
+class AdcCalibrationDialog;
 class ConfigActions;
 class ConfigGrid;
+class DebugWindow;
+class FirmwareWindow;
 class Link;
+class LogWindow;
+class MainStatusBar;
 class MessageBoxOperator;
+class MessagesWindow;
 class NmeaPanel;
 class QAction;
-class QLabel;
-class QProgressBar;
-class QStatusBar;
 class QTabWidget;
 class QToolBar;
-class StatusLamp;
-class TerminalParams;
-class TestPage;
-class DebugWindow;
-class LogWindow;
-class MessagesWindow;
-class TerminalView;
-class AdcCalibrationDialog;
 class SensorsPage;
-class FirmwareWindow;
+class TerminalParams;
+class TerminalView;
+class TestPage;
+class WorkModeRouter;
 class XmlStore;
 
-// The main window: five pages, the toolbar of the configuration page, the
-// status bar, the restart and mode timers; it owns the serial port, opens it
-// at start-up and hands it between the frame receiver and the terminal views
-// as the pages change.
+// The main window: five pages (configuration, modem, navigation receiver,
+// testing, sensors), the configuration page's toolbar, the status bar and
+// the timer that follows a restart of the terminal. Its collaborators: the
+// port controller opens and keeps the serial port, the work mode router
+// keeps the terminal in the mode of the page shown and hands the port to the
+// terminal views, the status bar shows the port and the transfers.
 //
-// The implementation is split by concern: MainWindow.cpp (the window and its
-// actions), MainStartup.cpp (FormCreate and the port), MainWorkModes.cpp (the
-// pages and the terminal's work modes), MainRestart.cpp (the restart timer),
-// MainPort.cpp (the port's lamps, loss and return), MainClose.cpp
-// (shutdown), MainWindows.cpp (the other windows).
+// MainWindow.cpp builds the window and runs its actions; MainWindowStartup.cpp
+// holds start-up, the other windows and closing.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // What start-up asks of the outside world, replaceable by tests.
-    struct Hooks
+    struct Hooks : PortController::Hooks
     {
-        // The port for a name ("sim" or a serial port).
-        std::function<std::unique_ptr<Port>(const QString &name)> makePort;
-        // Shows the setup dialog; true when "OK" put the choices into settings.
-        std::function<bool(Port::Settings &settings, const QString &problem)> setupDialog;
-        // The message box of the port loop; true for Yes (end the program).
-        std::function<bool()> askQuit;
         // The platform's error message, e.g. when the port does not reopen.
         std::function<void(const QString &text)> showError;
     };
 
-    static inline const QString DesignTitle = QStringLiteral("Тавирон Конфигуратор");
+    // The title before the version is added to it.
+    static inline const QString Title = QStringLiteral("Тавирон Конфигуратор");
 
     MainWindow(Link &link, XmlStore &xml, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    Hooks hooks;
+    Hooks &hooks() { return m_hooks; }
     // A port named on the command line: replaces "Setup"/"Com" for this run.
-    QString portOverride;
+    void setPortOverride(const QString &name) { m_portOverride = name; }
 
-    // --- start-up ---
-    void FormCreate();
+    // Start-up: the settings, the port loop, the message catalogue, the
+    // parameter objects with the stored configuration, the first work mode.
+    void start();
+    // The windows the program entry creates after start().
+    void createWindows();
     // The user chose to end the program in the port loop.
     bool terminateRequested() const { return m_terminate; }
-    bool OpenPort();
-    // The windows the program entry creates after the main window.
-    void createWindows();
-    // "Калибровка АЦП", opened by the operator's tests; created by createWindows.
-    AdcCalibrationDialog *adcCalibrationDialog = nullptr;
 
-    // --- the sensors page (MainSensors.cpp) ---
-    SensorsPage *sensorsPage = nullptr;
-    void SensorFrame1ToolButton7Click();
-    FirmwareWindow *firmwareWindow = nullptr;
-
-    // --- firmware loading (MainWindows.cpp) ---
-    void AFlashExecute();
-
-    // --- the configuration page (MainConfig.cpp) ---
-    void CreateParams();
-    void ParamsToGrid();
-    void AReadConfigExecute();
-    void AWriteConfigExecute();
-    void ALoadParamsExecute();
-    void ASaveParamsExecute();
-    void tbParamsClick();
-    // The 40 parameter objects; created by FormCreate, kept to the end.
+    Port *port() const { return m_ports->port(); }
+    // The 40 parameter objects; made by start(), kept to the end.
     TerminalParams &params() const { return *m_params; }
-    int ParamCount = 0;
-    ConfigGrid *cxVGrid = nullptr;
-    ConfigActions *configActions = nullptr;
+    const MessageCatalogue &messages() const { return m_messages; }
 
-    // --- the testing page (MainSelfTest.cpp) ---
-    // Built once the parameter objects exist: its inputs check reads InputsState.
-    void CreateTestPage();
-    TestPage *testPage = nullptr;
-
-    // --- running ---
-    void ALUpdate();
-    void ALogFormExecute();
-    void AMessagesExecute();
-    void ADbgLogExecute();
-    void tmrTimer();
-    void PCPageChanging(int newIndex);
-    void tmrModeTimer();
-    bool SetWorkMode(quint8 mode);
-    void RoutePort();
-
-    // --- closing ---
-    void FormCloseQuery();
-    void FormClose();
-
-    Port *port() const { return Com.get(); }
-    Link &link() const { return m_link; }
-    XmlStore &xml() const { return m_xml; }
-
-    VersionFields VersionInfo;
-    QString MessagesPath;
-    MessageCatalogue Messages;
-
-    QTabWidget *PC = nullptr;
-    QWidget *TS1 = nullptr;
-    QWidget *TS2 = nullptr;
-    QWidget *TS3 = nullptr;
-    QWidget *TS4 = nullptr;
-    QWidget *TS5 = nullptr;
-    QToolBar *ToolBar1 = nullptr;
-
-    QAction *AReadConfig = nullptr;
-    QAction *AWriteConfig = nullptr;
-    QAction *ALogForm = nullptr;
-    QAction *AFlash = nullptr;
-    QAction *AMessages = nullptr;
-    QAction *ADbgLog = nullptr;
-    QAction *ALoadParams = nullptr;
-    QAction *ASaveParams = nullptr;
-
-    TerminalView *MComTerminal = nullptr;
-    TerminalView *GComTerminal = nullptr;
-    NmeaPanel *GNmeaPanel = nullptr; // what the navigation receiver's text says
-
-    QStatusBar *SB = nullptr;
-    StatusLamp *ComLed1 = nullptr; // connection
-    StatusLamp *ComLed2 = nullptr; // transmit
-    StatusLamp *ComLed3 = nullptr; // receive
-    QLabel *SBPanel3 = nullptr; // firmware version after a terminal restart
-    QLabel *SBPanel4 = nullptr; // transfer error counts
-    QProgressBar *PB = nullptr;
-
-    QTimer tmr; // 15 s after the terminal restarted
-    QTimer tmrMode; // 100 ms after a page change
-
-    // Reopens a pulled USB adapter when it comes back.
-    PortWatcher portWatcher;
-    // Declared after what they use, so they go first.
-    std::unique_ptr<LogWindow> logWindow;
-    std::unique_ptr<MessagesWindow> messagesWindow;
-    std::unique_ptr<DebugWindow> debugWindow;
+public slots:
+    // Enables the actions from the port, the work mode and the bootloader
+    // mode; runs each time the event loop goes idle.
+    void updateActions();
+    // 15 s after the terminal restarted: back to the configuration page and
+    // the firmware it came up with.
+    void afterTerminalRestart();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+private slots:
+    // A reading starts in the normal framing, whatever a firmware load left behind.
+    void readConfiguration();
+    void showLogWindow();
+    void showMessagesWindow();
+    void showDebugWindow();
+    void onPageChanging(int page);
+
 private:
-    void buildPages();
-    void buildSensorPage();
     void buildActions();
-    void buildToolBar();
-    void buildStatusBar();
-    void buildTimers();
-    void installDefaultHooks();
+    void buildPages();
+    void buildConfigToolBar();
     void placeAtScreenCentre();
+    void installDefaultHooks();
 
     void setDecimalSeparator();
     void showVersionInTitle();
-    void applyStoredPortSettings();
-    void portLoop();
-    void restorePosition();
-    void adoptPort(std::unique_ptr<Port> port);
-    void showPortState();
-    void onPortLost(const QString &reason);
-    void onPortReturned(const QString &portName);
-    QString readFirmwareVersion();
+    void loadMessages(const QString &messagesPath);
+    void createParameters();
+    void createTestPage();
+    void onPortChanged(Port *port);
 
     Link &m_link;
     XmlStore &m_xml;
-    std::unique_ptr<Port> Com;
+    Hooks m_hooks;
+    QString m_portOverride;
+    bool m_terminate = false;
+    MessageCatalogue m_messages;
     std::unique_ptr<TerminalParams> m_params;
     std::unique_ptr<MessageBoxOperator> m_operator;
-    QString m_portProblem; // why the last opening failed, for the setup dialog
-    bool m_terminate = false;
+
+    PortController *m_ports;
+    QTabWidget *m_pages = nullptr;
+    QWidget *m_configPage = nullptr;
+    QWidget *m_testingPage = nullptr;
+    QToolBar *m_configToolBar = nullptr;
+    ConfigGrid *m_configGrid = nullptr;
+    ConfigActions *m_configActions = nullptr;
+    TerminalView *m_modemView = nullptr;
+    TerminalView *m_navigationView = nullptr;
+    NmeaPanel *m_nmeaPanel = nullptr; // what the navigation receiver's text says
+    TestPage *m_testPage = nullptr;
+    SensorsPage *m_sensorsPage = nullptr;
+    MainStatusBar *m_statusBar = nullptr;
+    WorkModeRouter *m_modes = nullptr;
+
+    QAction *m_readAction = nullptr;
+    QAction *m_writeAction = nullptr;
+    QAction *m_logAction = nullptr;
+    QAction *m_firmwareAction = nullptr;
+    QAction *m_messagesAction = nullptr;
+    QAction *m_debugLogAction = nullptr;
+    QAction *m_loadAction = nullptr;
+    QAction *m_saveAction = nullptr;
+
+    QTimer m_restartTimer; // 15 s after the terminal restarted
+
+    FirmwareWindow *m_firmwareWindow = nullptr;
+    AdcCalibrationDialog *m_adcCalibrationDialog = nullptr;
+    // Declared after what they use, so they go first.
+    std::unique_ptr<LogWindow> m_logWindow;
+    std::unique_ptr<MessagesWindow> m_messagesWindow;
+    std::unique_ptr<DebugWindow> m_debugWindow;
 };

@@ -1,7 +1,7 @@
 #include "PortSetupDialog.h"
 
-#include "BaudRates.h"
-#include "PortCatalog.h"
+#include "link/BaudRates.h"
+#include "link/PortCatalog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(TAVIRON_VERSION));
 
     QCommandLineParser options;
-    options.setApplicationDescription(MainWindow::DesignTitle);
+    options.setApplicationDescription(MainWindow::Title);
     options.addHelpOption();
     options.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
@@ -30,12 +30,12 @@ int main(int argc, char *argv[])
     Link link(pump);
     XmlStore xml(options.isSet(settings) ? options.value(settings) : XmlStore::defaultFileName());
 
-    MainWindow frmMain(link, xml);
-    frmMain.portOverride = options.value(port);
-    frmMain.FormCreate();
-    frmMain.createWindows();
-    if (frmMain.terminateRequested())
+    MainWindow window(link, xml);
+    window.setPortOverride(options.value(port));
+    window.start();
+    window.createWindows();
+    if (window.terminateRequested())
         return 0;
-    frmMain.show();
+    window.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "log/LogWindow.h"
 #include "settings/XmlStore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,46 +37,48 @@ int main(int argc, char *argv[])
     QtPump pump;
     Link link(pump);
     XmlStore xml(settingsDir.filePath(QStringLiteral("tvConfigC.xml")));
-    MainWindow frmMain(link, xml);
-    frmMain.portOverride = QStringLiteral("sim");
+    MainWindow window(link, xml);
+    window.setPortOverride(QStringLiteral("sim"));
 
     // Start-up is timed from the moment the port dialog is confirmed.
     QElapsedTimer sinceConfirmed;
-    frmMain.hooks.setupDialog = [&](Port::Settings &, const QString &) {
+    window.hooks().setupDialog = [&](Port::Settings &, const QString &) {
         sinceConfirmed.start();
         return true;
     };
-    frmMain.hooks.askQuit = [] { return true; };
-    frmMain.FormCreate();
-    frmMain.createWindows();
-    if (frmMain.terminateRequested()) {
+    window.hooks().askQuit = [] { return true; };
+    window.start();
+    window.createWindows();
+    if (window.terminateRequested()) {
         out << "the simulated terminal did not open\n";
         return 1;
     }
-    frmMain.show();
+    window.show();
     QApplication::processEvents();
     out << "start-up after the port dialog: " << sinceConfirmed.elapsed() << " ms\n";
 
-    const auto save = [&](QWidget &window, const QString &name) {
+    const auto save = [&](QWidget &shown, const QString &name) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-        const bool saved = window.grab().save(file);
+        const bool saved = shown.grab().save(file);
         out << (saved ? file : QStringLiteral("cannot write ") + file) << "\n";
         return saved;
     };
-    for (int page = 0; page < frmMain.PC->count(); ++page) {
-        frmMain.PC->setCurrentIndex(page);
+    auto *pages = window.findChild<QTabWidget *>(QStringLiteral("pages"));
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
         runFor(2500); // the mode command, and text from the modem or receiver
-        if (!save(frmMain, QStringLiteral("page%1").arg(page)))
+        if (!save(window, QStringLiteral("page%1").arg(page)))
             return 1;
     }
 
     // The log window with the terminal's log switched on for a few seconds.
-    frmMain.PC->setCurrentIndex(0);
-    frmMain.ALogForm->trigger();
-    frmMain.logWindow->btnEnableLogClick();
+    pages->setCurrentIndex(0);
+    window.findChild<QAction *>(QStringLiteral("logAction"))->trigger();
+    auto *logWindow = window.findChild<LogWindow *>();
+    logWindow->btnEnableLogClick();
     runFor(5000);
-    if (!save(*frmMain.logWindow, QStringLiteral("log")))
+    if (!save(*logWindow, QStringLiteral("log")))
         return 1;
-    frmMain.close();
+    window.close();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "CliContext.h"
 
 #include "link/Pump.h"
+#include "settings/SetupSection.h"
 #include "settings/XmlStore.h"
 
 #include <algorithm>
@@ -14,10 +15,10 @@ CliContext::CliContext(
     , m_in(in)
 {
     m_settingsFile = options.settingsFile.value_or(XmlStore::defaultFileName());
-    const CliSettings stored = CliSettings::load(m_settingsFile);
+    const SetupSection stored = SetupSection::load(m_settingsFile);
     m_portName = options.port.value_or(stored.port);
     m_baudRate = options.baudRate.value_or(stored.baudRate);
-    m_messagesFile = options.messagesFile.value_or(stored.messagesFile);
+    m_messagesFile = options.messagesFile.value_or(stored.messagesPath + QStringLiteral("messages.h"));
 }
 
 CliSession &CliContext::session()

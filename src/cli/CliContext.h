@@ -2,7 +2,6 @@
 
 #include "CliOptions.h"
 #include "CliSession.h"
-#include "CliSettings.h"
 
 #include <QTextStream>
 

@@ -4,12 +4,13 @@
 #include "CliContext.h"
 #include "CliError.h"
 #include "link/Commands.h"
+#include "link/WorkMode.h"
 
 #include <QCommandLineParser>
 
 namespace {
-constexpr int FirstMode = 1;
-constexpr int LastMode = 4;
+constexpr int FirstMode = workModeByte(WorkMode::Main);
+constexpr int LastMode = workModeByte(WorkMode::Test);
 } // namespace
 
 CliCommand modeCommand()
@@ -24,21 +25,23 @@ CliCommand modeCommand()
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString text = parser.positionalArguments().at(0);
         bool ok = false;
-        const int mode = text.toInt(&ok);
-        if (!ok || mode < FirstMode || mode > LastMode)
+        const int number = text.toInt(&ok);
+        const std::optional<WorkMode> mode
+            = ok && number >= FirstMode && number <= LastMode ? workModeFromByte(static_cast<quint8>(number)) : std::nullopt;
+        if (!mode)
             throw CliError::usage(
                 QStringLiteral("mode: '%1' is not a work mode (%2 to %3)").arg(text).arg(FirstMode).arg(LastMode));
         CliSession &session = ctx.session();
-        const CliSession::Reply reply = session.exchange(Commands::setMode(static_cast<quint8>(mode)));
+        const CliSession::Reply reply = session.exchange(Commands::setMode(*mode));
         if (!reply.answered)
             throw CliError::device(QStringLiteral("the terminal did not answer the work mode request"));
-        if (reply.data.isEmpty() || static_cast<quint8>(reply.data.at(0)) != mode)
+        if (reply.data.isEmpty() || static_cast<quint8>(reply.data.at(0)) != workModeByte(*mode))
             throw CliError::device(
                 QStringLiteral("the terminal did not confirm work mode %1 (answered %2)")
-                    .arg(mode)
+                    .arg(number)
                     .arg(reply.data.isEmpty() ? QStringLiteral("nothing") : QString::number(quint8(reply.data.at(0)))));
-        session.link().WorkMode = static_cast<quint8>(mode);
-        ctx.out() << mode << Qt::endl;
+        session.link().WorkMode = *mode;
+        ctx.out() << number << Qt::endl;
         return int(ExitDone);
     };
     return c;

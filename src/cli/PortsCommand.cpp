@@ -3,8 +3,7 @@
 #include "CliCommand.h"
 #include "CliContext.h"
 #include "CliError.h"
-
-#include <QSerialPortInfo>
+#include "link/PortCatalog.h"
 
 CliCommand portsCommand()
 {
@@ -16,14 +15,9 @@ CliCommand portsCommand()
                                    "a tab, and the port's description. The simulated terminal is always there as "
                                    "'sim'.");
     c.run = [](CliContext &ctx, const QCommandLineParser &) {
-        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-#ifdef Q_OS_WIN
-            const QString name = info.portName();
-#else
-            const QString name = info.systemLocation();
-#endif
-            ctx.out() << name << '\t' << info.description() << '\n';
-        }
+        // The window's setup dialog offers the same list.
+        for (const PortCatalog::Entry &entry : PortCatalog::ports())
+            ctx.out() << entry.name << '\t' << entry.description << '\n';
         ctx.out().flush();
         return int(ExitDone);
     };

@@ -160,9 +160,9 @@ QByteArray bootloader()
 {
     return bytes({ cmdBootloader, 1, 1 });
 }
-QByteArray setMode(quint8 mode)
+QByteArray setMode(WorkMode mode)
 {
-    return bytes({ cmdSetMode, 1, mode });
+    return bytes({ cmdSetMode, 1, workModeByte(mode) });
 }
 
 QByteArray writeFuelPoint(quint16 fuelHundredths, quint16 adc, quint8 flag, quint8 index)

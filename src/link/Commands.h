@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkMode.h"
+
 #include <QByteArray>
 
 #include <QList>
@@ -60,7 +62,7 @@ QByteArray readRelays();
 QByteArray logOutput(bool on);
 QByteArray startTests(quint8 mask);
 QByteArray bootloader();
-QByteArray setMode(quint8 mode);
+QByteArray setMode(WorkMode mode);
 QByteArray writeFuelPoint(quint16 fuelHundredths, quint16 adc, quint8 flag, quint8 index);
 QByteArray clearFuelTable();
 QByteArray setRelays(quint8 state);

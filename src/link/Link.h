@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReceivedFrame.h"
+#include "WorkMode.h"
 
 #include <QRecursiveMutex>
 #include <QString>
@@ -57,7 +58,7 @@ public:
     qint32 NakCount = 0;
     bool PortConnected = false;
     bool BootloaderMode = false;
-    quint8 WorkMode = 1;
+    ::WorkMode WorkMode = ::WorkMode::Main;
     quint8 RxState = 0;
 
     // The transaction the parameter objects use; empty until the program

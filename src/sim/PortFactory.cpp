@@ -2,12 +2,13 @@
 
 #include "SimMessageHeader.h"
 #include "SimPort.h"
+#include "link/PortCatalog.h"
 #include "link/SerialPort.h"
 
 std::unique_ptr<Port> createPort(const QString &name, QObject *parent)
 {
     std::unique_ptr<Port> port;
-    if (name == QLatin1String("sim"))
+    if (name == PortCatalog::SimName)
         port = std::make_unique<SimPort>(parent);
     else
         port = std::make_unique<SerialPort>(parent);
@@ -19,5 +20,5 @@ std::unique_ptr<Port> createPort(const QString &name, QObject *parent)
 
 QByteArray bundledMessageHeader(const QString &portName)
 {
-    return portName == QLatin1String("sim") ? SimMessageHeader::bundledText() : QByteArray();
+    return portName == PortCatalog::SimName ? SimMessageHeader::bundledText() : QByteArray();
 }

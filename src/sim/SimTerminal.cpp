@@ -118,7 +118,7 @@ void SimTerminal::advance(int ms)
     if (m_logEnabled && !passThrough() && !m_boot.active())
         for (const QByteArray &payload : m_log.tick(ms, *this))
             m_out.append(frame(cmdLog, payload));
-    if (m_workMode == 3)
+    if (m_workMode == WorkMode::Navigation)
         m_out.append(m_nav.tick(ms, utc()));
 }
 
@@ -126,7 +126,7 @@ void SimTerminal::passOn(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
-    if (m_workMode == 2) {
+    if (m_workMode == WorkMode::Modem) {
         const QByteArray ccid = SimParameters::swapPairs(m_parameters.value(12));
         m_out.append(m_modem.input(bytes, { ccid, m_parameters.value(41) }));
     }
@@ -164,7 +164,8 @@ void SimTerminal::answer(quint8 code, const QByteArray &payload)
     if (draw(m_faults.staleRate)) {
         QByteArray stale = m_lastReply;
         if (stale.isEmpty() || static_cast<quint8>(stale.at(0)) == code)
-            stale = QByteArray(1, static_cast<char>(code == cmdSetMode ? cmdReadRelays : cmdSetMode)) + oneByte(m_workMode);
+            stale = QByteArray(1, static_cast<char>(code == cmdSetMode ? cmdReadRelays : cmdSetMode))
+                + oneByte(workModeByte(m_workMode));
         m_out.append(frame(static_cast<quint8>(stale.at(0)), stale.mid(1)));
         ++m_stats.stale;
     }
@@ -227,7 +228,7 @@ void SimTerminal::restart()
     m_boot.leave();
     m_parser.reset();
     m_modem.reset();
-    m_workMode = 1;
+    m_workMode = WorkMode::Main;
     ++m_restarts;
     // The restart marker is part of the boot banner and goes out whether log
     // output is on or not: the program relies on it after a firmware update.
@@ -302,15 +303,15 @@ void SimTerminal::take(const QByteArray &body)
 
 void SimTerminal::handleSetMode(const QByteArray &body)
 {
-    const quint8 mode = body.size() == 3 ? static_cast<quint8>(body.at(2)) : 0;
-    if (mode < 1 || mode > 4)
+    const std::optional<WorkMode> mode = body.size() == 3 ? workModeFromByte(static_cast<quint8>(body.at(2))) : std::nullopt;
+    if (!mode)
         return nak(cmdSetMode);
-    if (mode != m_workMode) {
+    if (*mode != m_workMode) {
         m_modem.reset();
         m_nav.restartStream();
     }
-    m_workMode = mode;
-    answer(cmdSetMode, oneByte(mode));
+    m_workMode = *mode;
+    answer(cmdSetMode, oneByte(workModeByte(*mode)));
 }
 
 void SimTerminal::handleStartTests(const QByteArray &body)

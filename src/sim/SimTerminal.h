@@ -10,6 +10,7 @@
 #include "SimParameters.h"
 #include "SimSelfTest.h"
 #include "SimStats.h"
+#include "link/WorkMode.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -50,11 +51,11 @@ public:
     const SimNavReceiver &navReceiver() const { return m_nav; }
     SimSelfTest &selfTest() { return m_selfTest; }
     const SimModem &modem() const { return m_modem; }
-    quint8 workMode() const { return m_workMode; }
+    WorkMode workMode() const { return m_workMode; }
     bool logEnabled() const { return m_logEnabled; }
     quint8 relays() const { return m_relays; }
     int restarts() const { return m_restarts; }
-    bool passThrough() const { return m_workMode == 2 || m_workMode == 3; }
+    bool passThrough() const { return isPassThrough(m_workMode); }
 
     // The terminal's clock as UTC: the epoch plus now().
     QDateTime utc() const { return m_epoch.addMSecs(m_now); }
@@ -109,7 +110,7 @@ private:
 
     qint64 m_now = 0;
     qint64 m_lastByteAt = 0;
-    quint8 m_workMode = 1;
+    WorkMode m_workMode = WorkMode::Main;
     bool m_logEnabled = false;
     quint8 m_relays = 0;
     int m_restarts = 0;

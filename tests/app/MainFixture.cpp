@@ -25,13 +25,13 @@ QString MainFixture::readSetting(const QString &section, const QString &key)
     return value;
 }
 
-QList<quint8> MainFixture::modeCommands() const
+QList<WorkMode> MainFixture::modeCommands() const
 {
-    QList<quint8> modes;
+    QList<WorkMode> modes;
     for (const ScriptedPort *p : ports) {
         for (const QByteArray &frame : p->written) {
             if (frame.size() == 8 && static_cast<quint8>(frame[4]) == Commands::cmdSetMode)
-                modes << static_cast<quint8>(frame[6]);
+                modes << static_cast<WorkMode>(frame[6]);
         }
     }
     return modes;
@@ -40,10 +40,11 @@ QList<quint8> MainFixture::modeCommands() const
 MainWindow &MainFixture::start()
 {
     main = std::make_unique<MainWindow>(link, xml);
-    main->portOverride = portOverride;
+    main->setPortOverride(portOverride);
     if (listPorts)
-        main->portWatcher.listPorts = listPorts;
-    main->hooks.makePort = [this](const QString &) {
+        part<PortWatcher>().listPorts = listPorts;
+    MainWindow::Hooks &hooks = main->hooks();
+    hooks.makePort = [this](const QString &) {
         auto port = std::make_unique<ScriptedPort>(pump);
         port->failOpen = failOpen;
         ScriptedPort *p = port.get();
@@ -59,7 +60,7 @@ MainWindow &MainFixture::start()
         ports << p;
         return port;
     };
-    main->hooks.setupDialog = [this](Port::Settings &settings, const QString &problem) {
+    hooks.setupDialog = [this](Port::Settings &settings, const QString &problem) {
         dialogShown << settings;
         dialogProblems << problem;
         if (!dialogAnswer)
@@ -70,11 +71,11 @@ MainWindow &MainFixture::start()
             p->failOpen = failOpen;
         return ok;
     };
-    main->hooks.askQuit = [this] {
+    hooks.askQuit = [this] {
         ++quitAsked;
         return quitAnswers.isEmpty() ? true : quitAnswers.takeFirst();
     };
-    main->hooks.showError = [this](const QString &text) { errorsShown << text; };
-    main->FormCreate();
+    hooks.showError = [this](const QString &text) { errorsShown << text; };
+    main->start();
     return *main;
 }

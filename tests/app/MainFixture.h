@@ -4,9 +4,12 @@
 #include "VirtualPump.h"
 #include "app/MainWindow.h"
 #include "link/Link.h"
+#include "link/WorkMode.h"
 #include "settings/XmlStore.h"
 
+#include <QAction>
 #include <QList>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,7 +32,19 @@ public:
     // The port start-up ended with (the last one made).
     ScriptedPort &port() const { return *ports.last(); }
     // The mode commands the port carried, in order.
-    QList<quint8> modeCommands() const;
+    QList<WorkMode> modeCommands() const;
+
+    // A part of the window by its type and object name (any name when
+    // empty); a missing part ends the test run.
+    template <class T> T &part(const QString &name = {}) const
+    {
+        T *found = main->findChild<T *>(name);
+        if (!found)
+            qFatal("the main window has no %s named \"%s\"", T::staticMetaObject.className(), qPrintable(name));
+        return *found;
+    }
+    QTabWidget &pages() const { return part<QTabWidget>(QStringLiteral("pages")); }
+    QAction &action(const QString &name) const { return part<QAction>(name); }
 
     QTemporaryDir dir;
     VirtualPump pump;

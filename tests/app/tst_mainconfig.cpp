@@ -30,28 +30,31 @@ void tst_MainConfig::startupShowsTheStoredConfiguration()
     f.writeSetting("Params", "Speed", "90");
     f.writeSetting("Params", "DSensor_DS2Name", QStringLiteral("Дверь"));
     MainWindow &w = f.start();
-    QCOMPARE(w.ParamCount, 40);
-    QCOMPARE(w.cxVGrid->parentWidget(), w.TS1);
-    QCOMPARE(w.cxVGrid->value({ "erAPN", 0 }), QVariant(QStringLiteral("Интернет")));
-    QCOMPARE(w.cxVGrid->value({ "erSpeed", 0 }).toLongLong(), 90);
-    QCOMPARE(w.cxVGrid->caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь"));
-    QCOMPARE(w.cxVGrid->caption({ "erDigitalSensors", 0 }), QStringLiteral("Датчик 1"));
+    QCOMPARE(w.params().ParamCount, 40);
+    ConfigGrid &grid = f.part<ConfigGrid>();
+    QCOMPARE(grid.parentWidget(), f.pages().widget(0));
+    QCOMPARE(grid.value({ "erAPN", 0 }), QVariant(QStringLiteral("Интернет")));
+    QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 90);
+    QCOMPARE(grid.caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь"));
+    QCOMPARE(grid.caption({ "erDigitalSensors", 0 }), QStringLiteral("Датчик 1"));
     QVERIFY(!w.params().APN.Synced);
-    QVERIFY(!w.configActions->btnStop->isVisibleTo(w.SB));
+    QVERIFY(!f.part<ConfigActions>().btnStop->isVisibleTo(&f.part<QStatusBar>(QStringLiteral("statusBar"))));
 }
 
 void tst_MainConfig::readShowsTheTerminal()
 {
     MainFixture f;
     MainWindow &w = f.start();
-    w.ALUpdate();
-    QVERIFY(w.AReadConfig->isEnabled());
+    w.updateActions();
+    QAction &read = f.action(QStringLiteral("readAction"));
+    QVERIFY(read.isEnabled());
     f.port().written.clear();
-    w.AReadConfig->trigger();
+    read.trigger();
     // The fixture's terminal answers only the firmware version.
-    QCOMPARE(w.cxVGrid->value({ "erFirmvareVersion", 0 }), QVariant("1.0.5"));
-    QCOMPARE(w.cxVGrid->value({ "erTimer", 0 }), QVariant("00/00/00/00"));
-    QCOMPARE(w.PB->value(), 0);
+    ConfigGrid &grid = f.part<ConfigGrid>();
+    QCOMPARE(grid.value({ "erFirmvareVersion", 0 }), QVariant("1.0.5"));
+    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("00/00/00/00"));
+    QCOMPARE(f.part<QProgressBar>(QStringLiteral("progressBar")).value(), 0);
     QCOMPARE(static_cast<quint8>(f.port().written.first().at(4)), quint8(0x01));
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x2B));
     QVERIFY(w.params().ProgrammVersion.Synced);
@@ -64,15 +67,16 @@ void tst_MainConfig::readShowsTheTerminal()
 void tst_MainConfig::saveThenLoad()
 {
     MainFixture f;
-    MainWindow &w = f.start();
-    w.cxVGrid->setValue({ "erAPN", 0 }, "internet");
-    w.cxVGrid->setCaption({ "erDigitalSensors", 3 }, QStringLiteral("Капот"));
-    w.ASaveParams->trigger();
+    f.start();
+    ConfigGrid &grid = f.part<ConfigGrid>();
+    grid.setValue({ "erAPN", 0 }, "internet");
+    grid.setCaption({ "erDigitalSensors", 3 }, QStringLiteral("Капот"));
+    f.action(QStringLiteral("saveAction")).trigger();
     QCOMPARE(f.readSetting("Params", "APN"), QStringLiteral("internet"));
     QCOMPARE(f.readSetting("Params", "DSensor_DS4Name"), QStringLiteral("Капот"));
-    w.cxVGrid->setValue({ "erAPN", 0 }, "other");
-    w.ALoadParams->trigger();
-    QCOMPARE(w.cxVGrid->value({ "erAPN", 0 }), QVariant("internet"));
+    grid.setValue({ "erAPN", 0 }, "other");
+    f.action(QStringLiteral("loadAction")).trigger();
+    QCOMPARE(grid.value({ "erAPN", 0 }), QVariant("internet"));
 }
 
 QTEST_MAIN(tst_MainConfig)

@@ -21,18 +21,18 @@ private slots:
 void tst_MainSelfTest::framesReachTheTestingPage()
 {
     MainFixture f;
-    MainWindow &w = f.start();
-    QVERIFY(w.testPage);
-    QCOMPARE(w.testPage->parentWidget(), w.TS4);
+    f.start();
+    TestPage &page = f.part<TestPage>(QStringLiteral("testPage"));
+    QCOMPARE(page.parentWidget(), f.pages().widget(3));
 
     f.port().inject(terminalFrame(Commands::cmdTestReport, QByteArray("\x10\x00\x04", 3)));
     f.port().inject(terminalFrame(Commands::cmdTestReport, QByteArray("\x00\xF2", 2)));
     const QStringList shown { QStringLiteral("[FLASH] ОК"), QStringLiteral("[FLASH] Память работает исправно") };
-    QCOMPARE(w.testPage->memo()->toPlainText().split(u'\n'), shown);
+    QCOMPARE(page.memo()->toPlainText().split(u'\n'), shown);
 
     // No operator tests were chosen: the end of the run only writes the end line.
-    QCoreApplication::sendPostedEvents(&w.testPage->selfTest(), WM_TEST_FINISHED);
-    const QStringList lines = w.testPage->memo()->toPlainText().split(u'\n');
+    QCoreApplication::sendPostedEvents(&page.selfTest(), WM_TEST_FINISHED);
+    const QStringList lines = page.memo()->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.last().endsWith(QStringLiteral(" Тестирование окончено!")), qPrintable(lines.last()));
 }

@@ -2,13 +2,14 @@
 // the first frame on the line.
 #include "MainFixture.h"
 
-#include "app/PortCatalog.h"
 #include "link/Commands.h"
+#include "link/PortCatalog.h"
 #include "sim/SimMessageHeader.h"
 
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 class tst_MainStartup : public QObject
 {
@@ -199,7 +200,7 @@ void tst_MainStartup::messageHeaderOfTheTerminal()
     f.portOverride = port;
     f.dialogAnswer = [](Port::Settings &, int) { return true; };
     MainWindow &w = f.start();
-    QCOMPARE(w.Messages.MessageCount, messages);
+    QCOMPARE(w.messages().MessageCount, messages);
 }
 
 void tst_MainStartup::noShowsTheDialogAgainWithTheReason()
@@ -219,7 +220,7 @@ void tst_MainStartup::noShowsTheDialogAgainWithTheReason()
     QVERIFY(f.dialogProblems[1].contains(f.dialogShown[0].name));
     QVERIFY(!f.main->terminateRequested());
     QVERIFY(f.link.PortConnected);
-    QCOMPARE(f.modeCommands(), QList<quint8> { 1 });
+    QCOMPARE(f.modeCommands(), QList<WorkMode> { WorkMode::Main });
 }
 
 void tst_MainStartup::yesEndsWithoutSendingAnything()
@@ -251,7 +252,7 @@ void tst_MainStartup::firstFrameIsTheMainMode()
     QCOMPARE(f.port().written.first(), programFrame(QByteArrayLiteral("\x7F\x01\x01")));
     QCOMPARE(f.port().written.first().toHex(' '), QByteArray("0d 0a 2a 3e 7f 01 01 7f"));
     QCOMPARE(f.port().written.size(), 1);
-    QCOMPARE(f.link.WorkMode, quint8(1));
+    QCOMPARE(f.link.WorkMode, WorkMode::Main);
     QCOMPARE(f.link.NakCount, 0);
 }
 
@@ -261,17 +262,19 @@ void tst_MainStartup::windowAsItStarts()
     MainWindow &w = f.start();
     QCOMPARE(w.windowTitle(), QStringLiteral("Тавирон Конфигуратор(1.2.2.0)"));
     QCOMPARE(w.size(), QSize(913, 986));
-    QCOMPARE(w.PC->count(), 5);
+    QCOMPARE(f.pages().count(), 5);
     const QStringList captions { QStringLiteral("Конфигуратор"), QStringLiteral("Модем"),
         QStringLiteral("Навигационный приемник"), QStringLiteral("Тестирование"), QStringLiteral("Датчики") };
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(w.PC->tabText(i), captions[i]);
-    QCOMPARE(w.PC->currentIndex(), 0);
-    QCOMPARE(w.SBPanel4->text(), QStringLiteral("Ошибок передачи 0  CRC 0"));
-    QVERIFY(!w.tmr.isActive());
-    QVERIFY(!w.tmrMode.isActive());
-    QCOMPARE(w.tmr.interval(), 15000);
-    QCOMPARE(w.tmrMode.interval(), 100);
+        QCOMPARE(f.pages().tabText(i), captions[i]);
+    QCOMPARE(f.pages().currentIndex(), 0);
+    QCOMPARE(f.part<QLabel>(QStringLiteral("transferErrorsLabel")).text(), QStringLiteral("Ошибок передачи 0  CRC 0"));
+    const QTimer &restartTimer = f.part<QTimer>(QStringLiteral("restartTimer"));
+    const QTimer &modeTimer = f.part<QTimer>(QStringLiteral("modeTimer"));
+    QVERIFY(!restartTimer.isActive());
+    QVERIFY(!modeTimer.isActive());
+    QCOMPARE(restartTimer.interval(), 15000);
+    QCOMPARE(modeTimer.interval(), 100);
 }
 
 QTEST_MAIN(tst_MainStartup)

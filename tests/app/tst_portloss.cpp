@@ -19,6 +19,11 @@ void idle(int ms = 20)
     loop.exec();
 }
 
+const StatusLamp &lamp(const MainFixture &f, const char *name)
+{
+    return f.part<StatusLamp>(QString::fromLatin1(name));
+}
+
 PortWatcher::Identity adapter(const QString &name, const QString &serial)
 {
     PortWatcher::Identity id;
@@ -45,20 +50,23 @@ private slots:
 void tst_PortLoss::lampsFollowThePort()
 {
     MainFixture f;
-    MainWindow &w = f.start();
+    f.start();
+    const StatusLamp &portLamp = lamp(f, "portLamp");
+    const StatusLamp &transmitLamp = lamp(f, "transmitLamp");
+    const StatusLamp &receiveLamp = lamp(f, "receiveLamp");
     idle();
-    QVERIFY(w.ComLed1->isLit());
-    QTRY_VERIFY(!w.ComLed2->isLit() && !w.ComLed3->isLit());
-    f.link.SendFrame(Commands::setMode(1));
-    QVERIFY(w.ComLed2->isLit());
-    QVERIFY(!w.ComLed3->isLit());
+    QVERIFY(portLamp.isLit());
+    QTRY_VERIFY(!transmitLamp.isLit() && !receiveLamp.isLit());
+    f.link.SendFrame(Commands::setMode(WorkMode::Main));
+    QVERIFY(transmitLamp.isLit());
+    QVERIFY(!receiveLamp.isLit());
     f.port().inject(QByteArrayLiteral("x"));
-    QVERIFY(w.ComLed3->isLit());
+    QVERIFY(receiveLamp.isLit());
     // A quiet line lets them go dark again.
-    QTRY_VERIFY(!w.ComLed2->isLit() && !w.ComLed3->isLit());
+    QTRY_VERIFY(!transmitLamp.isLit() && !receiveLamp.isLit());
     f.port().close();
     idle();
-    QVERIFY(!w.ComLed1->isLit());
+    QVERIFY(!portLamp.isLit());
 }
 
 void tst_PortLoss::adapterComesBack_data()
@@ -81,47 +89,51 @@ void tst_PortLoss::adapterComesBack()
         s.baudRate = 57600;
         return true;
     };
-    MainWindow &w = f.start();
+    f.start();
+    const StatusLamp &portLamp = lamp(f, "portLamp");
+    const QLabel &firmwareLabel = f.part<QLabel>(QStringLiteral("firmwareLabel"));
+    const QAction &read = f.action(QStringLiteral("readAction"));
+    PortWatcher &watcher = f.part<PortWatcher>();
 
     system.clear();
     f.port().vanish();
     idle();
-    QVERIFY(!w.ComLed1->isLit());
-    QVERIFY(!w.AReadConfig->isEnabled());
-    QVERIFY(w.SBPanel3->text().contains(QStringLiteral("ttyUSB0")));
-    QVERIFY(w.portWatcher.isLooking());
+    QVERIFY(!portLamp.isLit());
+    QVERIFY(!read.isEnabled());
+    QVERIFY(firmwareLabel.text().contains(QStringLiteral("ttyUSB0")));
+    QVERIFY(watcher.isLooking());
     // Nothing can be sent meanwhile, and asking costs no waiting.
     f.port().written.clear();
     const qint64 before = f.pump.now();
-    QVERIFY(f.link.Transact(Commands::setMode(1)).isEmpty());
+    QVERIFY(f.link.Transact(Commands::setMode(WorkMode::Main)).isEmpty());
     QCOMPARE(f.pump.now(), before);
     QVERIFY(f.port().written.isEmpty());
 
-    w.portWatcher.poll();
+    watcher.poll();
     QVERIFY(!f.port().isOpen());
 
     system << adapter(QStringLiteral("ttyUSB1"), returningSerial);
-    w.portWatcher.poll();
+    watcher.poll();
     QCOMPARE(f.port().isOpen(), reopened);
-    QCOMPARE(w.portWatcher.isLooking(), !reopened);
+    QCOMPARE(watcher.isLooking(), !reopened);
     if (!reopened)
         return;
     QCOMPARE(f.port().settings().name, QStringLiteral("ttyUSB1"));
     QCOMPARE(f.port().settings().baudRate, 57600);
-    QVERIFY(w.SBPanel3->text().contains(QStringLiteral("ttyUSB1")));
+    QVERIFY(firmwareLabel.text().contains(QStringLiteral("ttyUSB1")));
     idle();
-    QVERIFY(w.ComLed1->isLit());
-    QVERIFY(w.AReadConfig->isEnabled());
-    QCOMPARE(f.link.Transact(Commands::setMode(1)), QByteArray("\x01"));
+    QVERIFY(portLamp.isLit());
+    QVERIFY(read.isEnabled());
+    QCOMPARE(f.link.Transact(Commands::setMode(WorkMode::Main)), QByteArray("\x01"));
 }
 
 void tst_PortLoss::unrecognisablePortIsNotWatched()
 {
     MainFixture f;
     f.listPorts = [] { return QList<PortWatcher::Identity> {}; };
-    MainWindow &w = f.start();
+    f.start();
     f.port().vanish();
-    QVERIFY(!w.portWatcher.isLooking());
+    QVERIFY(!f.part<PortWatcher>().isLooking());
     QVERIFY(!f.port().isOpen());
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 constexpr int ModeSettledMs = 1000;
@@ -19,6 +20,16 @@ constexpr int ModeSettledMs = 1000;
 QByteArray replyFrame()
 {
     return terminalFrame(0x05, QByteArrayLiteral("\x01\x02"));
+}
+
+TerminalView *modemView(const MainFixture &f)
+{
+    return &f.part<TerminalView>(QStringLiteral("modemView"));
+}
+
+TerminalView *navigationView(const MainFixture &f)
+{
+    return &f.part<TerminalView>(QStringLiteral("navigationView"));
 }
 } // namespace
 
@@ -45,31 +56,32 @@ private slots:
 void tst_WorkModes::pageChoosesModeAndConsumer_data()
 {
     QTest::addColumn<int>("page");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<WorkMode>("mode");
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QString>("consumer");
-    QTest::newRow("modem") << 1 << 2 << QByteArray("0d 0a 2a 3e 7f 01 02 7c") << "MComTerminal";
-    QTest::newRow("navigation") << 2 << 3 << QByteArray("0d 0a 2a 3e 7f 01 03 7d") << "GComTerminal";
-    QTest::newRow("testing") << 3 << 4 << QByteArray("0d 0a 2a 3e 7f 01 04 7a") << "";
-    QTest::newRow("sensors") << 4 << 4 << QByteArray("0d 0a 2a 3e 7f 01 04 7a") << "";
+    QTest::newRow("modem") << 1 << WorkMode::Modem << QByteArray("0d 0a 2a 3e 7f 01 02 7c") << "modemView";
+    QTest::newRow("navigation") << 2 << WorkMode::Navigation << QByteArray("0d 0a 2a 3e 7f 01 03 7d") << "navigationView";
+    QTest::newRow("testing") << 3 << WorkMode::Test << QByteArray("0d 0a 2a 3e 7f 01 04 7a") << "";
+    QTest::newRow("sensors") << 4 << WorkMode::Test << QByteArray("0d 0a 2a 3e 7f 01 04 7a") << "";
 }
 
 void tst_WorkModes::pageChoosesModeAndConsumer()
 {
     QFETCH(int, page);
-    QFETCH(int, mode);
+    QFETCH(WorkMode, mode);
     QFETCH(QByteArray, frame);
     QFETCH(QString, consumer);
     MainFixture f;
-    MainWindow &w = f.start();
-    w.PC->setCurrentIndex(page);
+    f.start();
+    const QTimer &modeTimer = f.part<QTimer>(QStringLiteral("modeTimer"));
+    f.pages().setCurrentIndex(page);
     // The mode follows the page at once; the terminal hears of it later.
-    QCOMPARE(int(f.link.WorkMode), mode);
-    QVERIFY(w.tmrMode.isActive());
-    QCOMPARE(f.modeCommands(), QList<quint8> { 1 });
+    QCOMPARE(f.link.WorkMode, mode);
+    QVERIFY(modeTimer.isActive());
+    QCOMPARE(f.modeCommands(), QList<WorkMode> { WorkMode::Main });
     QTRY_COMPARE_WITH_TIMEOUT(f.modeCommands().size(), 2, ModeSettledMs);
     QCOMPARE(f.port().written.last().toHex(' '), frame);
-    QVERIFY(!w.tmrMode.isActive());
+    QVERIFY(!modeTimer.isActive());
     QVERIFY(f.port().isOpen());
     auto *sink = dynamic_cast<QObject *>(f.port().sink());
     QCOMPARE(sink ? sink->objectName() : QString(), consumer);
@@ -78,29 +90,30 @@ void tst_WorkModes::pageChoosesModeAndConsumer()
 void tst_WorkModes::leavingAViewGivesThePortBackAtOnce()
 {
     MainFixture f;
-    MainWindow &w = f.start();
-    w.PC->setCurrentIndex(2);
-    QTRY_VERIFY_WITH_TIMEOUT(f.port().sink() == w.GComTerminal, ModeSettledMs);
-    w.PC->setCurrentIndex(0);
+    f.start();
+    f.pages().setCurrentIndex(2);
+    QTRY_VERIFY_WITH_TIMEOUT(f.port().sink() == navigationView(f), ModeSettledMs);
+    f.pages().setCurrentIndex(0);
     QVERIFY(f.port().sink() == nullptr);
     const int before = f.link.PendingReplies;
     f.port().inject(replyFrame());
     QCOMPARE(f.link.PendingReplies, before + 1);
-    QTRY_COMPARE_WITH_TIMEOUT(f.modeCommands(), (QList<quint8> { 1, 3, 1 }), ModeSettledMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        f.modeCommands(), (QList<WorkMode> { WorkMode::Main, WorkMode::Navigation, WorkMode::Main }), ModeSettledMs);
 }
 
 void tst_WorkModes::twoChangesWithin100msSendOneCommand()
 {
     MainFixture f;
-    MainWindow &w = f.start();
+    f.start();
     QElapsedTimer clock;
     clock.start();
-    w.PC->setCurrentIndex(1);
-    w.PC->setCurrentIndex(3);
+    f.pages().setCurrentIndex(1);
+    f.pages().setCurrentIndex(3);
     QTRY_COMPARE_WITH_TIMEOUT(f.modeCommands().size(), 2, ModeSettledMs);
     QVERIFY2(clock.elapsed() >= 95, qPrintable(QString::number(clock.elapsed())));
     QTest::qWait(250);
-    QCOMPARE(f.modeCommands(), (QList<quint8> { 1, 4 }));
+    QCOMPARE(f.modeCommands(), (QList<WorkMode> { WorkMode::Main, WorkMode::Test }));
     QVERIFY(f.port().sink() == nullptr);
 }
 
@@ -115,10 +128,10 @@ void tst_WorkModes::passThroughBytesReachOnlyTheView()
 {
     QFETCH(int, page);
     MainFixture f;
-    MainWindow &w = f.start();
-    w.PC->setCurrentIndex(page);
-    TerminalView *view = page == 1 ? w.MComTerminal : w.GComTerminal;
-    TerminalView *other = page == 1 ? w.GComTerminal : w.MComTerminal;
+    f.start();
+    f.pages().setCurrentIndex(page);
+    TerminalView *view = page == 1 ? modemView(f) : navigationView(f);
+    TerminalView *other = page == 1 ? navigationView(f) : modemView(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.port().sink() == view, ModeSettledMs);
     const int pending = f.link.PendingReplies;
     f.port().inject(QByteArrayLiteral("+CSQ: 21,0\r\n") + replyFrame());
@@ -130,18 +143,18 @@ void tst_WorkModes::passThroughBytesReachOnlyTheView()
 void tst_WorkModes::typedKeysGoToThePortOnlyWhileAttached()
 {
     MainFixture f;
-    MainWindow &w = f.start();
-    w.PC->setCurrentIndex(1);
-    QTRY_VERIFY_WITH_TIMEOUT(f.port().sink() == w.MComTerminal, ModeSettledMs);
+    f.start();
+    f.pages().setCurrentIndex(1);
+    QTRY_VERIFY_WITH_TIMEOUT(f.port().sink() == modemView(f), ModeSettledMs);
     f.port().written.clear();
-    QTest::keyClicks(w.MComTerminal, QStringLiteral("AT"));
-    QTest::keyClick(w.MComTerminal, Qt::Key_Return);
+    QTest::keyClicks(modemView(f), QStringLiteral("AT"));
+    QTest::keyClick(modemView(f), Qt::Key_Return);
     QCOMPARE(f.port().written.join(), QByteArray("AT\r"));
 
-    w.PC->setCurrentIndex(0);
+    f.pages().setCurrentIndex(0);
     f.port().written.clear();
-    QTest::keyClicks(w.MComTerminal, QStringLiteral("AT"));
-    QTest::keyClicks(w.GComTerminal, QStringLiteral("AT"));
+    QTest::keyClicks(modemView(f), QStringLiteral("AT"));
+    QTest::keyClicks(navigationView(f), QStringLiteral("AT"));
     QVERIFY(f.port().written.isEmpty());
 }
 
@@ -149,21 +162,21 @@ void tst_WorkModes::modemPortThatDoesNotReopen()
 {
     MainFixture f;
     MainWindow &w = f.start();
-    w.PC->setCurrentIndex(1);
+    f.pages().setCurrentIndex(1);
     f.port().failOpen = true;
     QTRY_COMPARE_WITH_TIMEOUT(f.errorsShown.size(), 1, ModeSettledMs);
     QVERIFY(!f.port().isOpen());
-    QVERIFY(f.port().sink() == w.MComTerminal);
+    QVERIFY(f.port().sink() == modemView(f));
     // Still connected: a later reopening makes the program work again.
     QVERIFY(f.link.PortConnected);
-    w.PC->setCurrentIndex(0);
-    w.ALUpdate();
-    QVERIFY(!w.AReadConfig->isEnabled());
-    QVERIFY(!w.AWriteConfig->isEnabled());
-    QVERIFY(!w.AFlash->isEnabled());
+    f.pages().setCurrentIndex(0);
+    w.updateActions();
+    QVERIFY(!f.action(QStringLiteral("readAction")).isEnabled());
+    QVERIFY(!f.action(QStringLiteral("writeAction")).isEnabled());
+    QVERIFY(!f.action(QStringLiteral("firmwareAction")).isEnabled());
 
     f.port().failOpen = false;
-    w.PC->setCurrentIndex(1);
+    f.pages().setCurrentIndex(1);
     QTRY_VERIFY_WITH_TIMEOUT(f.port().isOpen(), ModeSettledMs);
     QCOMPARE(f.errorsShown.size(), 1);
 }
@@ -192,8 +205,8 @@ void tst_WorkModes::actionsFollowModeAndPort()
     QFETCH(bool, configEnabled);
     QFETCH(bool, flashEnabled);
     MainFixture f;
-    MainWindow &w = f.start();
-    w.PC->setCurrentIndex(page);
+    f.start();
+    f.pages().setCurrentIndex(page);
     f.link.BootloaderMode = bootloader;
     if (!portOpen)
         f.port().close();
@@ -202,11 +215,11 @@ void tst_WorkModes::actionsFollowModeAndPort()
     QEventLoop idle;
     QTimer::singleShot(20, &idle, &QEventLoop::quit);
     idle.exec();
-    QCOMPARE(w.AReadConfig->isEnabled(), configEnabled);
-    QCOMPARE(w.AWriteConfig->isEnabled(), configEnabled);
-    QCOMPARE(w.AFlash->isEnabled(), flashEnabled);
-    for (QAction *always : { w.ALogForm, w.AMessages, w.ADbgLog, w.ALoadParams, w.ASaveParams })
-        QVERIFY(always->isEnabled());
+    QCOMPARE(f.action(QStringLiteral("readAction")).isEnabled(), configEnabled);
+    QCOMPARE(f.action(QStringLiteral("writeAction")).isEnabled(), configEnabled);
+    QCOMPARE(f.action(QStringLiteral("firmwareAction")).isEnabled(), flashEnabled);
+    for (const char *always : { "logAction", "messagesAction", "debugLogAction", "loadAction", "saveAction" })
+        QVERIFY2(f.action(QString::fromLatin1(always)).isEnabled(), always);
 }
 
 void tst_WorkModes::restartTimer_data()
@@ -215,12 +228,13 @@ void tst_WorkModes::restartTimer_data()
     QTest::addColumn<QByteArray>("firmware");
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("panel3");
-    QTest::addColumn<QList<quint8>>("modes");
-    QTest::newRow("from the testing page") << false << QByteArray("NAV 2.31") << 3 << "NAV 2.31" << QList<quint8> { 1, 4, 1 };
-    QTest::newRow("already on the configuration page")
-        << false << QByteArray("NAV 2.31") << 0 << "NAV 2.31" << QList<quint8> { 1 };
-    QTest::newRow("no answer") << false << QByteArray() << 3 << "" << QList<quint8> { 1, 4, 1 };
-    QTest::newRow("bootloader window open") << true << QByteArray("NAV 2.31") << 3 << "old" << QList<quint8> { 1, 4 };
+    QTest::addColumn<QList<WorkMode>>("modes");
+    const WorkMode main = WorkMode::Main;
+    const WorkMode test = WorkMode::Test;
+    QTest::newRow("from the testing page") << false << QByteArray("NAV 2.31") << 3 << "NAV 2.31" << QList { main, test, main };
+    QTest::newRow("already on the configuration page") << false << QByteArray("NAV 2.31") << 0 << "NAV 2.31" << QList { main };
+    QTest::newRow("no answer") << false << QByteArray() << 3 << "" << QList { main, test, main };
+    QTest::newRow("bootloader window open") << true << QByteArray("NAV 2.31") << 3 << "old" << QList { main, test };
 }
 
 void tst_WorkModes::restartTimer()
@@ -229,19 +243,21 @@ void tst_WorkModes::restartTimer()
     QFETCH(QByteArray, firmware);
     QFETCH(int, page);
     QFETCH(QString, panel3);
-    QFETCH(QList<quint8>, modes);
+    QFETCH(QList<WorkMode>, modes);
     MainFixture f;
     f.firmware = firmware;
     MainWindow &w = f.start();
-    w.SBPanel3->setText(QStringLiteral("old"));
-    w.PC->setCurrentIndex(page);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.tmrMode.isActive(), ModeSettledMs);
+    QTimer &restartTimer = f.part<QTimer>(QStringLiteral("restartTimer"));
+    QLabel &firmwareLabel = f.part<QLabel>(QStringLiteral("firmwareLabel"));
+    firmwareLabel.setText(QStringLiteral("old"));
+    f.pages().setCurrentIndex(page);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.part<QTimer>(QStringLiteral("modeTimer")).isActive(), ModeSettledMs);
     f.link.BootloaderMode = bootloader;
-    w.tmr.start();
-    w.tmrTimer();
-    QVERIFY(!w.tmr.isActive());
-    QCOMPARE(w.SBPanel3->text(), panel3);
-    QCOMPARE(w.PC->currentIndex(), bootloader ? page : 0);
+    restartTimer.start();
+    w.afterTerminalRestart();
+    QVERIFY(!restartTimer.isActive());
+    QCOMPARE(firmwareLabel.text(), panel3);
+    QCOMPARE(f.pages().currentIndex(), bootloader ? page : 0);
     QTest::qWait(250);
     QCOMPARE(f.modeCommands(), modes);
 }
@@ -250,17 +266,18 @@ void tst_WorkModes::restartTimerWaitsForAClosedPort()
 {
     MainFixture f;
     MainWindow &w = f.start();
-    w.PC->setCurrentIndex(3);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.tmrMode.isActive(), ModeSettledMs);
+    QTimer &restartTimer = f.part<QTimer>(QStringLiteral("restartTimer"));
+    f.pages().setCurrentIndex(3);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.part<QTimer>(QStringLiteral("modeTimer")).isActive(), ModeSettledMs);
     f.port().close();
-    w.tmr.start();
-    w.tmrTimer();
-    QVERIFY(w.tmr.isActive());
-    QCOMPARE(w.PC->currentIndex(), 3);
+    restartTimer.start();
+    w.afterTerminalRestart();
+    QVERIFY(restartTimer.isActive());
+    QCOMPARE(f.pages().currentIndex(), 3);
     f.port().open();
-    w.tmrTimer();
-    QVERIFY(!w.tmr.isActive());
-    QCOMPARE(w.PC->currentIndex(), 0);
+    w.afterTerminalRestart();
+    QVERIFY(!restartTimer.isActive());
+    QCOMPARE(f.pages().currentIndex(), 0);
 }
 
 void tst_WorkModes::closeStopsSendingBeforeThePortCloses()
@@ -290,7 +307,7 @@ void tst_WorkModes::closeStopsSendingBeforeThePortCloses()
     QVERIFY(f.pump.pausedMs() - paused >= 500);
     QVERIFY(!port.isOpen());
     QVERIFY(!f.link.PortConnected);
-    QVERIFY(f.link.Transact(Commands::setMode(1)).isEmpty());
+    QVERIFY(f.link.Transact(Commands::setMode(WorkMode::Main)).isEmpty());
     QVERIFY(port.written.isEmpty());
     QVERIFY(f.readSetting(QStringLiteral("MainForm"), QStringLiteral("NormalPos")) != QStringLiteral("<absent>"));
 }

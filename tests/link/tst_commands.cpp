@@ -29,8 +29,8 @@ void tst_Commands::frames_data()
     QTest::newRow("write parameter 8 = 1000")
         << Commands::writeParam(8 + Commands::WriteOffset, hex("E803")) << false << hex("0D0A2A3E8702E8036E");
     QTest::newRow("write text abc") << Commands::writeParam(128, "abc") << false << hex("0D0A2A3E8003616263E3");
-    QTest::newRow("main mode") << Commands::setMode(1) << false << hex("0D0A2A3E7F01017F");
-    QTest::newRow("modem mode") << Commands::setMode(2) << false << hex("0D0A2A3E7F01027C");
+    QTest::newRow("main mode") << Commands::setMode(WorkMode::Main) << false << hex("0D0A2A3E7F01017F");
+    QTest::newRow("modem mode") << Commands::setMode(WorkMode::Modem) << false << hex("0D0A2A3E7F01027C");
     QTest::newRow("log on") << Commands::logOutput(true) << false << hex("0D0A2A3E7A01017A");
     QTest::newRow("start tests") << Commands::startTests(0x37) << false << hex("0D0A2A3E7B01374D");
     QTest::newRow("read fuel point first") << Commands::readFuelPoint(true) << false << hex("0D0A2A3E14010015");
@@ -76,7 +76,7 @@ void tst_Commands::sendNothingWhileDisconnected()
     ScriptedPort port(pump);
     port.open();
     link.setPort(&port);
-    link.SendFrame(Commands::setMode(1));
+    link.SendFrame(Commands::setMode(WorkMode::Main));
     QVERIFY(port.written.isEmpty());
     QCOMPARE(pump.now(), 0);
 }

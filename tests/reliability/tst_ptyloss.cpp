@@ -66,20 +66,28 @@ struct Rig
 
         xml = std::make_unique<XmlStore>(settingsFile());
         main = std::make_unique<MainWindow>(link, *xml);
-        main->portOverride = sim.ptyPath();
-        main->hooks.setupDialog = [](Port::Settings &s, const QString &) {
+        main->setPortOverride(sim.ptyPath());
+        MainWindow::Hooks &hooks = main->hooks();
+        hooks.setupDialog = [](Port::Settings &s, const QString &) {
             s.baudRate = 115200;
             return true;
         };
-        main->hooks.askQuit = [] { return true; };
-        main->hooks.showError = [this](const QString &text) { errors << text; };
-        main->FormCreate();
+        hooks.askQuit = [] { return true; };
+        hooks.showError = [this](const QString &text) { errors << text; };
+        main->start();
         main->createWindows();
-        main->configActions->showError = main->hooks.showError;
-        main->firmwareWindow->bootloader().showError = main->hooks.showError;
-        main->firmwareWindow->bootloader().ask = [](const QString &) { return true; };
+        main->findChild<ConfigActions *>()->showError = hooks.showError;
+        firmwareWindow().bootloader().showError = hooks.showError;
+        firmwareWindow().bootloader().ask = [](const QString &) { return true; };
         return main->port() && main->port()->isOpen();
     }
+
+    // The main window's parts the operations reach.
+    QAction *action(const char *name) const { return main->findChild<QAction *>(QString::fromLatin1(name)); }
+    FirmwareWindow &firmwareWindow() const { return *main->findChild<FirmwareWindow *>(); }
+    LogWindow &logWindow() const { return *main->findChild<LogWindow *>(); }
+    bool portLampLit() const { return main->findChild<StatusLamp *>(QStringLiteral("portLamp"))->isLit(); }
+    QString firmwareText() const { return main->findChild<QLabel *>(QStringLiteral("firmwareLabel"))->text(); }
 
     // Pulls the terminal away after ms, while whatever runs then is waiting on it.
     void loseTerminalAfter(int ms)
@@ -109,12 +117,12 @@ void tst_PtyLoss::terminalVanishes_data()
 
     QTest::newRow("read") << Operation([](Rig &r) {
         r.loseTerminalAfter(800);
-        r.main->AReadConfig->trigger();
+        r.action("readAction")->trigger();
     });
     // Nothing is known to be on the terminal yet, so every cell is sent.
     QTest::newRow("write") << Operation([](Rig &r) {
         r.loseTerminalAfter(800);
-        r.main->AWriteConfig->trigger();
+        r.action("writeAction")->trigger();
     });
     QTest::newRow("flash") << Operation([](Rig &r) {
         const QString hex = r.dir.filePath(QStringLiteral("image.hex"));
@@ -123,34 +131,34 @@ void tst_PtyLoss::terminalVanishes_data()
         file.write(HexImageText::random(4096, 16, 7).text);
         file.close();
         // The terminal goes in the middle of the blocks.
-        Bootloader &boot = r.main->firmwareWindow->bootloader();
+        Bootloader &boot = r.firmwareWindow().bootloader();
         boot.onProgress = [&r, shown = boot.onProgress](const Bootloader::Progress &p) {
             shown(p);
             if (p.linesDone == 20)
                 r.loseTerminalAfter(0);
         };
         // The user chooses the file and starts once the window is up.
-        auto *shown = new QTimer(r.main->firmwareWindow);
+        auto *shown = new QTimer(&r.firmwareWindow());
         QObject::connect(shown, &QTimer::timeout, [&r, hex, shown] {
-            if (!r.main->firmwareWindow->isVisible())
+            if (!r.firmwareWindow().isVisible())
                 return;
             shown->stop();
-            r.main->firmwareWindow->eFile->setText(hex);
-            r.main->firmwareWindow->BootBtn->click();
+            r.firmwareWindow().eFile->setText(hex);
+            r.firmwareWindow().BootBtn->click();
         });
         shown->start(20);
-        r.main->AFlash->trigger();
+        r.action("firmwareAction")->trigger();
     });
     QTest::newRow("log") << Operation([](Rig &r) {
-        r.main->ALogForm->trigger();
-        r.main->logWindow->btnEnableLogClick();
-        QTRY_VERIFY(r.main->logWindow->log()->lineCount() > 10);
+        r.action("logAction")->trigger();
+        r.logWindow().btnEnableLogClick();
+        QTRY_VERIFY(r.logWindow().log()->lineCount() > 10);
         r.loseTerminalAfter(0);
         QTRY_VERIFY(r.sinceLoss.isValid());
-        QTRY_VERIFY(!r.main->ComLed1->isLit());
-        const qsizetype lines = r.main->logWindow->log()->lineCount();
-        r.main->logWindow->btnDisableLogClick(); // asks nothing of a port that is gone
-        QCOMPARE(r.main->logWindow->log()->lineCount(), lines);
+        QTRY_VERIFY(!r.portLampLit());
+        const qsizetype lines = r.logWindow().log()->lineCount();
+        r.logWindow().btnDisableLogClick(); // asks nothing of a port that is gone
+        QCOMPARE(r.logWindow().log()->lineCount(), lines);
     });
 }
 
@@ -166,8 +174,8 @@ void tst_PtyLoss::terminalVanishes()
         return;
     QVERIFY(r.sinceLoss.isValid());
     QVERIFY2(r.sinceLoss.elapsed() < 3000, qPrintable(QString::number(r.sinceLoss.elapsed())));
-    QTRY_VERIFY(!r.main->ComLed1->isLit());
-    QVERIFY2(r.main->SBPanel3->text().contains(QStringLiteral("отключён")), qPrintable(r.main->SBPanel3->text()));
+    QTRY_VERIFY(!r.portLampLit());
+    QVERIFY2(r.firmwareText().contains(QStringLiteral("отключён")), qPrintable(r.firmwareText()));
 
     // Idle on the dead line: a descriptor that keeps reporting an error would spin here.
     const qint64 before = processorMs();

@@ -93,12 +93,12 @@ void tst_SimLink::writesEveryWritableParameter()
 void tst_SimLink::workModes()
 {
     Bench b;
-    for (quint8 m : { 4, 1, 4, 1 })
-        QCOMPARE(b.link.Transact(setMode(m)), QByteArray(1, char(m)));
-    QCOMPARE(b.link.Transact(setMode(2)), QByteArray(1, 2));
+    for (WorkMode m : { WorkMode::Test, WorkMode::Main, WorkMode::Test, WorkMode::Main })
+        QCOMPARE(b.link.Transact(setMode(m)), QByteArray(1, char(workModeByte(m))));
+    QCOMPARE(b.link.Transact(setMode(WorkMode::Modem)), QByteArray(1, 2));
     // In the modem mode a parameter read is only text to the modem.
     QCOMPARE(b.link.Transact(readParam(8)), QByteArray());
-    QCOMPARE(b.link.Transact(setMode(1)), QByteArray(1, 1));
+    QCOMPARE(b.link.Transact(setMode(WorkMode::Main)), QByteArray(1, 1));
     QCOMPARE(b.link.Transact(readParam(8)), b.sim.readValue(8));
 }
 
@@ -122,7 +122,7 @@ void tst_SimLink::logOutput()
 void tst_SimLink::selfTest()
 {
     Bench b;
-    QCOMPARE(b.link.Transact(setMode(4)), QByteArray(1, 4));
+    QCOMPARE(b.link.Transact(setMode(WorkMode::Test)), QByteArray(1, 4));
     QCOMPARE(b.link.Transact(startTests(0x17)), QByteArray(1, char(0xF1)));
     b.pump.advance(10000);
     QList<quint8> kinds;

@@ -30,7 +30,7 @@ struct ModemTerminal : SimTerminal
     ModemTerminal()
     {
         setEpoch(epoch());
-        feed(programFrame(setMode(2)));
+        feed(programFrame(setMode(WorkMode::Modem)));
     }
 };
 } // namespace
@@ -101,18 +101,18 @@ void tst_SimPassThrough::framesOtherThanModeAreText()
     const QByteArray read = programFrame(readParam(8));
     // The modem echoes the frame and sees no command in it.
     QCOMPARE(type(sim, read), read);
-    QCOMPARE(sim.workMode(), quint8(2));
+    QCOMPARE(sim.workMode(), WorkMode::Modem);
 }
 
 void tst_SimPassThrough::modeCommandLeavesPassThrough()
 {
     ModemTerminal sim;
     sim.feed("AT+CS"); // half a command, forgotten when the mode changes
-    QCOMPARE(sim.feed(programFrame(setMode(1))), terminalFrame(cmdSetMode, QByteArray(1, 1)));
-    QCOMPARE(sim.workMode(), quint8(1));
+    QCOMPARE(sim.feed(programFrame(setMode(WorkMode::Main))), terminalFrame(cmdSetMode, QByteArray(1, 1)));
+    QCOMPARE(sim.workMode(), WorkMode::Main);
     QCOMPARE(sim.feed(programFrame(readParam(8))), terminalFrame(8, sim.readValue(8)));
     // Back in the modem mode, the old half command is gone.
-    sim.feed(programFrame(setMode(2)));
+    sim.feed(programFrame(setMode(WorkMode::Modem)));
     QCOMPARE(type(sim, "Q\r"), QByteArray("Q\r\r\nERROR\r\n"));
 }
 
@@ -120,7 +120,7 @@ void tst_SimPassThrough::nmeaSentencesOncePerSecond()
 {
     SimTerminal sim;
     sim.setEpoch(epoch());
-    sim.feed(programFrame(setMode(3)));
+    sim.feed(programFrame(setMode(WorkMode::Navigation)));
     QCOMPARE(sim.tick(999), QByteArray());
     const QByteArray second = sim.tick(1);
     QVERIFY(second.startsWith("$GPGGA,083001.00,5545.1320,N,03736.9360,E,1,09,"));
@@ -132,7 +132,7 @@ void tst_SimPassThrough::nmeaSentencesOncePerSecond()
     QVERIFY(lines.at(1).startsWith("$GPRMC,083001.00,A,5545.1320,N,03736.9360,E,0.0,0.0,120326,"));
     QCOMPARE(sim.tick(2000).count("$GPGGA"), 2);
     // Leaving the mode stops the stream.
-    sim.feed(programFrame(setMode(1)));
+    sim.feed(programFrame(setMode(WorkMode::Main)));
     QCOMPARE(sim.tick(3000), QByteArray());
 }
 

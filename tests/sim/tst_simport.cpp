@@ -54,8 +54,8 @@ void tst_SimPort::transactionsThroughEventLoop()
     QCOMPARE(link.Transact(readParam(8)), QByteArray::fromHex("6C4F"));
     link.Transact(writeParam(135, QByteArray::fromHex("E803")));
     QCOMPARE(port.terminal().parameters().value(8), QByteArray::fromHex("E803"));
-    QCOMPARE(link.Transact(setMode(4)), QByteArray::fromHex("04"));
-    QCOMPARE(port.terminal().workMode(), quint8(4));
+    QCOMPARE(link.Transact(setMode(WorkMode::Test)), QByteArray::fromHex("04"));
+    QCOMPARE(port.terminal().workMode(), WorkMode::Test);
     QCOMPARE(link.NakCount, 0);
     QCOMPARE(link.CrcErrorCount, 0);
 }

@@ -53,7 +53,7 @@ void tst_SimPty::transactionsOverThePty()
     QCOMPARE(link.Transact(readParam(38)), QByteArray("A12123456"));
     QCOMPARE(link.Transact(writeParam(135, QByteArray::fromHex("E803"))), QByteArray(1, 0));
     QCOMPARE(link.Transact(readParam(8)), QByteArray::fromHex("E803"));
-    QCOMPARE(link.Transact(setMode(4)), QByteArray(1, 4));
+    QCOMPARE(link.Transact(setMode(WorkMode::Test)), QByteArray(1, 4));
     QCOMPARE(link.NakCount, 0);
     QCOMPARE(link.CrcErrorCount, 0);
 

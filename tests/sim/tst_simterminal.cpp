@@ -112,8 +112,8 @@ void tst_SimTerminal::refusedRequests_data()
     QTest::newRow("word of 3 bytes") << writeParam(135, hex("010203"));
     QTest::newRow("float of 2 bytes") << writeParam(164, hex("0102"));
     QTest::newRow("not a parameter") << writeParam(31 + WriteOffset, hex("01"));
-    QTest::newRow("mode 0") << setMode(0);
-    QTest::newRow("mode 5") << setMode(5);
+    QTest::newRow("mode 0") << setMode(static_cast<WorkMode>(0));
+    QTest::newRow("mode 5") << setMode(static_cast<WorkMode>(5));
     QTest::newRow("boot enter outside the bootloader") << bootEnter();
 }
 
@@ -126,7 +126,7 @@ void tst_SimTerminal::refusedRequests()
     QCOMPARE(reply, terminalFrame(cmdNak, body.left(1)));
     for (const ParamCode &p : paramCodes())
         QCOMPARE(sim.parameters().value(p.number), before.value(p.number));
-    QCOMPARE(sim.workMode(), quint8(1));
+    QCOMPARE(sim.workMode(), WorkMode::Main);
 }
 
 void tst_SimTerminal::framesSplitAndJoined()

@@ -160,9 +160,9 @@ void tst_SimUnasked::logSilentInPassThrough()
 {
     SimTerminal sim;
     sim.feed(programFrame(logOutput(true)));
-    sim.feed(programFrame(setMode(2)));
+    sim.feed(programFrame(setMode(WorkMode::Modem)));
     QCOMPARE(sim.tick(3000), QByteArray());
-    sim.feed(programFrame(setMode(4)));
+    sim.feed(programFrame(setMode(WorkMode::Test)));
     QVERIFY(!sim.tick(3000).isEmpty());
 }
 

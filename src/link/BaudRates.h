@@ -5,8 +5,8 @@
 #include <array>
 
 // The speeds the setup dialog offers, by index 1 to 15; these are also the
-// numbers stored under "Setup"/"BaudRate". Index 0 is a custom speed, which
-// the port uses but the settings never keep.
+// only numbers "Setup"/"BaudRate" holds. Index 0 is a custom speed, which the
+// port uses but the settings never keep.
 namespace BaudRates {
 
 constexpr qint32 Default = 9600;

@@ -1,0 +1,186 @@
+// Start-up of the main window, the other windows it hosts, and shutdown.
+#include "MainWindow.h"
+
+#include "MainStatusBar.h"
+#include "PortSetupDialog.h"
+#include "VersionInfo.h"
+#include "WorkModeRouter.h"
+#include "calibration/AdcCalibrationDialog.h"
+#include "config/ConfigActions.h"
+#include "config/ConfigGrid.h"
+#include "config/ParamsFile.h"
+#include "config/TerminalParams.h"
+#include "firmware/FirmwareWindow.h"
+#include "link/Link.h"
+#include "link/Pump.h"
+#include "log/DebugWindow.h"
+#include "log/LogWindow.h"
+#include "log/MessagesWindow.h"
+#include "selftest/MessageBoxOperator.h"
+#include "selftest/SelfTest.h"
+#include "selftest/TestPage.h"
+#include "settings/FormState.h"
+#include "settings/SetupSection.h"
+#include "settings/XmlStore.h"
+#include "sim/PortFactory.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QVBoxLayout>
+
+namespace {
+const QString MainFormSection = QStringLiteral("MainForm");
+constexpr int DrainMs = 500;
+} // namespace
+
+void MainWindow::installDefaultHooks()
+{
+    m_hooks.makePort = [](const QString &name) { return createPort(name); };
+    m_hooks.setupDialog = [](Port::Settings &settings, const QString &problem) {
+        PortSetupDialog dialog(settings, problem);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        settings = dialog.settings();
+        return true;
+    };
+    m_hooks.askQuit = [] {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"),
+            QStringLiteral("Выбранный ком-порт занят другой программой!\r\nЗакрыть программу?"),
+            QMessageBox::Yes | QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+    m_hooks.showError = [this](const QString &text) { QMessageBox::critical(this, QStringLiteral("Ошибка"), text); };
+}
+
+void MainWindow::start()
+{
+    setDecimalSeparator();
+    showVersionInTitle();
+    // A damaged settings file is kept aside; the user hears of it once, here.
+    m_xml.onWarning = [this](const QString &text) { m_hooks.showError(text); };
+    m_xml.open();
+    const SetupSection setup = SetupSection::read(m_xml);
+    Port::Settings settings;
+    settings.name = m_portOverride.isEmpty() ? setup.port : m_portOverride;
+    settings.baudRate = setup.baudRate;
+    m_terminate = !m_ports->openAtStartup(settings, m_xml);
+    loadMessages(setup.messagesPath);
+    m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
+    createParameters();
+    createTestPage();
+    // A store that cannot be written costs this run's settings, not the start.
+    m_xml.close();
+    m_link.NakCount = 0;
+    m_link.CrcErrorCount = 0;
+    ParamsFile::ParamsToGrid(*m_params, *m_configGrid);
+    m_link.PortConnected = m_ports->isOpen();
+    FormState(m_xml, MainFormSection).restore(*this, false);
+    // The first page and the frame receiver are in place already: only the
+    // terminal needs telling.
+    m_modes->sendMode(WorkMode::Main);
+}
+
+void MainWindow::setDecimalSeparator()
+{
+    // The grid, the settings file and the calibration values all write "."
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(c);
+}
+
+void MainWindow::showVersionInTitle()
+{
+    VersionFields version;
+    readVersionInfo(version);
+    setWindowTitle(Title + QLatin1Char('(') + version[vtFileVersion] + QLatin1Char(')'));
+}
+
+void MainWindow::loadMessages(const QString &messagesPath)
+{
+    // Without the catalogue the log stays empty; the rest of the program works.
+    if (!m_messages.LoadMessages(messagesPath))
+        m_hooks.showError(m_messages.errorString());
+    else if (m_messages.MessageCount == 0 && port())
+        m_messages.LoadText(bundledMessageHeader(port()->settings().name));
+}
+
+void MainWindow::createParameters()
+{
+    // The store is still open from the start of start(): each object loads
+    // its last saved value as it is created.
+    m_params = std::make_unique<TerminalParams>(
+        &m_xml, [this](const QByteArray &request) { return m_link.TransactProc ? m_link.TransactProc(request) : QByteArray(); });
+    m_configActions = new ConfigActions(*m_params, *m_configGrid, m_statusBar->progressBar(), this);
+    m_statusBar->addTrailingWidget(m_configActions->btnStop);
+    connect(m_readAction, &QAction::triggered, this, &MainWindow::readConfiguration);
+    connect(m_writeAction, &QAction::triggered, m_configActions, &ConfigActions::writeConfig);
+    connect(m_loadAction, &QAction::triggered, m_configActions, &ConfigActions::loadParams);
+    connect(m_saveAction, &QAction::triggered, m_configActions, &ConfigActions::saveParams);
+}
+
+void MainWindow::createTestPage()
+{
+    // Built once the parameter objects exist: its inputs check reads InputsState.
+    m_operator = std::make_unique<MessageBoxOperator>(this);
+    m_testPage = new TestPage(m_link, *m_operator, m_params->InputsState, m_testingPage);
+    m_testPage->setObjectName(QStringLiteral("testPage"));
+    auto *layout = new QVBoxLayout(m_testingPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_testPage);
+    m_link.HandleTestFrame = [this] { m_testPage->selfTest().HandleTestFrame(); };
+}
+
+void MainWindow::createWindows()
+{
+    m_firmwareWindow = new FirmwareWindow(m_link, this);
+    // A firmware run starts from zero counts in the error panel.
+    if (!m_link.ShowTransferErrors)
+        m_link.ShowTransferErrors = [this](const QString &text) { m_statusBar->showTransferErrors(text); };
+    connect(m_firmwareAction, &QAction::triggered, m_firmwareWindow, &FirmwareWindow::Execute);
+
+    const auto geometry = [this] { return frameGeometry(); };
+    // The terminal's restart line starts the timer; a running timer keeps its time.
+    const auto startRestartTimer = [this] {
+        if (!m_restartTimer.isActive())
+            m_restartTimer.start();
+    };
+    m_logWindow
+        = std::make_unique<LogWindow>(LogWindow::Context { m_link, m_messages, m_xml, startRestartTimer, geometry }, this);
+    m_messagesWindow = std::make_unique<MessagesWindow>(m_messages, geometry, this);
+    m_debugWindow = std::make_unique<DebugWindow>(this);
+    connect(m_logAction, &QAction::triggered, this, &MainWindow::showLogWindow);
+    connect(m_messagesAction, &QAction::triggered, this, &MainWindow::showMessagesWindow);
+    connect(m_debugLogAction, &QAction::triggered, this, &MainWindow::showDebugWindow);
+
+    m_adcCalibrationDialog = new AdcCalibrationDialog(m_params->ADCValue, m_params->ADCFactor, this);
+    // The operator's ADC step opens the calibration dialog and asks whether it was saved.
+    m_testPage->selfTest().interactive().CalibrateADC = [this] {
+        m_adcCalibrationDialog->exec();
+        return m_adcCalibrationDialog->Calibrated;
+    };
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    FormState(m_xml, MainFormSection).save(*this);
+    {
+        QMutexLocker lock(&m_link.LinkLock);
+        // Every SendFrame and Transact still running returns at once from
+        // here; receive events already queued run through the receiver
+        // before the port closes.
+        m_link.PortConnected = false;
+        QCoreApplication::processEvents();
+        m_link.pump().pause(DrainMs);
+        QCoreApplication::processEvents();
+    }
+    {
+        QMutexLocker lock(&m_link.LinkLock);
+        if (port())
+            port()->close();
+    }
+    event->accept();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "link/Port.h"
+
+#include <QString>
+
+class XmlStore;
+
+// The "Setup" section of the settings file, shared by the window and the
+// command-line tool: the serial port to start from and the prefix of the
+// terminal's message header. Only the port's name and a speed of the table
+// are ever stored; the rest of the port's settings hold for one run.
+struct SetupSection
+{
+    // "Com"; when absent, the catalogue's default port.
+    QString port;
+    // "BaudRate"; absent, 0, not a number or not a speed of the table: 9600.
+    qint32 baudRate = 0;
+    // "MessagesPath", to which "messages.h" is appended as it is (so a folder
+    // ends with a separator); empty when absent.
+    QString messagesPath;
+
+    // From a store the caller holds open.
+    static SetupSection read(const XmlStore &store);
+    // From a file, which a missing file does not create: a read-only command
+    // leaves no settings file behind.
+    static SetupSection load(const QString &fileName);
+    // Stores the port that opened: its name, and its speed when the table
+    // holds it (a custom speed leaves the stored one alone).
+    static void writePort(XmlStore &store, const Port::Settings &settings);
+};
