@@ -94,9 +94,7 @@ void MainWindow::setDecimalSeparator()
 
 void MainWindow::showVersionInTitle()
 {
-    VersionFields version;
-    readVersionInfo(version);
-    setWindowTitle(Title + QLatin1Char('(') + version[vtFileVersion] + QLatin1Char(')'));
+    setWindowTitle(Title + QLatin1Char('(') + VersionInfo::fileVersion() + QLatin1Char(')'));
 }
 
 void MainWindow::loadMessages(const QString &messagesPath)

@@ -1,5 +1,6 @@
 #include "TerminalView.h"
 
+#include "TerminalKeys.h"
 #include "link/Port.h"
 
 #include <QApplication>
@@ -83,52 +84,6 @@ const VTermScreenCallbacks screenCallbacks = {
     TerminalViewCallbacks::pushLine,
     TerminalViewCallbacks::popLine,
 };
-
-VTermKey vtermKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Tab:
-        return VTERM_KEY_TAB;
-    case Qt::Key_Escape:
-        return VTERM_KEY_ESCAPE;
-    case Qt::Key_Up:
-        return VTERM_KEY_UP;
-    case Qt::Key_Down:
-        return VTERM_KEY_DOWN;
-    case Qt::Key_Left:
-        return VTERM_KEY_LEFT;
-    case Qt::Key_Right:
-        return VTERM_KEY_RIGHT;
-    case Qt::Key_Insert:
-        return VTERM_KEY_INS;
-    case Qt::Key_Delete:
-        return VTERM_KEY_DEL;
-    case Qt::Key_Home:
-        return VTERM_KEY_HOME;
-    case Qt::Key_End:
-        return VTERM_KEY_END;
-    case Qt::Key_PageUp:
-        return VTERM_KEY_PAGEUP;
-    case Qt::Key_PageDown:
-        return VTERM_KEY_PAGEDOWN;
-    default:
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-            return static_cast<VTermKey>(VTERM_KEY_FUNCTION(key - Qt::Key_F1 + 1));
-        return VTERM_KEY_NONE;
-    }
-}
-
-VTermModifier vtermModifiers(Qt::KeyboardModifiers m)
-{
-    int mod = VTERM_MOD_NONE;
-    if (m & Qt::ShiftModifier)
-        mod |= VTERM_MOD_SHIFT;
-    if (m & Qt::AltModifier)
-        mod |= VTERM_MOD_ALT;
-    if (m & Qt::ControlModifier)
-        mod |= VTERM_MOD_CTRL;
-    return static_cast<VTermModifier>(mod);
-}
 
 bool before(const QPoint &a, const QPoint &b)
 {
@@ -417,9 +372,9 @@ void TerminalView::keyPressEvent(QKeyEvent *event)
         send(QByteArrayLiteral("\b"));
         return;
     }
-    const VTermKey key = vtermKey(event->key());
+    const VTermKey key = TerminalKeys::key(event->key());
     if (key != VTERM_KEY_NONE) {
-        vterm_keyboard_key(m_vt, key, vtermModifiers(event->modifiers()));
+        vterm_keyboard_key(m_vt, key, TerminalKeys::modifiers(event->modifiers()));
         return;
     }
     const QString text = event->text();

@@ -7,6 +7,8 @@
 #include "sim/SimMessageHeader.h"
 
 #include <QLabel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,7 @@ private slots:
     void yesEndsWithoutSendingAnything();
     void firstFrameIsTheMainMode();
     void windowAsItStarts();
+    void statusTipLeavesTheStatusPanels();
 };
 
 void tst_MainStartup::firstRunWithoutSettingsFile()
@@ -275,6 +278,20 @@ void tst_MainStartup::windowAsItStarts()
     QVERIFY(!modeTimer.isActive());
     QCOMPARE(restartTimer.interval(), 15000);
     QCOMPARE(modeTimer.interval(), 100);
+}
+
+void tst_MainStartup::statusTipLeavesTheStatusPanels()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // What pointing at an action with a status tip does, as on the sensors page.
+    QStatusTipEvent tip(QStringLiteral("Очистить таблицу"));
+    QCoreApplication::sendEvent(&w, &tip);
+    QCOMPARE(f.part<QStatusBar>(QStringLiteral("statusBar")).currentMessage(), tip.tip());
+    for (const char *name : { "portLamp", "transmitLamp", "receiveLamp", "firmwareLabel", "transferErrorsLabel", "progressBar" })
+        QVERIFY2(f.part<QWidget>(QString::fromLatin1(name)).isVisible(), name);
 }
 
 QTEST_MAIN(tst_MainStartup)

@@ -1,5 +1,6 @@
 // The command line itself: help, bad usage (exit 2 before any port is
-// opened), the settings file's defaults, and a port that will not open.
+// opened), the settings file's defaults, a port that will not open, and the
+// list of ports.
 #include "CliBench.h"
 #include "cli/Cli.h"
 #include "cli/CliCommand.h"
@@ -19,6 +20,7 @@ private slots:
     void commandHelp();
     void portFromSettingsFile();
     void portThatWillNotOpen();
+    void portsListTheSimulatedTerminal();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -122,6 +124,18 @@ void tst_CliUsage::portThatWillNotOpen()
     QVERIFY2(b.err.contains("cannot open port /dev/ttyUSB9"), qPrintable(b.err));
     QVERIFY(b.out.isEmpty());
     QVERIFY(b.written.isEmpty());
+    QVERIFY(!QFile::exists(m_settings));
+}
+
+void tst_CliUsage::portsListTheSimulatedTerminal()
+{
+    CliBench b;
+    QCOMPARE(b.run({ "--settings", m_settings, "ports" }), 0);
+    // The list of the window's setup dialog, which ends with the terminal
+    // built into the tool.
+    QVERIFY2(b.out.endsWith(QStringLiteral("sim\tВстроенный имитатор терминала\n")), qPrintable(b.out));
+    QVERIFY(b.err.isEmpty());
+    QVERIFY(!b.portOpened);
     QVERIFY(!QFile::exists(m_settings));
 }
 
