@@ -58,7 +58,7 @@ void MainWindow::ALogFormExecute()
 
 void MainWindow::AMessagesExecute()
 {
-    messagesWindow->FillList();
+    messagesWindow->fillList();
     messagesWindow->exec();
 }
 

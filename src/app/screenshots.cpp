@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     // The log window with the terminal's log switched on for a few seconds.
     frmMain.PC->setCurrentIndex(0);
     frmMain.ALogForm->trigger();
-    frmMain.logWindow->btnEnableLogClick();
+    frmMain.logWindow->enableLog();
     runFor(5000);
     if (!save(*frmMain.logWindow, QStringLiteral("log")))
         return 1;

@@ -143,13 +143,13 @@ void tst_PtyLoss::terminalVanishes_data()
     });
     QTest::newRow("log") << Operation([](Rig &r) {
         r.main->ALogForm->trigger();
-        r.main->logWindow->btnEnableLogClick();
+        r.main->logWindow->enableLog();
         QTRY_VERIFY(r.main->logWindow->log()->lineCount() > 10);
         r.loseTerminalAfter(0);
         QTRY_VERIFY(r.sinceLoss.isValid());
         QTRY_VERIFY(!r.main->ComLed1->isLit());
         const qsizetype lines = r.main->logWindow->log()->lineCount();
-        r.main->logWindow->btnDisableLogClick(); // asks nothing of a port that is gone
+        r.main->logWindow->disableLog(); // asks nothing of a port that is gone
         QCOMPARE(r.main->logWindow->log()->lineCount(), lines);
     });
 }
