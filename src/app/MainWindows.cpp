@@ -46,7 +46,7 @@ void MainWindow::createWindows()
 
 void MainWindow::AFlashExecute()
 {
-    firmwareWindow->Execute();
+    firmwareWindow->runSession();
 }
 
 void MainWindow::ALogFormExecute()

@@ -135,8 +135,8 @@ void tst_PtyLoss::terminalVanishes_data()
             if (!r.main->firmwareWindow->isVisible())
                 return;
             shown->stop();
-            r.main->firmwareWindow->eFile->setText(hex);
-            r.main->firmwareWindow->BootBtn->click();
+            r.main->firmwareWindow->findChild<QLineEdit *>(QStringLiteral("fileEdit"))->setText(hex);
+            r.main->firmwareWindow->findChild<QPushButton *>(QStringLiteral("startButton"))->click();
         });
         shown->start(20);
         r.main->AFlash->trigger();
