@@ -20,7 +20,7 @@ void MainWindow::CreateParams()
         &m_xml, [this](const QByteArray &request) { return m_link.TransactProc ? m_link.TransactProc(request) : QByteArray(); });
     ParamCount = m_params->ParamCount;
     configActions = new ConfigActions(*m_params, *cxVGrid, PB, this);
-    SB->addWidget(configActions->btnStop);
+    SB->addWidget(configActions->stopButton());
     connect(AReadConfig, &QAction::triggered, this, &MainWindow::AReadConfigExecute);
     connect(AWriteConfig, &QAction::triggered, this, &MainWindow::AWriteConfigExecute);
     connect(ALoadParams, &QAction::triggered, this, &MainWindow::tbParamsClick);

@@ -37,7 +37,7 @@ void tst_MainConfig::startupShowsTheStoredConfiguration()
     QCOMPARE(w.cxVGrid->caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь"));
     QCOMPARE(w.cxVGrid->caption({ "erDigitalSensors", 0 }), QStringLiteral("Датчик 1"));
     QVERIFY(!w.params().APN.Synced);
-    QVERIFY(!w.configActions->btnStop->isVisibleTo(w.SB));
+    QVERIFY(!w.configActions->stopButton()->isVisibleTo(w.SB));
 }
 
 void tst_MainConfig::readShowsTheTerminal()
