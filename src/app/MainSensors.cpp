@@ -15,7 +15,6 @@ void MainWindow::buildSensorPage()
     auto *layout = new QVBoxLayout(TS5);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sensorsPage);
-    sensorsPage->ToolButton7Click = [this] { SensorFrame1ToolButton7Click(); };
     connect(sensorsPage, &SensorsPage::sensorNamesSaved, this, [this](const QStringList &names) {
         for (int k = 0; k < names.size(); ++k)
             cxVGrid->setCaption({ ConfigBinding::DigitalSensorsRow, k }, names[k]);
@@ -24,5 +23,5 @@ void MainWindow::buildSensorPage()
 
 void MainWindow::SensorFrame1ToolButton7Click()
 {
-    sensorsPage->AClearTableExecute();
+    sensorsPage->clearFuelTable();
 }

@@ -40,7 +40,7 @@ void MainWindow::createWindows()
     // The operator's ADC step opens the calibration dialog and asks whether it was saved.
     testPage->selfTest().interactive().CalibrateADC = [this] {
         adcCalibrationDialog->exec();
-        return adcCalibrationDialog->Calibrated;
+        return adcCalibrationDialog->calibrated();
     };
 }
 
