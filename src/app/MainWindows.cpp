@@ -38,7 +38,7 @@ void MainWindow::createWindows()
 
     adcCalibrationDialog = new AdcCalibrationDialog(params().ADCValue, params().ADCFactor, this);
     // The operator's ADC step opens the calibration dialog and asks whether it was saved.
-    testPage->selfTest().interactive().CalibrateADC = [this] {
+    testPage->selfTest().interactive().calibrateAdc = [this] {
         adcCalibrationDialog->exec();
         return adcCalibrationDialog->calibrated();
     };
