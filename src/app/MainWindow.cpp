@@ -211,7 +211,7 @@ void MainWindow::onPageChanging(int page)
 {
     m_modes->selectPage(page);
     if (page == SensorsPageIndex && m_params)
-        m_sensorsPage->ShowSensorParam(m_params->DSensor);
+        m_sensorsPage->showSensorNames(m_params->DSensor);
 }
 
 void MainWindow::afterTerminalRestart()
@@ -244,7 +244,7 @@ void MainWindow::showLogWindow()
 
 void MainWindow::showMessagesWindow()
 {
-    m_messagesWindow->FillList();
+    m_messagesWindow->fillList();
     m_messagesWindow->exec();
 }
 

@@ -113,7 +113,7 @@ void MainWindow::createParameters()
     m_params = std::make_unique<TerminalParams>(
         &m_xml, [this](const QByteArray &request) { return m_link.TransactProc ? m_link.TransactProc(request) : QByteArray(); });
     m_configActions = new ConfigActions(*m_params, *m_configGrid, m_statusBar->progressBar(), this);
-    m_statusBar->addTrailingWidget(m_configActions->btnStop);
+    m_statusBar->addTrailingWidget(m_configActions->stopButton());
     connect(m_readAction, &QAction::triggered, this, &MainWindow::readConfiguration);
     connect(m_writeAction, &QAction::triggered, m_configActions, &ConfigActions::writeConfig);
     connect(m_loadAction, &QAction::triggered, m_configActions, &ConfigActions::loadParams);
@@ -129,7 +129,7 @@ void MainWindow::createTestPage()
     auto *layout = new QVBoxLayout(m_testingPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_testPage);
-    m_link.HandleTestFrame = [this] { m_testPage->selfTest().HandleTestFrame(); };
+    m_link.HandleTestFrame = [this] { m_testPage->selfTest().handleTestFrame(); };
 }
 
 void MainWindow::createWindows()
@@ -138,7 +138,7 @@ void MainWindow::createWindows()
     // A firmware run starts from zero counts in the error panel.
     if (!m_link.ShowTransferErrors)
         m_link.ShowTransferErrors = [this](const QString &text) { m_statusBar->showTransferErrors(text); };
-    connect(m_firmwareAction, &QAction::triggered, m_firmwareWindow, &FirmwareWindow::Execute);
+    connect(m_firmwareAction, &QAction::triggered, m_firmwareWindow, &FirmwareWindow::runSession);
 
     const auto geometry = [this] { return frameGeometry(); };
     // The terminal's restart line starts the timer; a running timer keeps its time.
@@ -156,9 +156,9 @@ void MainWindow::createWindows()
 
     m_adcCalibrationDialog = new AdcCalibrationDialog(m_params->ADCValue, m_params->ADCFactor, this);
     // The operator's ADC step opens the calibration dialog and asks whether it was saved.
-    m_testPage->selfTest().interactive().CalibrateADC = [this] {
+    m_testPage->selfTest().interactive().calibrateAdc = [this] {
         m_adcCalibrationDialog->exec();
-        return m_adcCalibrationDialog->Calibrated;
+        return m_adcCalibrationDialog->calibrated();
     };
 }
 

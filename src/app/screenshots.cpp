@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     pages->setCurrentIndex(0);
     window.findChild<QAction *>(QStringLiteral("logAction"))->trigger();
     auto *logWindow = window.findChild<LogWindow *>();
-    logWindow->btnEnableLogClick();
+    logWindow->enableLog();
     runFor(5000);
     if (!save(*logWindow, QStringLiteral("log")))
         return 1;

@@ -19,54 +19,60 @@ constexpr int MaxVoltageMv = 100000;
 constexpr int VoltageDecimals = 3;
 } // namespace
 
-AdcCalibrationDialog::AdcCalibrationDialog(WordParameter &ADCValue, FloatParameter &ADCFactor, QWidget *parent)
+AdcCalibrationDialog::AdcCalibrationDialog(WordParameter &adcValue, FloatParameter &adcFactor, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_adcValue(ADCValue)
-    , m_adcFactor(ADCFactor)
+    , m_adcValue(adcValue)
+    , m_adcFactor(adcFactor)
+    , m_adcSpin(new QSpinBox(this))
+    , m_voltageSpin(new QDoubleSpinBox(this))
+    , m_factorSpin(new SingleSpinBox(this))
 {
+    setObjectName(QStringLiteral("adcCalibrationDialog"));
     setWindowTitle(QStringLiteral("Калибровка АЦП"));
-    ShowError = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
+    showError = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
 
-    eADC = new QSpinBox(this);
-    eADC->setRange(0, 65535);
-    eVoltage = new QDoubleSpinBox(this);
-    eVoltage->setLocale(QLocale::c());
-    eVoltage->setDecimals(VoltageDecimals);
-    eVoltage->setRange(0, MaxVoltageMv);
-    eCF = new SingleSpinBox(this);
-    cxButton1 = new QPushButton(QStringLiteral("Обновить"), this);
-    cxButton2 = new QPushButton(QStringLiteral("Рассчитать"), this);
-    cxButton3 = new QPushButton(QStringLiteral("Сохранить"), this);
-    cxButton4 = new QPushButton(QStringLiteral("Отмена"), this);
+    m_adcSpin->setObjectName(QStringLiteral("adcSpin"));
+    m_adcSpin->setRange(0, 65535);
+    m_voltageSpin->setObjectName(QStringLiteral("voltageSpin"));
+    m_voltageSpin->setLocale(QLocale::c());
+    m_voltageSpin->setDecimals(VoltageDecimals);
+    m_voltageSpin->setRange(0, MaxVoltageMv);
+    m_factorSpin->setObjectName(QStringLiteral("factorSpin"));
+    const auto button = [this](const char *name, const QString &caption, void (AdcCalibrationDialog::*slot)()) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    QPushButton *refreshButton = button("refreshButton", QStringLiteral("Обновить"), &AdcCalibrationDialog::refreshAdcValue);
+    QPushButton *calculateButton
+        = button("calculateButton", QStringLiteral("Рассчитать"), &AdcCalibrationDialog::calculateFactor);
+    QPushButton *saveButton = button("saveButton", QStringLiteral("Сохранить"), &AdcCalibrationDialog::saveFactor);
+    QPushButton *cancelButton = button("cancelButton", QStringLiteral("Отмена"), &AdcCalibrationDialog::cancel);
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Значение с АЦП"), this), 0, 0);
-    fields->addWidget(eADC, 0, 1);
+    fields->addWidget(m_adcSpin, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("мВ"), this), 0, 2);
-    fields->addWidget(cxButton1, 0, 3);
+    fields->addWidget(refreshButton, 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("Напряжение питания:"), this), 1, 0);
-    fields->addWidget(eVoltage, 1, 1);
+    fields->addWidget(m_voltageSpin, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("мВ"), this), 1, 2);
-    fields->addWidget(cxButton2, 1, 3);
+    fields->addWidget(calculateButton, 1, 3);
     fields->addWidget(new QLabel(QStringLiteral("Коэффициент калибровки"), this), 2, 0);
-    fields->addWidget(eCF, 2, 1);
+    fields->addWidget(m_factorSpin, 2, 1);
     fields->setColumnStretch(1, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(cxButton3);
-    buttons->addWidget(cxButton4);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addStretch(1);
     layout->addLayout(buttons);
     resize(337, 149);
-
-    connect(cxButton1, &QPushButton::clicked, this, &AdcCalibrationDialog::cxButton1Click);
-    connect(cxButton2, &QPushButton::clicked, this, &AdcCalibrationDialog::cxButton2Click);
-    connect(cxButton3, &QPushButton::clicked, this, &AdcCalibrationDialog::cxButton3Click);
-    connect(cxButton4, &QPushButton::clicked, this, &AdcCalibrationDialog::cxButton4Click);
 }
 
 void AdcCalibrationDialog::showEvent(QShowEvent *event)
@@ -76,35 +82,35 @@ void AdcCalibrationDialog::showEvent(QShowEvent *event)
         move(s->availableGeometry().center() - rect().center());
 }
 
-void AdcCalibrationDialog::cxButton1Click()
+void AdcCalibrationDialog::refreshAdcValue()
 {
-    eADC->setValue(m_adcValue.ReadWord());
-    eCF->setFloat(m_adcFactor.ReadFloat());
+    m_adcSpin->setValue(m_adcValue.ReadWord());
+    m_factorSpin->setFloat(m_adcFactor.ReadFloat());
 }
 
-void AdcCalibrationDialog::cxButton2Click()
+void AdcCalibrationDialog::calculateFactor()
 {
-    eVoltage->interpretText();
-    eADC->interpretText();
-    const std::optional<float> factor = AdcCalibration::Factor(eVoltage->value(), eADC->value());
+    m_voltageSpin->interpretText();
+    m_adcSpin->interpretText();
+    const std::optional<float> factor = AdcCalibration::Factor(m_voltageSpin->value(), m_adcSpin->value());
     if (!factor) {
-        ShowError(QStringLiteral("Значение с АЦП равно 0: коэффициент не рассчитан.\n"
+        showError(QStringLiteral("Значение с АЦП равно 0: коэффициент не рассчитан.\n"
                                  "Нажмите «Обновить», чтобы прочитать значение с АЦП."));
         return;
     }
-    eCF->setFloat(*factor);
+    m_factorSpin->setFloat(*factor);
 }
 
-void AdcCalibrationDialog::cxButton3Click()
+void AdcCalibrationDialog::saveFactor()
 {
-    eCF->interpretText();
-    m_adcFactor.WriteFloat(eCF->floatValue());
-    Calibrated = true;
+    m_factorSpin->interpretText();
+    m_adcFactor.WriteFloat(m_factorSpin->floatValue());
+    m_calibrated = true;
     accept();
 }
 
-void AdcCalibrationDialog::cxButton4Click()
+void AdcCalibrationDialog::cancel()
 {
-    Calibrated = false;
+    m_calibrated = false;
     reject();
 }

@@ -18,27 +18,23 @@ class AdcCalibrationDialog : public QDialog
 {
     Q_OBJECT
 public:
-    AdcCalibrationDialog(WordParameter &ADCValue, FloatParameter &ADCFactor, QWidget *parent = nullptr);
-
-    void cxButton1Click(); // "Обновить"
-    void cxButton2Click(); // "Рассчитать"
-    void cxButton3Click(); // "Сохранить"
-    void cxButton4Click(); // "Отмена"
+    AdcCalibrationDialog(WordParameter &adcValue, FloatParameter &adcFactor, QWidget *parent = nullptr);
 
     // The result of the last use: true after "Сохранить", false after
     // "Отмена"; closing the window otherwise leaves it as it was.
-    bool Calibrated = false;
-
-    QSpinBox *eADC = nullptr;
-    QDoubleSpinBox *eVoltage = nullptr;
-    SingleSpinBox *eCF = nullptr;
-    QPushButton *cxButton1 = nullptr;
-    QPushButton *cxButton2 = nullptr;
-    QPushButton *cxButton3 = nullptr;
-    QPushButton *cxButton4 = nullptr;
+    bool calibrated() const { return m_calibrated; }
 
     // Shows a problem to the user; a message box unless replaced (tests).
-    std::function<void(const QString &text)> ShowError;
+    std::function<void(const QString &text)> showError;
+
+public slots:
+    // Reads the ADC value and the factor from the terminal.
+    void refreshAdcValue();
+    // The factor for the voltage and ADC value in the fields.
+    void calculateFactor();
+    // Writes the factor in its field to the terminal and closes.
+    void saveFactor();
+    void cancel();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,4 +42,9 @@ protected:
 private:
     WordParameter &m_adcValue;
     FloatParameter &m_adcFactor;
+    bool m_calibrated = false;
+
+    QSpinBox *m_adcSpin;
+    QDoubleSpinBox *m_voltageSpin;
+    SingleSpinBox *m_factorSpin;
 };

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class QLineEdit;
-class QPushButton;
 
 // Editor of an ADC value cell: a whole number, or nothing, and a button
 // that fills the cell from the sensor.
@@ -17,9 +16,9 @@ public:
     QVariant value() const;
     void setValue(const QVariant &value);
 
-    QLineEdit *edit = nullptr;
-    QPushButton *button = nullptr;
-
 signals:
     void refreshClicked();
+
+private:
+    QLineEdit *m_edit;
 };

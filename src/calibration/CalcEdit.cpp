@@ -8,14 +8,14 @@
 
 CalcEdit::CalcEdit(QWidget *parent)
     : QLineEdit(parent)
+    , m_popup(new CalcPopup(this))
 {
     setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}(\\.[0-9]{0,%1})?").arg(Decimals)), this));
     QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setToolTip(QStringLiteral("Калькулятор"));
     connect(drop, &QAction::triggered, this, &CalcEdit::showCalculator);
-    popup = new CalcPopup(this);
-    connect(popup, &CalcPopup::accepted, this, [this](double result) {
+    connect(m_popup, &CalcPopup::accepted, this, [this](double result) {
         setText(QString::number(result, 'f', Decimals));
         setFocus();
     });
@@ -24,11 +24,11 @@ CalcEdit::CalcEdit(QWidget *parent)
 void CalcEdit::showCalculator()
 {
     const QVariant current = value();
-    popup->start(current.isValid() ? current.toDouble() : 0.0);
-    popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(0, height())));
-    popup->show();
-    popup->setFocus(Qt::PopupFocusReason);
+    m_popup->start(current.isValid() ? current.toDouble() : 0.0);
+    m_popup->adjustSize();
+    m_popup->move(mapToGlobal(QPoint(0, height())));
+    m_popup->show();
+    m_popup->setFocus(Qt::PopupFocusReason);
 }
 
 QVariant CalcEdit::value() const

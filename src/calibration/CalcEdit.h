@@ -19,5 +19,8 @@ public:
     void setValue(const QVariant &value);
 
     void showCalculator();
-    CalcPopup *popup = nullptr;
+    CalcPopup *calculator() const { return m_popup; }
+
+private:
+    CalcPopup *m_popup;
 };

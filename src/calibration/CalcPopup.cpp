@@ -45,31 +45,31 @@ CalcPopup::CalcPopup(QWidget *parent)
 
 void CalcPopup::start(double value)
 {
-    calculator.start(value);
-    m_display->setText(calculator.display());
+    m_calculator.start(value);
+    m_display->setText(m_calculator.display());
 }
 
 void CalcPopup::press(const QString &key)
 {
     const QChar k = key.at(0);
     if (k.isDigit())
-        calculator.digit(k.digitValue());
+        m_calculator.digit(k.digitValue());
     else if (k == u'.')
-        calculator.point();
+        m_calculator.point();
     else if (k == u'C')
-        calculator.clear();
+        m_calculator.clear();
     else if (k == u'←')
-        calculator.backspace();
+        m_calculator.backspace();
     else if (k == u'=') {
-        calculator.equals();
-        if (!calculator.failed()) {
-            emit accepted(calculator.value());
+        m_calculator.equals();
+        if (!m_calculator.failed()) {
+            emit accepted(m_calculator.value());
             close();
             return;
         }
     } else
-        calculator.op(k);
-    m_display->setText(calculator.display());
+        m_calculator.op(k);
+    m_display->setText(m_calculator.display());
 }
 
 void CalcPopup::keyPressEvent(QKeyEvent *event)

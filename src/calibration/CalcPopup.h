@@ -15,7 +15,6 @@ public:
     explicit CalcPopup(QWidget *parent = nullptr);
 
     void start(double value);
-    Calculator calculator;
 
     // The button of a key text ("7", "+", "=", "C", "←"), for tests and keyboard use.
     void press(const QString &key);
@@ -27,5 +26,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    Calculator m_calculator;
     QLabel *m_display = nullptr;
 };

@@ -32,19 +32,19 @@ FuelChart::FuelChart(QWidget *parent)
     chart->legend()->hide();
     chart->setTitle(QString());
 
-    Ser = new QLineSeries(chart);
-    Ser->setPen(QPen(Qt::red, 2));
-    chart->addSeries(Ser);
+    m_series = new QLineSeries(chart);
+    m_series->setPen(QPen(Qt::red, 2));
+    chart->addSeries(m_series);
 
-    axisX = new QValueAxis(chart);
-    axisX->setTitleText(QStringLiteral("Значения АЦП"));
-    axisX->setLabelFormat(QStringLiteral("%d"));
-    axisY = new QValueAxis(chart);
-    axisY->setTitleText(QStringLiteral("Топливо (литры)"));
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    Ser->attachAxis(axisX);
-    Ser->attachAxis(axisY);
+    m_axisX = new QValueAxis(chart);
+    m_axisX->setTitleText(QStringLiteral("Значения АЦП"));
+    m_axisX->setLabelFormat(QStringLiteral("%d"));
+    m_axisY = new QValueAxis(chart);
+    m_axisY->setTitleText(QStringLiteral("Топливо (литры)"));
+    chart->addAxis(m_axisX, Qt::AlignBottom);
+    chart->addAxis(m_axisY, Qt::AlignLeft);
+    m_series->attachAxis(m_axisX);
+    m_series->attachAxis(m_axisY);
 
     setRenderHint(QPainter::Antialiasing);
     fitAxes();
@@ -52,28 +52,33 @@ FuelChart::FuelChart(QWidget *parent)
 
 void FuelChart::clear()
 {
-    Ser->clear();
+    m_series->clear();
     fitAxes();
 }
 
 void FuelChart::addPoint(double adc, double litres)
 {
-    const QList<QPointF> points = Ser->points();
-    const auto at = std::upper_bound(points.begin(), points.end(), adc, [](double x, const QPointF &p) { return x < p.x(); });
-    Ser->insert(static_cast<int>(at - points.begin()), QPointF(adc, litres));
+    const QList<QPointF> shown = points();
+    const auto at = std::upper_bound(shown.begin(), shown.end(), adc, [](double x, const QPointF &p) { return x < p.x(); });
+    m_series->insert(static_cast<int>(at - shown.begin()), QPointF(adc, litres));
     fitAxes();
+}
+
+QList<QPointF> FuelChart::points() const
+{
+    return m_series->points();
 }
 
 void FuelChart::fitAxes()
 {
-    const QList<QPointF> points = Ser->points();
-    if (points.isEmpty()) {
-        fit(axisX, 0, EmptyMax);
-        fit(axisY, 0, EmptyMax);
+    const QList<QPointF> shown = points();
+    if (shown.isEmpty()) {
+        fit(m_axisX, 0, EmptyMax);
+        fit(m_axisY, 0, EmptyMax);
         return;
     }
-    const auto [minY, maxY] = std::minmax_element(points.begin(), points.end(), [](auto a, auto b) { return a.y() < b.y(); });
-    fit(axisX, points.first().x(), points.last().x());
+    const auto [minY, maxY] = std::minmax_element(shown.begin(), shown.end(), [](auto a, auto b) { return a.y() < b.y(); });
+    fit(m_axisX, shown.first().x(), shown.last().x());
     // Litres start at the bottom edge, so an empty tank sits on the axis.
-    fit(axisY, std::min(0.0, minY->y()), maxY->y());
+    fit(m_axisY, std::min(0.0, minY->y()), maxY->y());
 }

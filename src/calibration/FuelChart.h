@@ -16,11 +16,12 @@ public:
     void clear();
     // Inserts the point where its X keeps the series ascending.
     void addPoint(double adc, double litres);
-
-    QLineSeries *Ser = nullptr;
-    QValueAxis *axisX = nullptr;
-    QValueAxis *axisY = nullptr;
+    QList<QPointF> points() const;
 
 private:
     void fitAxes();
+
+    QLineSeries *m_series = nullptr;
+    QValueAxis *m_axisX = nullptr;
+    QValueAxis *m_axisY = nullptr;
 };

@@ -15,7 +15,7 @@ class Link;
 
 // The fuel level sensor's calibration table in the terminal: reading it point
 // by point, writing it back row by row, clearing it, and the sensor's live
-// reading. No window: the sensor frame and the command-line tool share it.
+// reading. No window: the sensors page and the command-line tool share it.
 class FuelTable
 {
 public:

@@ -21,7 +21,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,54 +52,50 @@ QAction *makeAction(QObject *parent, const QString &hint, const QString &glyph, 
 
 SensorsPage::SensorsPage(Link &link, QWidget *parent)
     : QWidget(parent)
-    , table(link)
+    , m_table(link)
 {
-    ToolButton7Click = [this] { AClearTableExecute(); };
-    ShowError = [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Датчики"), text); };
+    showError = [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Датчики"), text); };
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(createNamesGroup());
     layout->addWidget(createTableGroup(), 1);
-    ALUpdate();
+    updateActions();
 }
 
 QWidget *SensorsPage::createNamesGroup()
 {
     auto *group = new QGroupBox(QStringLiteral(" Названия цифровых датчиков "), this);
     auto *layout = new QGridLayout(group);
-    QLineEdit **fields[] = { &eDT1, &eDT2, &eDT3, &eDT4 };
-    for (int k = 0; k < 4; ++k) {
-        auto *field = new QLineEdit(QStringLiteral("eDT%1").arg(k + 1), group);
-        field->setObjectName(QStringLiteral("eDT%1").arg(k + 1));
-        *fields[k] = field;
+    for (int k = 0; k < DigitalInputsParameter::InputCount; ++k) {
+        // Until the page is first entered the fields show these placeholder texts.
+        auto *edit = new QLineEdit(QStringLiteral("eDT%1").arg(k + 1), group);
+        edit->setObjectName(QStringLiteral("sensorNameEdit%1").arg(k + 1));
+        m_nameEdits << edit;
         layout->addWidget(new QLabel(QStringLiteral("Датчик %1").arg(k + 1), group), k, 0);
-        layout->addWidget(field, k, 1);
+        layout->addWidget(edit, k, 1);
     }
-    btnSave = new QPushButton(QStringLiteral("Сохранить"), group);
-    layout->addWidget(btnSave, 4, 1, Qt::AlignRight);
-    connect(btnSave, &QPushButton::clicked, this, &SensorsPage::btnSaveClick);
+    auto *saveButton = new QPushButton(QStringLiteral("Сохранить"), group);
+    saveButton->setObjectName(QStringLiteral("saveNamesButton"));
+    layout->addWidget(saveButton, 4, 1, Qt::AlignRight);
+    connect(saveButton, &QPushButton::clicked, this, &SensorsPage::saveSensorNames);
     return group;
 }
 
-void SensorsPage::ShowSensorParam(DigitalInputsParameter &param)
+void SensorsPage::showSensorNames(DigitalInputsParameter &names)
 {
-    const QList<QLineEdit *> fields = nameFields();
     for (int k = 0; k < DigitalInputsParameter::InputCount; ++k)
-        fields[k]->setText(param.name(k));
-    SensorParam = &param;
-    // Rows from an earlier visit stay, so the count must describe them.
-    PointCount = View->rowCount();
+        m_nameEdits[k]->setText(names.name(k));
+    m_sensorNames = &names;
 }
 
-void SensorsPage::btnSaveClick()
+void SensorsPage::saveSensorNames()
 {
-    if (!SensorParam)
+    if (!m_sensorNames)
         return;
     QStringList names;
-    const QList<QLineEdit *> fields = nameFields();
     for (int k = 0; k < DigitalInputsParameter::InputCount; ++k) {
-        SensorParam->SetName(k, fields[k]->text());
-        names << fields[k]->text();
+        m_sensorNames->SetName(k, m_nameEdits[k]->text());
+        names << m_nameEdits[k]->text();
     }
     emit sensorNamesSaved(names);
 }
@@ -109,20 +104,25 @@ QWidget *SensorsPage::createToolBar()
 {
     auto *bar = new QToolBar(this);
     bar->setIconSize(QSize(IconSize, IconSize));
-    AInsertPoint = makeAction(this, QStringLiteral("Добавить точку"), QStringLiteral("+"), QColor(0, 128, 0));
-    ARemovePoint = makeAction(this, QStringLiteral("Удалить точку"), QStringLiteral("−"), QColor(192, 0, 0));
-    ALoadTable = makeAction(this, QStringLiteral("Прочитать таблицу"), QStringLiteral("↓"), QColor(0, 64, 192));
-    ASaveTable = makeAction(this, QStringLiteral("Записать таблицу"), QStringLiteral("↑"), QColor(0, 64, 192));
-    AClearTable = makeAction(this, QStringLiteral("Очистить таблицу"), QStringLiteral("×"), QColor(192, 0, 0));
-    for (QAction *action : { AInsertPoint, ARemovePoint, ALoadTable, ASaveTable, AClearTable })
+    const auto add = [this, bar](const char *name, const QString &hint, const QString &glyph, const QColor &color,
+                         void (SensorsPage::*slot)()) {
+        QAction *action = makeAction(this, hint, glyph, color);
+        action->setObjectName(QLatin1String(name));
         bar->addAction(action);
-    ToolButton7 = qobject_cast<QToolButton *>(bar->widgetForAction(AClearTable));
-
-    connect(AInsertPoint, &QAction::triggered, this, &SensorsPage::AInsertPointExecute);
-    connect(ARemovePoint, &QAction::triggered, this, &SensorsPage::ARemovePointExecute);
-    connect(ALoadTable, &QAction::triggered, this, &SensorsPage::ALoadTableExecute);
-    connect(ASaveTable, &QAction::triggered, this, &SensorsPage::ASaveTableExecute);
-    connect(AClearTable, &QAction::triggered, this, [this] { ToolButton7Click(); });
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_insertPointAction = add(
+        "insertPointAction", QStringLiteral("Добавить точку"), QStringLiteral("+"), QColor(0, 128, 0), &SensorsPage::insertPoint);
+    m_removePointAction = add(
+        "removePointAction", QStringLiteral("Удалить точку"), QStringLiteral("−"), QColor(192, 0, 0), &SensorsPage::removePoint);
+    m_readTableAction = add(
+        "readTableAction", QStringLiteral("Прочитать таблицу"), QStringLiteral("↓"), QColor(0, 64, 192), &SensorsPage::readTable);
+    m_writeTableAction = add("writeTableAction", QStringLiteral("Записать таблицу"), QStringLiteral("↑"), QColor(0, 64, 192),
+        &SensorsPage::writeTable);
+    QAction *clear = add("clearTableAction", QStringLiteral("Очистить таблицу"), QStringLiteral("×"), QColor(192, 0, 0),
+        &SensorsPage::clearFuelTable);
+    bar->widgetForAction(clear)->setObjectName(QStringLiteral("clearTableButton"));
     return bar;
 }
 
@@ -130,51 +130,56 @@ QWidget *SensorsPage::createTableGroup()
 {
     auto *group = new QGroupBox(QStringLiteral(" Калибровка аналогового датчика "), this);
 
-    View = new QStandardItemModel(0, ColumnCount, this);
-    View->setHorizontalHeaderLabels(
+    m_model = new QStandardItemModel(0, ColumnCount, this);
+    m_model->setHorizontalHeaderLabels(
         { QStringLiteral("№ п/п"), QStringLiteral("Значение АЦП (дискрет)"), QStringLiteral("Уровень топлива (л.)") });
-    grid = new QTableView(group);
-    grid->setModel(View);
-    grid->setSortingEnabled(false);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid->horizontalHeader()->setSectionResizeMode(RNum, QHeaderView::ResizeToContents);
-    auto *adcDelegate = new AdcCellDelegate(grid);
-    grid->setItemDelegateForColumn(Voltage, adcDelegate);
-    grid->setItemDelegateForColumn(Fuel, new FuelCellDelegate(grid));
-    connect(adcDelegate, &AdcCellDelegate::refreshClicked, this, &SensorsPage::VoltagePropertiesButtonClick);
+    m_tableView = new QTableView(group);
+    m_tableView->setObjectName(QStringLiteral("fuelTableView"));
+    m_tableView->setModel(m_model);
+    m_tableView->setSortingEnabled(false);
+    m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tableView->verticalHeader()->hide();
+    m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_tableView->horizontalHeader()->setSectionResizeMode(NumberColumn, QHeaderView::ResizeToContents);
+    auto *adcDelegate = new AdcCellDelegate(m_tableView);
+    m_tableView->setItemDelegateForColumn(AdcColumn, adcDelegate);
+    m_tableView->setItemDelegateForColumn(LitresColumn, new FuelCellDelegate(m_tableView));
+    connect(adcDelegate, &AdcCellDelegate::refreshClicked, this, &SensorsPage::fillAdcFromSensor);
     // The actions follow the row count whatever changed it.
-    connect(View, &QAbstractItemModel::rowsInserted, this, &SensorsPage::ALUpdate);
-    connect(View, &QAbstractItemModel::rowsRemoved, this, &SensorsPage::ALUpdate);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &SensorsPage::updateActions);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &SensorsPage::updateActions);
 
     auto *tablePane = new QWidget;
     auto *tableLayout = new QVBoxLayout(tablePane);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    tableLayout->addWidget(grid, 1);
+    tableLayout->addWidget(m_tableView, 1);
     auto *reading = new QHBoxLayout;
-    lFuel = new QLabel(QStringLiteral("0"));
-    lSensor = new QLabel(QStringLiteral("0"));
-    btnRefresh = new QPushButton(QStringLiteral("Обновить"));
+    m_fuelLabel = new QLabel(QStringLiteral("0"));
+    m_fuelLabel->setObjectName(QStringLiteral("fuelLabel"));
+    m_adcLabel = new QLabel(QStringLiteral("0"));
+    m_adcLabel->setObjectName(QStringLiteral("adcLabel"));
+    auto *refreshButton = new QPushButton(QStringLiteral("Обновить"));
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
     reading->addWidget(new QLabel(QStringLiteral("Топливо (л.)")));
-    reading->addWidget(lFuel);
+    reading->addWidget(m_fuelLabel);
     reading->addSpacing(24);
     reading->addWidget(new QLabel(QStringLiteral("Значение АЦП")));
-    reading->addWidget(lSensor);
+    reading->addWidget(m_adcLabel);
     reading->addStretch(1);
-    reading->addWidget(btnRefresh);
+    reading->addWidget(refreshButton);
     tableLayout->addLayout(reading);
-    connect(btnRefresh, &QPushButton::clicked, this, &SensorsPage::btnRefreshClick);
+    connect(refreshButton, &QPushButton::clicked, this, &SensorsPage::refreshReading);
 
-    Chart1 = new FuelChart;
+    m_fuelChart = new FuelChart;
+    m_fuelChart->setObjectName(QStringLiteral("fuelChart"));
     auto *splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(tablePane);
-    splitter->addWidget(Chart1);
+    splitter->addWidget(m_fuelChart);
     splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    Chart1->setMinimumHeight(200);
+    m_fuelChart->setMinimumHeight(200);
     splitter->setSizes({ 1, 1 }); // half each to start with
 
     auto *layout = new QVBoxLayout(group);
@@ -183,90 +188,88 @@ QWidget *SensorsPage::createTableGroup()
     return group;
 }
 
-void SensorsPage::ReadCurrentValues()
+int SensorsPage::pointCount() const
 {
-    table.ReadCurrentValues();
+    return m_model->rowCount();
 }
 
-void SensorsPage::btnRefreshClick()
+void SensorsPage::refreshReading()
 {
-    ReadCurrentValues();
-    lFuel->setText(QString::number(table.CurrentFuel / 100.0, 'f', 2));
-    lSensor->setText(QString::number(table.CurrentAdc));
+    m_table.ReadCurrentValues();
+    m_fuelLabel->setText(QString::number(m_table.CurrentFuel / 100.0, 'f', 2));
+    m_adcLabel->setText(QString::number(m_table.CurrentAdc));
 }
 
-void SensorsPage::VoltagePropertiesButtonClick()
+void SensorsPage::fillAdcFromSensor()
 {
-    ReadCurrentValues();
-    if (PointCount == 0)
+    m_table.ReadCurrentValues();
+    if (pointCount() == 0)
         return;
-    const QModelIndex focused = grid->currentIndex();
+    const QModelIndex focused = m_tableView->currentIndex();
     if (!focused.isValid())
         return;
     // An editor open on the cell shows the new value at once.
-    View->setData(View->index(focused.row(), Voltage), int(table.CurrentAdc));
+    m_model->setData(m_model->index(focused.row(), AdcColumn), int(m_table.CurrentAdc));
 }
 
 void SensorsPage::appendRow(const QVariant &adc, const QVariant &litres)
 {
+    const int row = pointCount();
     auto *number = new QStandardItem;
-    number->setData(PointCount + 1, Qt::EditRole);
+    number->setData(row + 1, Qt::EditRole);
     number->setEditable(false);
     auto *adcItem = new QStandardItem;
     adcItem->setData(adc, Qt::EditRole);
     auto *fuelItem = new QStandardItem;
     fuelItem->setData(litres, Qt::EditRole);
-    View->insertRow(PointCount, { number, adcItem, fuelItem });
-    ++PointCount;
+    m_model->insertRow(row, { number, adcItem, fuelItem });
 }
 
-void SensorsPage::AInsertPointExecute()
+void SensorsPage::insertPoint()
 {
-    if (PointCount >= FuelTable::MaxPoints)
+    if (pointCount() >= FuelTable::MaxPoints)
         return;
     appendRow(QVariant(), QVariant());
 }
 
-void SensorsPage::ARemovePointExecute()
+void SensorsPage::removePoint()
 {
-    const QModelIndex focused = grid->currentIndex();
+    const QModelIndex focused = m_tableView->currentIndex();
     if (!focused.isValid())
         return;
     const int row = focused.row();
-    int number = View->index(row, RNum).data().toInt();
-    View->removeRow(row);
-    --PointCount;
-    for (int r = row; r < View->rowCount(); ++r)
-        View->setData(View->index(r, RNum), number++);
+    int number = m_model->index(row, NumberColumn).data().toInt();
+    m_model->removeRow(row);
+    for (int r = row; r < m_model->rowCount(); ++r)
+        m_model->setData(m_model->index(r, NumberColumn), number++);
 }
 
-void SensorsPage::ALoadTableExecute()
+void SensorsPage::readTable()
 {
-    ALoadTable->setEnabled(false);
+    m_readTableAction->setEnabled(false);
     QApplication::processEvents();
     const auto enable = qScopeGuard([this] {
-        ALoadTable->setEnabled(true);
+        m_readTableAction->setEnabled(true);
         QApplication::processEvents();
     });
 
-    table.ReadPoints();
+    m_table.ReadPoints();
 
-    PointCount = 0;
-    View->removeRows(0, View->rowCount());
-    Chart1->clear();
-    for (const FuelPoint &p : table.TablePoints()) {
+    m_model->removeRows(0, m_model->rowCount());
+    m_fuelChart->clear();
+    for (const FuelPoint &p : m_table.TablePoints()) {
         const double litres = p.Litres100 / 100.0;
         appendRow(int(p.AdcValue), litres);
-        Chart1->addPoint(p.AdcValue, litres);
+        m_fuelChart->addPoint(p.AdcValue, litres);
     }
 }
 
 QList<FuelRow> SensorsPage::rows() const
 {
     QList<FuelRow> out;
-    for (int r = 0; r < View->rowCount(); ++r) {
-        const QVariant adc = View->index(r, Voltage).data(Qt::EditRole);
-        const QVariant litres = View->index(r, Fuel).data(Qt::EditRole);
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QVariant adc = m_model->index(r, AdcColumn).data(Qt::EditRole);
+        const QVariant litres = m_model->index(r, LitresColumn).data(Qt::EditRole);
         FuelRow row;
         if (adc.isValid())
             row.adc = adc.toLongLong();
@@ -279,46 +282,45 @@ QList<FuelRow> SensorsPage::rows() const
 
 void SensorsPage::commitOpenEditor()
 {
-    const QModelIndex current = grid->currentIndex();
-    QWidget *editor = current.isValid() ? grid->indexWidget(current) : nullptr;
+    const QModelIndex current = m_tableView->currentIndex();
+    QWidget *editor = current.isValid() ? m_tableView->indexWidget(current) : nullptr;
     if (!editor)
         return;
-    QAbstractItemDelegate *delegate = grid->itemDelegateForIndex(current);
+    QAbstractItemDelegate *delegate = m_tableView->itemDelegateForIndex(current);
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor);
 }
 
-void SensorsPage::ASaveTableExecute()
+void SensorsPage::writeTable()
 {
     if (m_writing)
         return;
     m_writing = true;
-    ASaveTable->setEnabled(false);
+    m_writeTableAction->setEnabled(false);
     QApplication::processEvents();
     const auto enable = qScopeGuard([this] {
         m_writing = false;
-        ALUpdate();
+        updateActions();
         QApplication::processEvents();
     });
 
     // A value still being typed belongs to the table the user means to write.
     commitOpenEditor();
-    const QString error = table.WritePoints(rows());
+    const QString error = m_table.WritePoints(rows());
     if (!error.isEmpty())
-        ShowError(error);
+        showError(error);
 }
 
-void SensorsPage::AClearTableExecute()
+void SensorsPage::clearFuelTable()
 {
-    PointCount = 0;
-    View->removeRows(0, View->rowCount());
-    table.Clear();
+    m_model->removeRows(0, m_model->rowCount());
+    m_table.Clear();
 }
 
-void SensorsPage::ALUpdate()
+void SensorsPage::updateActions()
 {
-    const int count = View->rowCount();
-    AInsertPoint->setEnabled(count < FuelTable::MaxPoints);
-    ARemovePoint->setEnabled(count >= 1);
-    ASaveTable->setEnabled(count >= 2 && !m_writing);
+    const int count = pointCount();
+    m_insertPointAction->setEnabled(count < FuelTable::MaxPoints);
+    m_removePointAction->setEnabled(count >= 1);
+    m_writeTableAction->setEnabled(count >= 2 && !m_writing);
 }

@@ -2,20 +2,19 @@
 
 #include "FuelTable.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
 
+class DigitalInputsParameter;
 class FuelChart;
+class Link;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QStandardItemModel;
 class QTableView;
-class QToolButton;
-class Link;
-class DigitalInputsParameter;
 
 // The page "Датчики": the names of the four digital inputs and the fuel
 // level sensor's calibration table with its live reading and chart.
@@ -24,67 +23,55 @@ class SensorsPage : public QWidget
     Q_OBJECT
 public:
     // Columns of the table.
-    enum Column { RNum, Voltage, Fuel, ColumnCount };
+    enum Column { NumberColumn, AdcColumn, LitresColumn, ColumnCount };
 
     explicit SensorsPage(Link &link, QWidget *parent = nullptr);
 
-    // The page is entered: show the input names of param and keep it.
-    void ShowSensorParam(DigitalInputsParameter &param);
-    void ReadCurrentValues();
+    // The page is entered: show the input names of names and keep it.
+    void showSensorNames(DigitalInputsParameter &names);
 
-    void btnSaveClick();
-    void btnRefreshClick();
-    void VoltagePropertiesButtonClick();
-    void AInsertPointExecute();
-    void ARemovePointExecute();
-    void ALoadTableExecute();
-    void ASaveTableExecute();
-    void AClearTableExecute();
-    void ALUpdate();
-
-    // The table rows as the user sees them, for the write.
-    QList<FuelRow> rows() const;
-
-    qint32 PointCount = 0;
-    FuelTable table; // Points, CurrentFuel, CurrentAdc
-    DigitalInputsParameter *SensorParam = nullptr; // not owned; none until the page is first entered
-
-    QAction *AInsertPoint = nullptr;
-    QAction *ARemovePoint = nullptr;
-    QAction *ALoadTable = nullptr;
-    QAction *ASaveTable = nullptr;
-    QAction *AClearTable = nullptr;
-    QToolButton *ToolButton7 = nullptr; // the clear button
-
-    QLineEdit *eDT1 = nullptr;
-    QLineEdit *eDT2 = nullptr;
-    QLineEdit *eDT3 = nullptr;
-    QLineEdit *eDT4 = nullptr;
-    QPushButton *btnSave = nullptr;
-
-    QTableView *grid = nullptr;
-    QStandardItemModel *View = nullptr;
-    QLabel *lFuel = nullptr;
-    QLabel *lSensor = nullptr;
-    QPushButton *btnRefresh = nullptr;
-    FuelChart *Chart1 = nullptr;
-
-    // What a click on the clear button runs; the host may put its own handler here.
-    std::function<void()> ToolButton7Click;
     // Shows a problem to the user; a message box unless replaced (tests, scripts).
-    std::function<void(const QString &text)> ShowError;
+    std::function<void(const QString &text)> showError;
+
+public slots:
+    void saveSensorNames();
+    // Shows the sensor's present reading below the table.
+    void refreshReading();
+    // Puts the sensor's present ADC value into the focused row.
+    void fillAdcFromSensor();
+    void insertPoint();
+    void removePoint();
+    void readTable();
+    void writeTable();
+    void clearFuelTable();
 
 signals:
     // The input names were saved; they label the inputs in the configuration grid.
     void sensorNamesSaved(const QStringList &names);
 
 private:
-    QList<QLineEdit *> nameFields() const { return { eDT1, eDT2, eDT3, eDT4 }; }
     QWidget *createNamesGroup();
     QWidget *createTableGroup();
     QWidget *createToolBar();
+    int pointCount() const;
     void appendRow(const QVariant &adc, const QVariant &litres);
     void commitOpenEditor();
+    void updateActions();
+    // The table rows as the user sees them, for the write.
+    QList<FuelRow> rows() const;
 
+    FuelTable m_table;
+    DigitalInputsParameter *m_sensorNames = nullptr; // not owned; none until the page is first entered
     bool m_writing = false;
+
+    QList<QLineEdit *> m_nameEdits;
+    QTableView *m_tableView = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    QLabel *m_fuelLabel = nullptr;
+    QLabel *m_adcLabel = nullptr;
+    FuelChart *m_fuelChart = nullptr;
+    QAction *m_insertPointAction = nullptr;
+    QAction *m_removePointAction = nullptr;
+    QAction *m_readTableAction = nullptr;
+    QAction *m_writeTableAction = nullptr;
 };

@@ -6,9 +6,11 @@
 #include "CliError.h"
 #include "ConsoleOperator.h"
 #include "calibration/AdcCalibration.h"
+#include "selftest/ResultLine.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TestItems.h"
 #include "selftest/TestOutput.h"
+#include "selftest/TestRunRecord.h"
 
 #include <QCommandLineParser>
 #include <QMutexLocker>
@@ -21,7 +23,6 @@ const QCommandLineOption TimeoutOption(QStringLiteral("timeout"),
     QStringLiteral("Give up after S seconds without the end line (default 120)."), QStringLiteral("S"));
 constexpr int DefaultTimeoutSeconds = 120;
 const QString EndLine = QStringLiteral(" Тестирование окончено!");
-const QString RelaysPassed = QStringLiteral("[Реле] Тест пройден!");
 // The dialog's limit for the measured voltage.
 constexpr double MaxVoltageMv = 100000;
 
@@ -71,18 +72,7 @@ public:
     {
     }
     void clearLines() override { }
-    void appendLine(const QString &text) override
-    {
-        m_out << text << Qt::endl;
-        ++lines;
-        if (text.endsWith(EndLine))
-            finished = true;
-        if (text == RelaysPassed)
-            relaysPassed = true;
-    }
-    int lines = 0;
-    bool finished = false;
-    bool relaysPassed = false;
+    void appendLine(const ResultLine &line) override { m_out << line.text() << Qt::endl; }
 
 private:
     QTextStream &m_out;
@@ -127,7 +117,7 @@ public:
         : m_link(link)
     {
         QMutexLocker lock(&m_link.LinkLock);
-        m_link.HandleTestFrame = [&test] { test.HandleTestFrame(); };
+        m_link.HandleTestFrame = [&test] { test.handleTestFrame(); };
     }
     ~TestFrameHook()
     {
@@ -168,18 +158,19 @@ CliCommand selfTestCommand()
         CliSession &session = ctx.session();
         CliConfig config(session, nullptr);
         ConsoleOperator op(ctx.in(), ctx.err());
-        ConsoleTestOutput output(ctx.out());
-        SelfTest test(session.link(), op, output);
-        test.interactive().CalibrateADC = [&] { return calibrateOnConsole(config, op, ctx.err()); };
+        ConsoleTestOutput console(ctx.out());
+        // How the command ends is decided by what the run reported, never by its wording.
+        TestRunRecord record(console);
+        SelfTest test(session.link(), op, record);
+        test.interactive().calibrateAdc = [&] { return calibrateOnConsole(config, op, ctx.err()); };
         // The window posts the end of the terminal's tests to its event queue
         // and runs the operator's tests from there; here the command's own
         // loop is that queue.
         bool terminalDone = false;
-        test.frames().PostTestFinished = [&] { terminalDone = true; };
+        test.frames().postTestFinished = [&] { terminalDone = true; };
         const TestFrameHook hook(session.link(), test);
 
-        test.StartSelfTest(mask);
-        if (output.lines == 0)
+        if (!test.start(mask))
             throw CliError::device(QStringLiteral("the terminal did not start its self-test"));
         switch (ctx.wait(timeoutMs, [&] { return terminalDone; })) {
         case CliContext::WaitEnd::Done:
@@ -191,13 +182,13 @@ CliCommand selfTestCommand()
         case CliContext::WaitEnd::PortLost:
             throw CliError::device(QStringLiteral("the port went away: %1").arg(session.lostReason()));
         }
-        test.RunInteractiveTests();
+        test.runInteractiveTests();
         // The window leaves relays the operator did not see switch off to
         // its "relays off" button; the tool has none, and a terminal must not
         // be left with both relays on after it exits.
-        if ((mask & TestItems::Relays) && !output.relaysPassed)
-            test.Button1Click();
-        if (!output.finished)
+        if ((mask & TestItems::Relays) && !record.passed(TestVerdict::Item::Relays))
+            test.interactive().switchRelaysOff();
+        if (!record.finished())
             throw CliError::device(QStringLiteral("the terminal stopped answering during the operator's tests"));
         return int(ExitDone);
     };

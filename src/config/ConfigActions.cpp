@@ -12,25 +12,25 @@
 #include <QProgressBar>
 #include <QToolButton>
 
-ConfigActions::ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgressBar *PB, QObject *parent)
+ConfigActions::ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgressBar *progressBar, QObject *parent)
     : QObject(parent)
     , m_params(params)
     , m_grid(grid)
-    , m_pb(PB)
+    , m_progressBar(progressBar)
+    , m_stopButton(new QToolButton)
 {
-    btnStop = new QToolButton;
-    btnStop->setObjectName(QStringLiteral("btnStop"));
-    btnStop->setText(QStringLiteral("Стоп"));
-    btnStop->setToolTip(QStringLiteral("Остановить после текущего запроса"));
-    btnStop->setVisible(false);
-    connect(btnStop, &QToolButton::clicked, this, [this] { m_stop = true; });
+    m_stopButton->setObjectName(QStringLiteral("stopButton"));
+    m_stopButton->setText(QStringLiteral("Стоп"));
+    m_stopButton->setToolTip(QStringLiteral("Остановить после текущего запроса"));
+    m_stopButton->setVisible(false);
+    connect(m_stopButton, &QToolButton::clicked, this, [this] { m_stop = true; });
     showError = [this](const QString &text) { QMessageBox::critical(&m_grid, QStringLiteral("Ошибка"), text); };
 }
 
 ConfigActions::~ConfigActions()
 {
-    if (btnStop && !btnStop->parent())
-        delete btnStop;
+    if (m_stopButton && !m_stopButton->parent())
+        delete m_stopButton;
 }
 
 template <class Run> void ConfigActions::runWithProgress(Run run)
@@ -41,17 +41,17 @@ template <class Run> void ConfigActions::runWithProgress(Run run)
         return;
     m_busy = true;
     m_stop = false;
-    btnStop->setVisible(true);
+    m_stopButton->setVisible(true);
     ConfigProgress progress(
         m_params.ParamCount,
         [this](int position) {
-            if (m_pb)
-                m_pb->setValue(position);
+            if (m_progressBar)
+                m_progressBar->setValue(position);
             QCoreApplication::processEvents();
         },
         [this] { return m_stop; });
     const ConfigResult result = run(progress);
-    btnStop->setVisible(false);
+    m_stopButton->setVisible(false);
     m_busy = false;
     if (result.outcome == ConfigResult::Failed)
         showError(result.error);

@@ -18,7 +18,7 @@ class ConfigActions : public QObject
 {
     Q_OBJECT
 public:
-    ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgressBar *PB, QObject *parent = nullptr);
+    ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgressBar *progressBar, QObject *parent = nullptr);
     ~ConfigActions() override;
 
     void readConfig();
@@ -30,7 +30,7 @@ public:
     bool busy() const { return m_busy; }
     // Shown beside the progress bar while a reading or writing runs.
     // Owned by the status bar it is placed in; freed here if never placed.
-    QPointer<QToolButton> btnStop;
+    QToolButton *stopButton() const { return m_stopButton; }
     // How a failure reaches the user: a message box over the grid unless replaced.
     std::function<void(const QString &text)> showError;
 
@@ -39,7 +39,8 @@ private:
 
     TerminalParams &m_params;
     ConfigGrid &m_grid;
-    QProgressBar *m_pb;
+    QProgressBar *m_progressBar;
+    QPointer<QToolButton> m_stopButton;
     bool m_busy = false;
     bool m_stop = false;
 };

@@ -9,18 +9,19 @@
 
 ConfigGrid::ConfigGrid(QWidget *parent)
     : VerticalGrid(parent)
+    , m_copyMenu(new QMenu(this))
 {
-    setObjectName(QStringLiteral("cxVGrid"));
+    setObjectName(QStringLiteral("configGrid"));
     build(ConfigRows::rows());
 
-    PMCopyParams = new QMenu(this);
-    PMCopyParams->setObjectName(QStringLiteral("PMCopyParams"));
-    PMCopyParams->addAction(QStringLiteral("Копировать SIMCCID"), this, &ConfigGrid::SIMCCID1Click)->setObjectName("SIMCCID1");
-    PMCopyParams->addAction(QStringLiteral("Копировать IMEI"), this, &ConfigGrid::IMEI1Click)->setObjectName("IMEI1");
-    PMCopyParams->addAction(QStringLiteral("Копировать серийный номер"), this, &ConfigGrid::N3Click)->setObjectName("N3");
+    m_copyMenu->setObjectName(QStringLiteral("copyMenu"));
+    m_copyMenu->addAction(QStringLiteral("Копировать SIMCCID"), this, &ConfigGrid::copySimCcid)
+        ->setObjectName("copySimCcidAction");
+    m_copyMenu->addAction(QStringLiteral("Копировать IMEI"), this, &ConfigGrid::copyImei)->setObjectName("copyImeiAction");
+    m_copyMenu->addAction(QStringLiteral("Копировать серийный номер"), this, &ConfigGrid::copySerialNumber)
+        ->setObjectName("copySerialNumberAction");
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(
-        this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { PMCopyParams->popup(mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { m_copyMenu->popup(mapToGlobal(pos)); });
 }
 
 QVariant ConfigGrid::value(const CellRef &cell) const
@@ -61,17 +62,17 @@ void ConfigGrid::copyCell(const CellRef &ref)
     QGuiApplication::clipboard()->setText(c->displayText());
 }
 
-void ConfigGrid::SIMCCID1Click()
+void ConfigGrid::copySimCcid()
 {
     copyCell({ QStringLiteral("erSIMCCID"), 0 });
 }
 
-void ConfigGrid::IMEI1Click()
+void ConfigGrid::copyImei()
 {
     copyCell({ QStringLiteral("erIMEI"), 0 });
 }
 
-void ConfigGrid::N3Click()
+void ConfigGrid::copySerialNumber()
 {
     copyCell({ QStringLiteral("erSerialNumber"), 0 });
 }

@@ -5,9 +5,9 @@
 
 class QMenu;
 
-// The configuration grid (cxVGrid): the vertical grid built from the row
-// table, offered to the reading, writing and file sequences as their cells,
-// with the copy menu of the identity values.
+// The configuration grid: the vertical grid built from the row table,
+// offered to the reading, writing and file sequences as their cells, with
+// the copy menu of the identity values.
 class ConfigGrid : public VerticalGrid, public ConfigCells
 {
     Q_OBJECT
@@ -20,13 +20,16 @@ public:
     void setCaption(const CellRef &cell, const QString &caption) override;
     void commitEdits() override;
 
-    QMenu *PMCopyParams = nullptr;
-    void SIMCCID1Click();
-    void IMEI1Click();
-    void N3Click();
+public slots:
+    // Put the identity values on the clipboard.
+    void copySimCcid();
+    void copyImei();
+    void copySerialNumber();
 
 private:
     // Puts the cell's text on the clipboard; a Null cell has no text and
     // leaves the clipboard as it was.
     void copyCell(const CellRef &cell);
+
+    QMenu *m_copyMenu;
 };

@@ -12,9 +12,9 @@
 #include <QToolButton>
 
 namespace {
-QString errCntText(qint32 errCnt)
+QString errorCountText(qint32 count)
 {
-    return QStringLiteral("Количество ошибок:%1").arg(errCnt);
+    return QStringLiteral("Количество ошибок:%1").arg(count);
 }
 
 QString durationText(qint64 ms)
@@ -26,69 +26,70 @@ QString durationText(qint64 ms)
 
 FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , Label1(new QLabel(QStringLiteral("Файл прошивки:"), this))
-    , eFile(new QLineEdit(this))
-    , eFileButton(new QToolButton(this))
-    , Label2(new QLabel(QStringLiteral("Процесс прошивки"), this))
-    , PB(new QProgressBar(this))
-    , lProgress(new QLabel(this))
-    , BootBtn(new QPushButton(QStringLiteral("Прошить"), this))
-    , lerrCnt(new QLabel(errCntText(0), this))
-    , cxButton1(new QPushButton(QStringLiteral("Выход"), this))
-    , oDialog(new QFileDialog(this))
     , m_boot(link)
 {
-    setObjectName(QStringLiteral("FirmwareWindow"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    eFile->setObjectName(QStringLiteral("eFile"));
-    eFileButton->setObjectName(QStringLiteral("eFileButton"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    PB->setObjectName(QStringLiteral("PB"));
-    lProgress->setObjectName(QStringLiteral("lProgress"));
-    BootBtn->setObjectName(QStringLiteral("BootBtn"));
-    lerrCnt->setObjectName(QStringLiteral("lerrCnt"));
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    oDialog->setObjectName(QStringLiteral("oDialog"));
+    auto *fileLabel = new QLabel(QStringLiteral("Файл прошивки:"), this);
+    m_fileEdit = new QLineEdit(this);
+    auto *chooseFileButton = new QToolButton(this);
+    auto *progressTitle = new QLabel(QStringLiteral("Процесс прошивки"), this);
+    m_progressBar = new QProgressBar(this);
+    m_progressLabel = new QLabel(this);
+    m_startButton = new QPushButton(QStringLiteral("Прошить"), this);
+    m_errorCountLabel = new QLabel(errorCountText(0), this);
+    auto *exitButton = new QPushButton(QStringLiteral("Выход"), this);
+    m_fileDialog = new QFileDialog(this);
+
+    setObjectName(QStringLiteral("firmwareWindow"));
+    fileLabel->setObjectName(QStringLiteral("fileLabel"));
+    m_fileEdit->setObjectName(QStringLiteral("fileEdit"));
+    chooseFileButton->setObjectName(QStringLiteral("chooseFileButton"));
+    progressTitle->setObjectName(QStringLiteral("progressTitle"));
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressLabel->setObjectName(QStringLiteral("progressLabel"));
+    m_startButton->setObjectName(QStringLiteral("startButton"));
+    m_errorCountLabel->setObjectName(QStringLiteral("errorCountLabel"));
+    exitButton->setObjectName(QStringLiteral("exitButton"));
+    m_fileDialog->setObjectName(QStringLiteral("fileDialog"));
     setWindowTitle(QStringLiteral("Boot Loader"));
     setModal(true);
     setFixedSize(469, 130);
 
-    eFileButton->setText(QStringLiteral("…"));
-    eFileButton->setToolTip(QStringLiteral("Выбрать файл прошивки"));
-    PB->setRange(0, 100);
-    PB->setValue(0);
-    PB->setTextVisible(false);
-    BootBtn->setAutoDefault(false);
-    cxButton1->setAutoDefault(false);
-    oDialog->setFileMode(QFileDialog::ExistingFile);
-    oDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    chooseFileButton->setText(QStringLiteral("…"));
+    chooseFileButton->setToolTip(QStringLiteral("Выбрать файл прошивки"));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_startButton->setAutoDefault(false);
+    exitButton->setAutoDefault(false);
+    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
+    m_fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
 
     auto *fileRow = new QHBoxLayout;
     fileRow->setSpacing(2);
-    fileRow->addWidget(eFile);
-    fileRow->addWidget(eFileButton);
+    fileRow->addWidget(m_fileEdit);
+    fileRow->addWidget(chooseFileButton);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BootBtn);
+    buttons->addWidget(m_startButton);
     buttons->addSpacing(8);
-    buttons->addWidget(lerrCnt, 1);
-    buttons->addWidget(cxButton1);
+    buttons->addWidget(m_errorCountLabel, 1);
+    buttons->addWidget(exitButton);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setVerticalSpacing(4);
-    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(fileLabel, 0, 0);
     grid->addLayout(fileRow, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(PB, 1, 1);
-    grid->addWidget(lProgress, 2, 1);
+    grid->addWidget(progressTitle, 1, 0);
+    grid->addWidget(m_progressBar, 1, 1);
+    grid->addWidget(m_progressLabel, 2, 1);
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    connect(eFileButton, &QToolButton::clicked, this, &FirmwareWindow::eFilePropertiesButtonClick);
-    connect(BootBtn, &QPushButton::clicked, this, &FirmwareWindow::BootBtnClick);
-    connect(cxButton1, &QPushButton::clicked, this, &FirmwareWindow::cxButton1Click);
+    connect(chooseFileButton, &QToolButton::clicked, this, &FirmwareWindow::chooseFile);
+    connect(m_startButton, &QPushButton::clicked, this, &FirmwareWindow::startLoading);
+    connect(exitButton, &QPushButton::clicked, this, &FirmwareWindow::exitBootloader);
 
     m_boot.onProgress = [this](const Bootloader::Progress &p) { showProgress(p); };
-    m_boot.onErrCnt = [this](qint32 errCnt) { showErrCnt(errCnt); };
+    m_boot.onErrCnt = [this](qint32 count) { showErrorCount(count); };
     m_boot.showError = [this](const QString &text) { QMessageBox::warning(this, QApplication::applicationDisplayName(), text); };
     m_boot.ask = [this](const QString &text) {
         return QMessageBox::question(
@@ -97,33 +98,33 @@ FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
     };
 }
 
-void FirmwareWindow::Execute()
+void FirmwareWindow::runSession()
 {
     m_boot.Open();
     m_closeAsked = false;
-    PB->setValue(0);
-    lProgress->clear();
-    BootBtn->setEnabled(true);
+    m_progressBar->setValue(0);
+    m_progressLabel->clear();
+    m_startButton->setEnabled(true);
     exec();
     m_boot.Close();
 }
 
-void FirmwareWindow::eFilePropertiesButtonClick()
+void FirmwareWindow::chooseFile()
 {
-    if (oDialog->exec() == QDialog::Accepted && !oDialog->selectedFiles().isEmpty())
-        eFile->setText(oDialog->selectedFiles().constFirst());
+    if (m_fileDialog->exec() == QDialog::Accepted && !m_fileDialog->selectedFiles().isEmpty())
+        m_fileEdit->setText(m_fileDialog->selectedFiles().constFirst());
 }
 
-void FirmwareWindow::BootBtnClick()
+void FirmwareWindow::startLoading()
 {
-    BootBtn->setEnabled(false);
+    m_startButton->setEnabled(false);
     m_running = true;
-    const Bootloader::RunResult result = m_boot.Run(eFile->text());
+    const Bootloader::RunResult result = m_boot.Run(m_fileEdit->text());
     m_running = false;
     switch (result) {
     case Bootloader::RunResult::Refused:
         // Nothing reached the terminal: the user may correct the file and try again.
-        BootBtn->setEnabled(true);
+        m_startButton->setEnabled(true);
         break;
     case Bootloader::RunResult::EnterFailed:
         break;
@@ -134,14 +135,14 @@ void FirmwareWindow::BootBtnClick()
     case Bootloader::RunResult::LineStopped:
     case Bootloader::RunResult::BlockFailed:
     case Bootloader::RunResult::PortLost:
-        BootBtn->setEnabled(true);
+        m_startButton->setEnabled(true);
         m_closeAsked = true;
         break;
     }
     closeWhenIdle();
 }
 
-void FirmwareWindow::cxButton1Click()
+void FirmwareWindow::exitBootloader()
 {
     if (m_boot.Exit()) {
         m_closeAsked = true;
@@ -152,7 +153,7 @@ void FirmwareWindow::cxButton1Click()
 void FirmwareWindow::reject()
 {
     if (m_running)
-        cxButton1Click();
+        exitBootloader();
     else
         QDialog::reject();
 }
@@ -166,15 +167,15 @@ void FirmwareWindow::closeWhenIdle()
 
 void FirmwareWindow::showProgress(const Bootloader::Progress &p)
 {
-    PB->setRange(0, qMax(1, p.linesTotal)); // an empty range would show a busy bar
-    PB->setValue(p.linesDone);
+    m_progressBar->setRange(0, qMax(1, p.linesTotal)); // an empty range would show a busy bar
+    m_progressBar->setValue(p.linesDone);
     QString text = QStringLiteral("Передано %1 из %2 байт").arg(p.bytesSent).arg(p.bytesTotal);
     if (p.msLeft >= 0)
         text += QStringLiteral(", осталось %1").arg(durationText(p.msLeft));
-    lProgress->setText(text);
+    m_progressLabel->setText(text);
 }
 
-void FirmwareWindow::showErrCnt(qint32 errCnt)
+void FirmwareWindow::showErrorCount(qint32 count)
 {
-    lerrCnt->setText(errCntText(errCnt));
+    m_errorCountLabel->setText(errorCountText(count));
 }

@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QToolButton;
 
 // "Boot Loader": the firmware window. Created once at start-up and reused, so
 // the file field keeps its text from one opening to the next.
@@ -23,25 +22,16 @@ public:
     // The firmware action: switch the terminal to its bootloader, show the
     // window modally, and return the link to the normal framing once it has
     // closed.
-    void Execute();
+    void runSession();
 
     Bootloader &bootloader() { return m_boot; }
 
-    QLabel *Label1;
-    QLineEdit *eFile;
-    QToolButton *eFileButton;
-    QLabel *Label2;
-    QProgressBar *PB;
-    QLabel *lProgress; // bytes sent and time left
-    QPushButton *BootBtn;
-    QLabel *lerrCnt;
-    QPushButton *cxButton1;
-    QFileDialog *oDialog;
-
 public slots:
-    void eFilePropertiesButtonClick();
-    void BootBtnClick();
-    void cxButton1Click();
+    void chooseFile();
+    // "Прошить": loads the image named in the file field.
+    void startLoading();
+    // "Выход": stops a run after its current line, or leaves the bootloader.
+    void exitBootloader();
 
 protected:
     // The close box: while a run is going it stops the run like "Выход".
@@ -49,10 +39,17 @@ protected:
 
 private:
     void showProgress(const Bootloader::Progress &p);
-    void showErrCnt(qint32 errCnt);
+    void showErrorCount(qint32 count);
     void closeWhenIdle();
 
     Bootloader m_boot;
     bool m_running = false;
     bool m_closeAsked = false;
+
+    QLineEdit *m_fileEdit;
+    QProgressBar *m_progressBar;
+    QLabel *m_progressLabel; // bytes sent and time left
+    QPushButton *m_startButton;
+    QLabel *m_errorCountLabel;
+    QFileDialog *m_fileDialog;
 };

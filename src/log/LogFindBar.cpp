@@ -10,7 +10,7 @@ LogFindBar::LogFindBar(QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
 {
-    m_edit->setObjectName(QStringLiteral("eFind"));
+    m_edit->setObjectName(QStringLiteral("findEdit"));
     auto *previous = new QToolButton(this);
     previous->setText(QStringLiteral("Назад"));
     auto *next = new QToolButton(this);

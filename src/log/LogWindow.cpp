@@ -32,29 +32,30 @@ LogWindow::LogWindow(Context context, QWidget *parent)
     setWindowTitle(QStringLiteral("Лог"));
     resize(856, 830);
 
-    m_log = new LogView(this);
-    m_log->setObjectName(QStringLiteral("log"));
-    m_log->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_view = new LogView(this);
+    m_view->setObjectName(QStringLiteral("logView"));
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_findBar = new LogFindBar(this);
+    m_findBar->setObjectName(QStringLiteral("findBar"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(createToolBar());
-    layout->addWidget(m_log, 1);
+    layout->addWidget(m_view, 1);
     layout->addWidget(m_findBar);
     layout->addWidget(createBottomPanel());
-    createLogInfo();
+    createLogOffBanner();
     createActions();
 
     connect(m_findBar, &LogFindBar::findRequested, this, &LogWindow::findText);
-    connect(m_findBar, &LogFindBar::closed, m_log, qOverload<>(&QWidget::setFocus));
-    connect(m_log, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        std::unique_ptr<QMenu> menu(m_log->createContextMenu());
+    connect(m_findBar, &LogFindBar::closed, m_view, qOverload<>(&QWidget::setFocus));
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        std::unique_ptr<QMenu> menu(m_view->createContextMenu());
         menu->addSeparator();
-        menu->addAction(m_find);
-        menu->addAction(m_save);
-        menu->exec(m_log->viewport()->mapToGlobal(pos));
+        menu->addAction(m_findAction);
+        menu->addAction(m_saveAction);
+        menu->exec(m_view->viewport()->mapToGlobal(pos));
     });
 
     // The saved placement is taken once; showing the window moves it beside
@@ -62,7 +63,7 @@ LogWindow::LogWindow(Context context, QWidget *parent)
     m_state->restore(*this, true);
 
     QMutexLocker lock(&m_context.link.LinkLock);
-    m_context.link.HandleLogFrame = [this] { HandleLogFrame(); };
+    m_context.link.HandleLogFrame = [this] { handleLogFrame(); };
 }
 
 LogWindow::~LogWindow()
@@ -76,7 +77,7 @@ LogWindow::~LogWindow()
 QToolBar *LogWindow::createToolBar()
 {
     auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setObjectName(QStringLiteral("toolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->setMovable(false);
     const auto add = [bar](const char *name, const QString &caption, auto slot, LogWindow *self) {
@@ -84,39 +85,39 @@ QToolBar *LogWindow::createToolBar()
         bar->widgetForAction(action)->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, self, slot);
     };
-    add("btnEnableLog", QStringLiteral("Включить лог"), &LogWindow::btnEnableLogClick, this);
-    add("btnDisableLog", QStringLiteral("Выключить лог"), &LogWindow::btnDisableLogClick, this);
+    add("enableLogButton", QStringLiteral("Включить лог"), &LogWindow::enableLog, this);
+    add("disableLogButton", QStringLiteral("Выключить лог"), &LogWindow::disableLog, this);
     bar->addSeparator();
-    add("ToolButton1", QStringLiteral("Очистить"), &LogWindow::ToolButton1Click, this);
+    add("clearButton", QStringLiteral("Очистить"), &LogWindow::clearLog, this);
     bar->addSeparator();
-    add("ToolButton2", QStringLiteral("Закрыть"), &LogWindow::ToolButton2Click, this);
+    add("closeButton", QStringLiteral("Закрыть"), &LogWindow::close, this);
     return bar;
 }
 
 QWidget *LogWindow::createBottomPanel()
 {
     auto *panel = new QWidget(this);
-    m_scroll = new QCheckBox(QStringLiteral("Автоскроллинг"), panel);
-    m_scroll->setObjectName(QStringLiteral("CBScroll"));
-    m_scroll->setChecked(true);
-    m_clearOnReboot = new QCheckBox(QStringLiteral("Очищать лог при перезагрузке"), panel);
-    m_clearOnReboot->setObjectName(QStringLiteral("cbClearLogOnReboot"));
-    m_clearOnReboot->setChecked(true);
+    m_autoScrollCheck = new QCheckBox(QStringLiteral("Автоскроллинг"), panel);
+    m_autoScrollCheck->setObjectName(QStringLiteral("autoScrollCheck"));
+    m_autoScrollCheck->setChecked(true);
+    m_clearOnRestartCheck = new QCheckBox(QStringLiteral("Очищать лог при перезагрузке"), panel);
+    m_clearOnRestartCheck->setObjectName(QStringLiteral("clearOnRestartCheck"));
+    m_clearOnRestartCheck->setChecked(true);
     auto *layout = new QHBoxLayout(panel);
-    layout->addWidget(m_scroll);
-    layout->addWidget(m_clearOnReboot);
+    layout->addWidget(m_autoScrollCheck);
+    layout->addWidget(m_clearOnRestartCheck);
     layout->addStretch(1);
     return panel;
 }
 
-void LogWindow::createLogInfo()
+void LogWindow::createLogOffBanner()
 {
-    m_logInfo = new QFrame(this);
-    m_logInfo->setObjectName(QStringLiteral("pLogInfo"));
-    m_logInfo->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_logInfo->setAutoFillBackground(true);
-    m_logInfo->setFixedSize(185, 41);
-    auto *caption = new QLabel(QStringLiteral("ЛОГ ВЫКЛЮЧЕН"), m_logInfo);
+    m_logOffBanner = new QFrame(this);
+    m_logOffBanner->setObjectName(QStringLiteral("logOffBanner"));
+    m_logOffBanner->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_logOffBanner->setAutoFillBackground(true);
+    m_logOffBanner->setFixedSize(185, 41);
+    auto *caption = new QLabel(QStringLiteral("ЛОГ ВЫКЛЮЧЕН"), m_logOffBanner);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(19);
     caption->setFont(font);
@@ -124,26 +125,26 @@ void LogWindow::createLogInfo()
     palette.setColor(QPalette::WindowText, Qt::red);
     caption->setPalette(palette);
     caption->setAlignment(Qt::AlignCenter);
-    auto *layout = new QHBoxLayout(m_logInfo);
+    auto *layout = new QHBoxLayout(m_logOffBanner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(caption);
-    m_logInfo->raise();
-    connect(m_log, &LogView::resized, this, &LogWindow::placeLogInfo);
+    m_logOffBanner->raise();
+    connect(m_view, &LogView::resized, this, &LogWindow::placeLogOffBanner);
 }
 
 void LogWindow::createActions()
 {
-    m_find = new QAction(QStringLiteral("Найти..."), this);
-    m_find->setShortcut(QKeySequence::Find);
-    connect(m_find, &QAction::triggered, m_findBar, &LogFindBar::open);
-    m_save = new QAction(QStringLiteral("Сохранить лог..."), this);
-    m_save->setShortcut(QKeySequence::Save);
-    connect(m_save, &QAction::triggered, this, &LogWindow::saveLogAs);
-    addAction(m_find);
-    addAction(m_save);
+    m_findAction = new QAction(QStringLiteral("Найти..."), this);
+    m_findAction->setShortcut(QKeySequence::Find);
+    connect(m_findAction, &QAction::triggered, m_findBar, &LogFindBar::open);
+    m_saveAction = new QAction(QStringLiteral("Сохранить лог..."), this);
+    m_saveAction->setShortcut(QKeySequence::Save);
+    connect(m_saveAction, &QAction::triggered, this, &LogWindow::saveLogAs);
+    addAction(m_findAction);
+    addAction(m_saveAction);
 }
 
-void LogWindow::HandleLogFrame()
+void LogWindow::handleLogFrame()
 {
     if (const auto line = LogLine::format(m_context.link.LastFrameData, m_context.messages))
         addLine(*line);
@@ -151,55 +152,46 @@ void LogWindow::HandleLogFrame()
 
 void LogWindow::addLine(const QString &line)
 {
-    m_log->appendLine(line);
-    LogLineAdded();
+    m_view->appendLine(line);
+    if (m_autoScrollCheck->isChecked())
+        m_view->postPageDown();
+    // Lines are arriving, so the log is on, whatever was pressed last.
+    m_logOffBanner->hide();
     if (!LogLine::isRestartMarker(line))
         return;
-    if (m_clearOnReboot->isChecked())
-        m_log->clear();
+    if (m_clearOnRestartCheck->isChecked())
+        m_view->clear();
     if (m_context.startRestartTimer)
         m_context.startRestartTimer();
 }
 
-void LogWindow::LogLineAdded()
-{
-    if (m_scroll->isChecked())
-        m_log->postPageDown();
-    m_logInfo->hide();
-}
-
-void LogWindow::btnEnableLogClick()
+void LogWindow::enableLog()
 {
     m_context.link.Transact(Commands::logOutput(true));
-    m_logInfo->hide();
+    m_logOffBanner->hide();
 }
 
-void LogWindow::btnDisableLogClick()
+void LogWindow::disableLog()
 {
     m_context.link.Transact(Commands::logOutput(false));
-    m_logInfo->show();
+    m_logOffBanner->show();
 }
 
-void LogWindow::ToolButton1Click()
+void LogWindow::clearLog()
 {
-    m_log->clear();
-}
-
-void LogWindow::ToolButton2Click()
-{
-    close();
+    m_view->clear();
 }
 
 void LogWindow::findText(const QString &text, bool backward)
 {
-    m_findBar->setNotFound(!text.isEmpty() && !m_log->find(text, backward));
+    m_findBar->setNotFound(!text.isEmpty() && !m_view->find(text, backward));
 }
 
 bool LogWindow::saveLog(const QString &fileName, QString *error) const
 {
     QSaveFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(m_log->text().toUtf8());
+        file.write(m_view->text().toUtf8());
         if (file.commit())
             return true;
     }
@@ -229,9 +221,9 @@ void LogWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void LogWindow::placeLogInfo()
+void LogWindow::placeLogOffBanner()
 {
     // Centred across the view, but its top is half the view's height below
     // the window's client top, as the tool has always placed it.
-    m_logInfo->move(m_log->width() / 2 - m_logInfo->width() / 2, m_log->height() / 2);
+    m_logOffBanner->move(m_view->width() / 2 - m_logOffBanner->width() / 2, m_view->height() / 2);
 }

@@ -36,24 +36,16 @@ public:
     explicit LogWindow(Context context, QWidget *parent = nullptr);
     ~LogWindow() override;
 
-    // The link's log handler: LastFrameData holds the frame's payload.
-    void HandleLogFrame();
-    void LogLineAdded();
-
     // Writes the shown lines to a UTF-8 text file.
     bool saveLog(const QString &fileName, QString *error) const;
 
-    LogView *log() const { return m_log; }
-    QCheckBox *CBScroll() const { return m_scroll; }
-    QCheckBox *cbClearLogOnReboot() const { return m_clearOnReboot; }
-    QFrame *pLogInfo() const { return m_logInfo; }
-    LogFindBar *findBar() const { return m_findBar; }
+    LogView *log() const { return m_view; }
 
 public slots:
-    void btnEnableLogClick();
-    void btnDisableLogClick();
-    void ToolButton1Click();
-    void ToolButton2Click();
+    // Ask the terminal to start or stop sending its log.
+    void enableLog();
+    void disableLog();
+    void clearLog();
     void findText(const QString &text, bool backward);
     void saveLogAs();
 
@@ -63,18 +55,20 @@ protected:
 private:
     QToolBar *createToolBar();
     QWidget *createBottomPanel();
-    void createLogInfo();
+    void createLogOffBanner();
     void createActions();
+    // The link's log handler: LastFrameData holds the frame's payload.
+    void handleLogFrame();
     void addLine(const QString &line);
-    void placeLogInfo();
+    void placeLogOffBanner();
 
     Context m_context;
     std::unique_ptr<FormState> m_state;
-    LogView *m_log = nullptr;
-    QCheckBox *m_scroll = nullptr;
-    QCheckBox *m_clearOnReboot = nullptr;
-    QFrame *m_logInfo = nullptr;
+    LogView *m_view = nullptr;
+    QCheckBox *m_autoScrollCheck = nullptr;
+    QCheckBox *m_clearOnRestartCheck = nullptr;
+    QFrame *m_logOffBanner = nullptr;
     LogFindBar *m_findBar = nullptr;
-    QAction *m_find = nullptr;
-    QAction *m_save = nullptr;
+    QAction *m_findAction = nullptr;
+    QAction *m_saveAction = nullptr;
 };

@@ -15,7 +15,7 @@ MessagesWindow::MessagesWindow(const MessageCatalogue &messages, std::function<Q
     setObjectName(QStringLiteral("messagesWindow"));
     setWindowTitle(QStringLiteral("Возможные сообщения от терминала"));
     resize(694, 707);
-    m_list->setObjectName(QStringLiteral("LV"));
+    m_list->setObjectName(QStringLiteral("messageList"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({ QStringLiteral("Индекс"), QStringLiteral("Параметр"), QStringLiteral("Значение") });
@@ -27,7 +27,7 @@ MessagesWindow::MessagesWindow(const MessageCatalogue &messages, std::function<Q
     layout->addWidget(m_list);
 }
 
-void MessagesWindow::FillList()
+void MessagesWindow::fillList()
 {
     m_list->clear();
     QList<QTreeWidgetItem *> items;

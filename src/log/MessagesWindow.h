@@ -17,9 +17,7 @@ public:
     MessagesWindow(const MessageCatalogue &messages, std::function<QRect()> mainGeometry, QWidget *parent = nullptr);
 
     // Rebuilds the list from the catalogue; called before every opening.
-    void FillList();
-
-    QTreeWidget *LV() const { return m_list; }
+    void fillList();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,7 +4,6 @@
 
 #include <array>
 
-class QPushButton;
 class SensorRadioGroup;
 class DigitalInputsParameter;
 
@@ -16,18 +15,18 @@ class DigitalInputsGroup : public QGroupBox
 public:
     static constexpr int RowHeaderWidth = 292;
 
-    DigitalInputsGroup(DigitalInputsParameter &InputsState, QWidget *parent = nullptr);
+    DigitalInputsGroup(DigitalInputsParameter &inputsState, QWidget *parent = nullptr);
 
-    // Editor i (0..3) of the DigitalSensors row.
-    SensorRadioGroup *sensor(int i) const { return DigitalSensors.at(static_cast<size_t>(i)); }
+    // The state shown for input i (0..3).
+    SensorRadioGroup *inputState(int i) const { return m_inputStates.at(static_cast<size_t>(i)); }
 
 public slots:
-    void cxButton2Click();
+    // "Прочитать": asks the terminal once and shows what it said.
+    void readInputs();
 
 private:
     QWidget *buildGrid();
 
     DigitalInputsParameter &m_inputsState;
-    QPushButton *cxButton2;
-    std::array<SensorRadioGroup *, 4> DigitalSensors {};
+    std::array<SensorRadioGroup *, 4> m_inputStates {};
 };

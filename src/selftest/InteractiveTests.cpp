@@ -1,6 +1,7 @@
 #include "InteractiveTests.h"
 
 #include "Operator.h"
+#include "ResultLine.h"
 #include "SelfTestLog.h"
 #include "TestItems.h"
 #include "TestOutput.h"
@@ -29,12 +30,9 @@ const QString C2 = QStringLiteral("Вызов на телефоне дозвон
 const QString R1 = QStringLiteral("Оба реле включились?");
 const QString R2 = QStringLiteral("Оба реле выключились?");
 
-const QString AudioPassed = QStringLiteral("[Аудиотракт] Тест пройден!");
-const QString AudioFailed = QStringLiteral("[Аудиотракт] Тест не пройден!");
-const QString CallPassed = QStringLiteral("[Исходящий звонок] Тест пройден!");
-const QString CallFailed = QStringLiteral("[Исходящий звонок] Тест не пройден!");
-const QString RelaysPassed = QStringLiteral("[Реле] Тест пройден!");
-const QString RelaysFailed = QStringLiteral("[Реле] Тест не пройден!");
+const QString AudioLabel = QStringLiteral("[Аудиотракт] ");
+const QString CallLabel = QStringLiteral("[Исходящий звонок] ");
+const QString RelaysLabel = QStringLiteral("[Реле] ");
 
 constexpr quint8 BothRelays = 0x03;
 constexpr quint8 NoRelays = 0x00;
@@ -53,7 +51,13 @@ bool InteractiveTests::ask(const QString &text, const QString &caption, int styl
     return m_operator.AskOperator(text, caption, style) == pass;
 }
 
-void InteractiveTests::RunInteractiveTests(quint8 mask)
+void InteractiveTests::showVerdict(const QString &label, TestVerdict::Item item, bool passed)
+{
+    m_output.appendLine(
+        ResultLine(label).add(passed ? QStringLiteral("Тест пройден!") : QStringLiteral("Тест не пройден!"), { item, passed }));
+}
+
+void InteractiveTests::run(quint8 mask)
 {
     if (m_running) {
         qCDebug(lcSelfTest) << "end of tests reported again while the operator is busy; ignored";
@@ -66,21 +70,23 @@ void InteractiveTests::RunInteractiveTests(quint8 mask)
         return;
     if (mask & TestItems::Adc)
         testAdc();
-    m_output.appendLine(LongTimeText(now()) + QStringLiteral(" Тестирование окончено!"));
+    m_output.appendLine(ResultLine(LongTimeText(now()) + QStringLiteral(" Тестирование окончено!")));
+    m_output.runFinished();
 }
 
 void InteractiveTests::testAudio()
 {
+    using Item = TestVerdict::Item;
     if (!ask(A1, AudioCaption, Operator::Instruction) || !ask(A2, AudioCaption, Operator::Question)) {
-        m_output.appendLine(AudioFailed);
+        showVerdict(AudioLabel, Item::Audio, false);
         return;
     }
-    m_output.appendLine(AudioPassed);
+    showVerdict(AudioLabel, Item::Audio, true);
     if (!ask(C1, CallCaption, Operator::Instruction)) {
-        m_output.appendLine(CallFailed);
+        showVerdict(CallLabel, Item::OutgoingCall, false);
         return;
     }
-    m_output.appendLine(ask(C2, CallCaption, Operator::Question) ? CallPassed : CallFailed);
+    showVerdict(CallLabel, Item::OutgoingCall, ask(C2, CallCaption, Operator::Question));
 }
 
 bool InteractiveTests::testRelays()
@@ -94,7 +100,7 @@ bool InteractiveTests::testRelays()
     if (static_cast<quint8>(state.at(0)) != BothRelays)
         return true;
     if (!ask(R1, RelayCaption, Operator::Question)) {
-        m_output.appendLine(RelaysFailed);
+        showVerdict(RelaysLabel, TestVerdict::Item::Relays, false);
         return true;
     }
     const QByteArray off = m_link.Transact(Commands::setRelays(NoRelays));
@@ -102,18 +108,19 @@ bool InteractiveTests::testRelays()
         return false;
     if (static_cast<quint8>(off.at(0)) != NoRelays)
         return true;
-    m_output.appendLine(ask(R2, RelayCaption, Operator::Question) ? RelaysPassed : RelaysFailed);
+    showVerdict(RelaysLabel, TestVerdict::Item::Relays, ask(R2, RelayCaption, Operator::Question));
     return true;
 }
 
 void InteractiveTests::testAdc()
 {
-    const bool calibrated = CalibrateADC && CalibrateADC();
-    m_output.appendLine(
-        calibrated ? QStringLiteral("[АЦП] Калибровка выполнена") : QStringLiteral("[АЦП] Калибровка не выполнена"));
+    const bool calibrated = calibrateAdc && calibrateAdc();
+    m_output.appendLine(ResultLine(QStringLiteral("[АЦП] "))
+                            .add(calibrated ? QStringLiteral("Калибровка выполнена") : QStringLiteral("Калибровка не выполнена"),
+                                { TestVerdict::Item::AdcCalibration, calibrated }));
 }
 
-void InteractiveTests::RelaysOff()
+void InteractiveTests::switchRelaysOff()
 {
     m_link.Transact(Commands::setRelays(NoRelays));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LongTimeText.h"
+#include "TestVerdict.h"
 
 #include <QByteArray>
 
@@ -14,7 +15,8 @@ class TestOutput;
 
 // The tests only the operator can judge, run after the terminal has finished
 // its own: audio path and outgoing call, the two relays, the ADC
-// calibration. Each writes its verdict; the run ends with the end line.
+// calibration. Each writes its verdict; the run ends with the end line and
+// the output hears that it finished.
 class InteractiveTests
 {
 public:
@@ -23,15 +25,15 @@ public:
     // Runs the operator's tests selected in mask. A call that arrives while
     // an earlier run waits for the operator (the dialogs keep dispatching
     // events) is ignored, so one run never nests inside another.
-    void RunInteractiveTests(quint8 mask);
+    void run(quint8 mask);
     bool running() const { return m_running; }
 
     // Switches both relays off; the answer does not matter.
-    void RelaysOff();
+    void switchRelaysOff();
 
     // Opens the ADC calibration dialog modally and tells whether the new
     // factor was saved. Unset: nothing can be calibrated.
-    std::function<bool()> CalibrateADC;
+    std::function<bool()> calibrateAdc;
     TimeSource now = &QTime::currentTime;
 
 private:
@@ -40,6 +42,8 @@ private:
     bool testRelays();
     void testAdc();
     bool ask(const QString &text, const QString &caption, int style);
+    // "[label] Тест пройден!" or "... не пройден!", as the verdict on item.
+    void showVerdict(const QString &label, TestVerdict::Item item, bool passed);
 
     Link &m_link;
     Operator &m_operator;

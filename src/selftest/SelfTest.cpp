@@ -1,5 +1,6 @@
 #include "SelfTest.h"
 
+#include "ResultLine.h"
 #include "TestFinishedEvent.h"
 #include "TestItems.h"
 #include "TestOutput.h"
@@ -21,7 +22,7 @@ SelfTest::SelfTest(Link &link, Operator &op, TestOutput &output, QObject *parent
     , m_frames(output)
     , m_interactive(link, op, output)
 {
-    m_frames.PostTestFinished = [this] { QCoreApplication::postEvent(this, new QEvent(WM_TEST_FINISHED)); };
+    m_frames.postTestFinished = [this] { QCoreApplication::postEvent(this, new QEvent(WM_TEST_FINISHED)); };
 }
 
 void SelfTest::setTimeSource(const TimeSource &now)
@@ -31,22 +32,24 @@ void SelfTest::setTimeSource(const TimeSource &now)
     m_interactive.now = now;
 }
 
-void SelfTest::StartSelfTest(quint8 selected)
+bool SelfTest::start(quint8 selected)
 {
-    TestMask = selected;
+    m_testMask = selected;
     m_output.clearLines();
-    const QByteArray reply = m_link.Transact(Commands::startTests(TestMask & ~TestItems::OperatorTests));
-    if (!reply.isEmpty() && static_cast<quint8>(reply.at(0)) == TestsStarted)
-        m_output.appendLine(LongTimeText(m_now()) + QStringLiteral(" Процесс самотестирования запущен"));
+    const QByteArray reply = m_link.Transact(Commands::startTests(m_testMask & ~TestItems::OperatorTests));
+    if (reply.isEmpty() || static_cast<quint8>(reply.at(0)) != TestsStarted)
+        return false;
+    m_output.appendLine(ResultLine(LongTimeText(m_now()) + QStringLiteral(" Процесс самотестирования запущен")));
+    return true;
 }
 
-void SelfTest::HandleTestFrame()
+void SelfTest::handleTestFrame()
 {
-    m_frames.HandleTestFrame(m_link.LastFrameData);
+    m_frames.handleTestFrame(m_link.LastFrameData);
 }
 
 void SelfTest::customEvent(QEvent *event)
 {
     if (event->type() == WM_TEST_FINISHED)
-        RunInteractiveTests();
+        runInteractiveTests();
 }

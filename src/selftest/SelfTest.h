@@ -19,17 +19,16 @@ class SelfTest : public QObject
 public:
     SelfTest(Link &link, Operator &op, TestOutput &output, QObject *parent = nullptr);
 
+    // Clears the results and asks the terminal to run the selected tests
+    // that it can run by itself. True when the terminal started them.
+    bool start(quint8 selected);
     // The tests of the last start; the operator's tests read it again when
     // the terminal reports its end.
-    quint8 TestMask = 0;
-
-    // Clears the results and asks the terminal to run the selected tests
-    // that it can run by itself.
-    void StartSelfTest(quint8 selected);
+    quint8 testMask() const { return m_testMask; }
     // The link's hook for a self-test frame in LastFrameData.
-    void HandleTestFrame();
-    void RunInteractiveTests() { m_interactive.RunInteractiveTests(TestMask); }
-    void Button1Click() { m_interactive.RelaysOff(); }
+    void handleTestFrame();
+    // The operator's tests of the last start, then the end line.
+    void runInteractiveTests() { m_interactive.run(m_testMask); }
 
     InteractiveTests &interactive() { return m_interactive; }
     TestFrameHandler &frames() { return m_frames; }
@@ -44,4 +43,5 @@ private:
     TestFrameHandler m_frames;
     InteractiveTests m_interactive;
     TimeSource m_now = &QTime::currentTime;
+    quint8 m_testMask = 0;
 };

@@ -1,6 +1,7 @@
 #include "TestFrameHandler.h"
 
 #include "GeneralFloatText.h"
+#include "ResultLine.h"
 #include "SelfTestLog.h"
 #include "TestOutput.h"
 
@@ -42,7 +43,7 @@ TestFrameHandler::TestFrameHandler(TestOutput &output)
 {
 }
 
-QString TestFrameHandler::StatusWord(quint8 status) const
+QString TestFrameHandler::statusWord(quint8 status) const
 {
     switch (status) {
     case Ok:
@@ -68,8 +69,17 @@ QString TestFrameHandler::StatusWord(quint8 status) const
     }
 }
 
-void TestFrameHandler::HandleTestFrame(const QByteArray &payload)
+ResultLine TestFrameHandler::statusLine(const QString &label, quint8 status, TestVerdict::Item item) const
 {
+    ResultLine line(label);
+    if (status == Ok || status == Error)
+        return line.add(statusWord(status), { item, status == Ok });
+    return line.add(statusWord(status));
+}
+
+void TestFrameHandler::handleTestFrame(const QByteArray &payload)
+{
+    using Item = TestVerdict::Item;
     if (payload.size() < 2) {
         qCDebug(lcSelfTest) << "test frame too short:" << payload.toHex(' ');
         return;
@@ -79,88 +89,100 @@ void TestFrameHandler::HandleTestFrame(const QByteArray &payload)
     switch (kind) {
     case Run:
         // The operator's tests must not run inside the receiver: hand them on.
-        if (status == Finished && PostTestFinished)
-            PostTestFinished();
+        if (status == Finished && postTestFinished)
+            postTestFinished();
         return;
     case Gps:
-        m_output.appendLine(GpsLabel + StatusWord(status));
-        ShowGpsTestBlock(payload);
+        m_output.appendLine(statusLine(GpsLabel, status, Item::Gps));
+        showGpsBlock(payload);
         return;
     case Ccid:
-        showGsm(QStringLiteral("CCID SIM карты:"), payload, CcidText);
+        showGsm(QStringLiteral("CCID SIM карты:"), payload, CcidText, Item::SimCard);
         return;
     case Imei:
-        showGsm(QStringLiteral("IMEI:"), payload, ImeiText);
+        showGsm(QStringLiteral("IMEI:"), payload, ImeiText, Item::Imei);
         return;
     case Flash:
         if (payload.size() < 3)
             break;
-        m_output.appendLine(FlashLabel + StatusWord(status));
-        showBits(FlashLabel, byteAt(payload, 2),
-            { { 0x01, u"Отсутствует контрольная структура на FRAM" }, { 0x02, u"Контрольная структура записана" },
-                { 0x04, u"Память работает исправно" }, { 0x08, u"Ошибка памяти." } });
+        m_output.appendLine(statusLine(FlashLabel, status, Item::Flash));
+        showBits(byteAt(payload, 2),
+            { { 0x01, ResultLine(FlashLabel + QStringLiteral("Отсутствует контрольная структура на FRAM")) },
+                { 0x02, ResultLine(FlashLabel + QStringLiteral("Контрольная структура записана")) },
+                { 0x04, ResultLine(FlashLabel + QStringLiteral("Память работает исправно")) },
+                { 0x08,
+                    ResultLine(FlashLabel)
+                        .add(QStringLiteral("Ошибка"), { Item::Flash, false })
+                        .add(QStringLiteral(" памяти.")) } });
         return;
-    case Sram:
+    case Sram: {
         if (payload.size() < 3)
             break;
         if (status != Ok)
-            m_output.appendLine(SramLabel + StatusWord(status));
+            m_output.appendLine(statusLine(SramLabel, status, Item::Sram));
+        const auto bank = [](const QString &number, bool good) {
+            return ResultLine(SramLabel + number)
+                .add(good ? QStringLiteral("ОК") : QStringLiteral("ошибка"), { Item::Sram, good });
+        };
         // The terminal's bank order: both good results first.
-        showBits(SramLabel, byteAt(payload, 2),
-            { { 0x01, u"1 банк ОК" }, { 0x04, u"2 банк ОК" }, { 0x02, u"1 банк ошибка" }, { 0x08, u"2 банк ошибка" } });
+        showBits(byteAt(payload, 2),
+            { { 0x01, bank(QStringLiteral("1 банк "), true) }, { 0x04, bank(QStringLiteral("2 банк "), true) },
+                { 0x02, bank(QStringLiteral("1 банк "), false) }, { 0x08, bank(QStringLiteral("2 банк "), false) } });
         return;
+    }
     default:
         break;
     }
     qCDebug(lcSelfTest) << "test frame skipped:" << payload.toHex(' ');
 }
 
-void TestFrameHandler::showGsm(const QString &label, const QByteArray &payload, quint8 textStatus)
+void TestFrameHandler::showGsm(const QString &label, const QByteArray &payload, quint8 textStatus, TestVerdict::Item item)
 {
     const quint8 status = byteAt(payload, 1);
     // A frame without its error flag cannot report success.
     const bool failed = payload.size() < 3 || byteAt(payload, 2) != 0;
-    m_output.appendLine(GsmLabel + StatusWord(status) + (failed ? QStringLiteral(" ОШИБКА") : QStringLiteral(" ОК")));
+    ResultLine result = statusLine(GsmLabel, status, item);
+    result.add(QStringLiteral(" ")).add(failed ? QStringLiteral("ОШИБКА") : QStringLiteral("ОК"), { item, !failed });
+    m_output.appendLine(result);
     if (payload.size() < 3)
         return;
     const QString text = Win1251::decode(payload.mid(3));
     if (text.isEmpty() || status != textStatus)
         return;
-    m_output.appendLine(GsmLabel + label + (textStatus == CcidText ? DecodeCCID(text) : text));
+    m_output.appendLine(ResultLine(GsmLabel + label + (textStatus == CcidText ? DecodeCCID(text) : text)));
 }
 
-void TestFrameHandler::showBits(
-    const QString &label, quint8 flags, std::initializer_list<std::pair<quint8, const char16_t *>> lines)
+void TestFrameHandler::showBits(quint8 flags, const QList<std::pair<quint8, ResultLine>> &lines)
 {
-    for (const auto &[bit, text] : lines) {
+    for (const auto &[bit, line] : lines) {
         if (flags & bit)
-            m_output.appendLine(label + QString::fromUtf16(text));
+            m_output.appendLine(line);
     }
 }
 
-void TestFrameHandler::ShowGpsTestBlock(const QByteArray &payload)
+void TestFrameHandler::showGpsBlock(const QByteArray &payload)
 {
+    const auto line = [](const QString &text) { return ResultLine(GpsLabel + text); };
     if (payload.size() < GpsBlockSize) {
-        m_output.appendLine(
-            GpsLabel + QStringLiteral("Неполный блок данных (байт: %1 из %2)").arg(payload.size()).arg(GpsBlockSize));
+        m_output.appendLine(line(QStringLiteral("Неполный блок данных (байт: %1 из %2)").arg(payload.size()).arg(GpsBlockSize)));
         return;
     }
     const quint16 year = wordAt(payload, 2);
-    m_output.appendLine(GpsLabel
-        + QStringLiteral("Время и дата:%1 %2 %3 %4:%5:%6")
-              .arg(year)
-              .arg(byteAt(payload, 4))
-              .arg(byteAt(payload, 5))
-              .arg(byteAt(payload, 6))
-              .arg(byteAt(payload, 7))
-              .arg(byteAt(payload, 8)));
-    m_output.appendLine(GpsLabel + QStringLiteral("Широта:") + GeneralFloatText(floatAt(payload, 10)));
-    m_output.appendLine(GpsLabel + QStringLiteral("Долгота:") + GeneralFloatText(floatAt(payload, 14)));
-    m_output.appendLine(GpsLabel + QStringLiteral("Высота:") + GeneralFloatText(floatAt(payload, 18)) + QStringLiteral(" м."));
-    m_output.appendLine(GpsLabel + QStringLiteral("Кол-во спутников:") + QString::number(byteAt(payload, 30)));
-    m_output.appendLine(GpsLabel + QStringLiteral("Скорость на земле:") + GeneralFloatText(floatAt(payload, 22) * KmhPerKnot)
-        + QStringLiteral(" Км/ч."));
-    m_output.appendLine(GpsLabel + QStringLiteral("Курс:") + GeneralFloatText(floatAt(payload, 26)));
+    m_output.appendLine(line(QStringLiteral("Время и дата:%1 %2 %3 %4:%5:%6")
+                                 .arg(year)
+                                 .arg(byteAt(payload, 4))
+                                 .arg(byteAt(payload, 5))
+                                 .arg(byteAt(payload, 6))
+                                 .arg(byteAt(payload, 7))
+                                 .arg(byteAt(payload, 8))));
+    m_output.appendLine(line(QStringLiteral("Широта:") + GeneralFloatText(floatAt(payload, 10))));
+    m_output.appendLine(line(QStringLiteral("Долгота:") + GeneralFloatText(floatAt(payload, 14))));
+    m_output.appendLine(line(QStringLiteral("Высота:") + GeneralFloatText(floatAt(payload, 18)) + QStringLiteral(" м.")));
+    m_output.appendLine(line(QStringLiteral("Кол-во спутников:") + QString::number(byteAt(payload, 30))));
+    m_output.appendLine(line(
+        QStringLiteral("Скорость на земле:") + GeneralFloatText(floatAt(payload, 22) * KmhPerKnot) + QStringLiteral(" Км/ч.")));
+    m_output.appendLine(line(QStringLiteral("Курс:") + GeneralFloatText(floatAt(payload, 26))));
     const bool valid = year >= FirstValidYear && payload.at(9) == 'A';
-    m_output.appendLine(GpsLabel + (valid ? QStringLiteral("Данные верны.") : QStringLiteral("Данные не верны.")));
+    m_output.appendLine(ResultLine(GpsLabel).add(
+        valid ? QStringLiteral("Данные верны.") : QStringLiteral("Данные не верны."), { TestVerdict::Item::GpsData, valid }));
 }

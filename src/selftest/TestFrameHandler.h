@@ -1,18 +1,22 @@
 #pragma once
 
 #include "LongTimeText.h"
+#include "TestVerdict.h"
 
 #include <QByteArray>
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
+class ResultLine;
 class TestOutput;
 
-// Turns the terminal's self-test frames into result lines. It runs inside the
-// receiver, so it never waits for anyone: the end of the terminal's tests is
-// handed on through PostTestFinished, which must only post.
+// Turns the terminal's self-test frames into result lines with the verdicts
+// they state. It runs inside the receiver, so it never waits for anyone: the
+// end of the terminal's tests is handed on through postTestFinished, which
+// must only post.
 class TestFrameHandler
 {
 public:
@@ -34,16 +38,18 @@ public:
 
     explicit TestFrameHandler(TestOutput &output);
 
-    void HandleTestFrame(const QByteArray &payload);
-    void ShowGpsTestBlock(const QByteArray &payload);
-    QString StatusWord(quint8 status) const;
+    void handleTestFrame(const QByteArray &payload);
+    void showGpsBlock(const QByteArray &payload);
+    QString statusWord(quint8 status) const;
 
-    std::function<void()> PostTestFinished;
+    std::function<void()> postTestFinished;
     TimeSource now = &QTime::currentTime;
 
 private:
-    void showGsm(const QString &label, const QByteArray &payload, quint8 textStatus);
-    void showBits(const QString &label, quint8 flags, std::initializer_list<std::pair<quint8, const char16_t *>> lines);
+    // The label and the status word, which judges item when it is "ОК" or "Ошибка".
+    ResultLine statusLine(const QString &label, quint8 status, TestVerdict::Item item) const;
+    void showGsm(const QString &label, const QByteArray &payload, quint8 textStatus, TestVerdict::Item item);
+    void showBits(quint8 flags, const QList<std::pair<quint8, ResultLine>> &lines);
 
     TestOutput &m_output;
 };

@@ -1,34 +1,30 @@
 #pragma once
 
+#include "ResultLine.h"
+
 #include <QColor>
-#include <QList>
-#include <QStringList>
 #include <QSyntaxHighlighter>
 
+class QTextBlock;
+
 // The result view's colouring: from a "[" to the end of the line the text is
-// blue on white, and inside it the verdict words stand out in bold green or
-// red. Words are delimited by blanks and ASCII punctuation other than "_".
+// blue on white, and the words that state a verdict stand out in bold, green
+// for a pass and red for a failure. The verdicts come with the line; the
+// words themselves are never read, so rewording a line keeps its colours.
 class TestHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
-    struct KeywordList
-    {
-        QString name;
-        QStringList words;
-        QColor colour;
-    };
-    static const QList<KeywordList> &keywordLists();
     static const QColor Stretch;
     static const QColor Background;
+    static const QColor Passed;
+    static const QColor Failed;
 
     explicit TestHighlighter(QTextDocument *document);
 
+    // Gives block the verdicts its line states and colours it again.
+    void setMarks(const QTextBlock &block, const QList<ResultLine::Mark> &marks);
+
 protected:
     void highlightBlock(const QString &text) override;
-
-private:
-    // The keyword list that matches as a whole word at pos, or nullptr;
-    // length gets the matched word's length.
-    static const KeywordList *keywordAt(const QString &text, qsizetype pos, qsizetype &length);
 };

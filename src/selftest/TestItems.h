@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// The tests the operator can tick, with their bit in TestMask.
+// The tests the operator can tick, with their bit in the test mask.
 namespace TestItems {
 
 enum Bit : quint8 {

@@ -1,12 +1,15 @@
 #include "TestMemo.h"
 
+#include "ResultLine.h"
 #include "TestHighlighter.h"
+
+#include <QTextBlock>
 
 TestMemo::TestMemo(QWidget *parent)
     : QPlainTextEdit(parent)
-    , UniSyn(new TestHighlighter(document()))
+    , m_highlighter(new TestHighlighter(document()))
 {
-    setObjectName(QStringLiteral("TestMemo"));
+    setObjectName(QStringLiteral("testResults"));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"));
@@ -21,7 +24,9 @@ void TestMemo::clearLines()
     clear();
 }
 
-void TestMemo::appendLine(const QString &text)
+void TestMemo::appendLine(const ResultLine &line)
 {
-    appendPlainText(text);
+    appendPlainText(line.text());
+    if (!line.marks().isEmpty())
+        m_highlighter->setMarks(document()->lastBlock(), line.marks());
 }

@@ -7,7 +7,7 @@
 class TestHighlighter;
 
 // The result view of the testing page: read-only, fixed pitch, coloured by
-// the test highlighter.
+// the test highlighter from the verdicts of each line.
 class TestMemo : public QPlainTextEdit, public TestOutput
 {
     Q_OBJECT
@@ -15,10 +15,8 @@ public:
     explicit TestMemo(QWidget *parent = nullptr);
 
     void clearLines() override;
-    void appendLine(const QString &text) override;
-
-    TestHighlighter *highlighter() const { return UniSyn; }
+    void appendLine(const ResultLine &line) override;
 
 private:
-    TestHighlighter *UniSyn;
+    TestHighlighter *m_highlighter;
 };

@@ -16,11 +16,11 @@ namespace {
 constexpr int TestGroupColumns = 2;
 } // namespace
 
-TestPage::TestPage(Link &link, Operator &op, DigitalInputsParameter &InputsState, QWidget *parent)
+TestPage::TestPage(Link &link, Operator &op, DigitalInputsParameter &inputsState, QWidget *parent)
     : QWidget(parent)
     , m_testMemo(new TestMemo(this))
     , m_selfTest(new SelfTest(link, op, *m_testMemo, this))
-    , m_inputs(new DigitalInputsGroup(InputsState, this))
+    , m_inputs(new DigitalInputsGroup(inputsState, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildTestGroup());
@@ -31,18 +31,18 @@ TestPage::TestPage(Link &link, Operator &op, DigitalInputsParameter &InputsState
 
 QGroupBox *TestPage::buildTestGroup()
 {
-    auto *CBTestGroup = new QGroupBox(QStringLiteral("Тесты"), this);
-    CBTestGroup->setObjectName(QStringLiteral("CBTestGroup"));
-    auto *grid = new QGridLayout(CBTestGroup);
+    auto *group = new QGroupBox(QStringLiteral("Тесты"), this);
+    group->setObjectName(QStringLiteral("testGroup"));
+    auto *grid = new QGridLayout(group);
     const QList<TestItems::Item> &items = TestItems::items();
     // Filled column by column, like a check group.
     const int rows = int((items.size() + TestGroupColumns - 1) / TestGroupColumns);
     for (int i = 0; i < items.size(); ++i) {
-        auto *box = new QCheckBox(items.at(i).caption, CBTestGroup);
+        auto *box = new QCheckBox(items.at(i).caption, group);
         grid->addWidget(box, i % rows, i / rows);
-        m_items.append(box);
+        m_testItems.append(box);
     }
-    return CBTestGroup;
+    return group;
 }
 
 QWidget *TestPage::buildButtons()
@@ -50,16 +50,16 @@ QWidget *TestPage::buildButtons()
     auto *panel = new QWidget(this);
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    cxButton1 = new QPushButton(QStringLiteral("Старт"), panel);
-    cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    connect(cxButton1, &QPushButton::clicked, this, &TestPage::cxButton1Click);
+    auto *startButton = new QPushButton(QStringLiteral("Старт"), panel);
+    startButton->setObjectName(QStringLiteral("startButton"));
+    connect(startButton, &QPushButton::clicked, this, &TestPage::startTests);
     // A bench helper that switches the relays off; not shown to operators.
-    Button1 = new QPushButton(QStringLiteral("Button1"), panel);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->hide();
-    connect(Button1, &QPushButton::clicked, this, &TestPage::Button1Click);
-    layout->addWidget(cxButton1);
-    layout->addWidget(Button1);
+    auto *relaysOffButton = new QPushButton(QStringLiteral("Button1"), panel);
+    relaysOffButton->setObjectName(QStringLiteral("relaysOffButton"));
+    relaysOffButton->hide();
+    connect(relaysOffButton, &QPushButton::clicked, this, &TestPage::switchRelaysOff);
+    layout->addWidget(startButton);
+    layout->addWidget(relaysOffButton);
     layout->addStretch();
     return panel;
 }
@@ -67,19 +67,19 @@ QWidget *TestPage::buildButtons()
 quint8 TestPage::selectedTests() const
 {
     quint8 mask = 0;
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items.at(i)->isChecked())
+    for (int i = 0; i < m_testItems.size(); ++i) {
+        if (m_testItems.at(i)->isChecked())
             mask |= TestItems::items().at(i).bit;
     }
     return mask;
 }
 
-void TestPage::cxButton1Click()
+void TestPage::startTests()
 {
-    m_selfTest->StartSelfTest(selectedTests());
+    m_selfTest->start(selectedTests());
 }
 
-void TestPage::Button1Click()
+void TestPage::switchRelaysOff()
 {
-    m_selfTest->Button1Click();
+    m_selfTest->interactive().switchRelaysOff();
 }

@@ -4,13 +4,12 @@
 #include <QWidget>
 
 class DigitalInputsGroup;
+class DigitalInputsParameter;
 class Link;
 class Operator;
 class QCheckBox;
 class QGroupBox;
-class QPushButton;
 class SelfTest;
-class DigitalInputsParameter;
 class TestMemo;
 
 // The content of the "Тестирование" page: the test selection, "Старт", the
@@ -20,7 +19,7 @@ class TestPage : public QWidget
 {
     Q_OBJECT
 public:
-    TestPage(Link &link, Operator &op, DigitalInputsParameter &InputsState, QWidget *parent = nullptr);
+    TestPage(Link &link, Operator &op, DigitalInputsParameter &inputsState, QWidget *parent = nullptr);
 
     SelfTest &selfTest() const { return *m_selfTest; }
     TestMemo *memo() const { return m_testMemo; }
@@ -29,8 +28,8 @@ public:
     quint8 selectedTests() const;
 
 public slots:
-    void cxButton1Click();
-    void Button1Click();
+    void startTests();
+    void switchRelaysOff();
 
 private:
     QGroupBox *buildTestGroup();
@@ -39,7 +38,5 @@ private:
     TestMemo *m_testMemo;
     SelfTest *m_selfTest;
     DigitalInputsGroup *m_inputs;
-    QList<QCheckBox *> m_items;
-    QPushButton *cxButton1 = nullptr;
-    QPushButton *Button1 = nullptr;
+    QList<QCheckBox *> m_testItems;
 };

@@ -38,7 +38,7 @@ void tst_MainConfig::startupShowsTheStoredConfiguration()
     QCOMPARE(grid.caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь"));
     QCOMPARE(grid.caption({ "erDigitalSensors", 0 }), QStringLiteral("Датчик 1"));
     QVERIFY(!w.params().APN.Synced);
-    QVERIFY(!f.part<ConfigActions>().btnStop->isVisibleTo(&f.part<QStatusBar>(QStringLiteral("statusBar"))));
+    QVERIFY(!f.part<ConfigActions>().stopButton()->isVisibleTo(&f.part<QStatusBar>(QStringLiteral("statusBar"))));
 }
 
 void tst_MainConfig::readShowsTheTerminal()

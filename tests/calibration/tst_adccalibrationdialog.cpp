@@ -43,8 +43,13 @@ struct Bench
     Bench()
     {
         connectLink(link, port);
-        dialog.ShowError = [this](const QString &text) { errors << text; };
+        dialog.showError = [this](const QString &text) { errors << text; };
     }
+
+    QSpinBox *adc() const { return dialog.findChild<QSpinBox *>("adcSpin"); }
+    QDoubleSpinBox *voltage() const { return dialog.findChild<QDoubleSpinBox *>("voltageSpin"); }
+    SingleSpinBox *factor() const { return dialog.findChild<SingleSpinBox *>("factorSpin"); }
+    void click(const char *button) { dialog.findChild<QPushButton *>(button)->click(); }
 
     // Request bodies the program wrote with this code.
     QList<QByteArray> sent(quint8 code) const
@@ -93,27 +98,27 @@ void tst_AdcCalibrationDialog::calculate()
     QFETCH(int, adc);
     QFETCH(float, factor);
     Bench b;
-    b.dialog.eVoltage->setValue(voltage);
-    b.dialog.eADC->setValue(adc);
+    b.voltage()->setValue(voltage);
+    b.adc()->setValue(adc);
 
-    b.dialog.cxButton2->click();
+    b.click("calculateButton");
 
-    QCOMPARE(b.dialog.eCF->floatValue(), factor);
+    QCOMPARE(b.factor()->floatValue(), factor);
     QVERIFY(b.port.written.isEmpty());
 }
 
 void tst_AdcCalibrationDialog::calculateWithAdcZero()
 {
     Bench b;
-    b.dialog.eVoltage->setValue(12385);
-    b.dialog.eADC->setValue(0);
-    b.dialog.eCF->setFloat(7.5f);
+    b.voltage()->setValue(12385);
+    b.adc()->setValue(0);
+    b.factor()->setFloat(7.5f);
 
-    b.dialog.cxButton2->click();
+    b.click("calculateButton");
 
     QCOMPARE(b.errors.size(), 1);
     QVERIFY(b.errors.first().contains("Значение с АЦП равно 0"));
-    QCOMPARE(b.dialog.eCF->floatValue(), 7.5f);
+    QCOMPARE(b.factor()->floatValue(), 7.5f);
 }
 
 void tst_AdcCalibrationDialog::refreshReadsTheTerminal()
@@ -122,12 +127,12 @@ void tst_AdcCalibrationDialog::refreshReadsTheTerminal()
     b.setTerminalFactor(12.345678f);
     b.sim.setSupplyMillivolts(12600);
 
-    b.dialog.cxButton1->click();
+    b.click("refreshButton");
 
-    QCOMPARE(b.dialog.eADC->value(), int(b.sim.adcMillivolts()));
-    QVERIFY(b.dialog.eADC->value() > 0);
-    QCOMPARE(b.dialog.eCF->floatValue(), 12.345678f);
-    QCOMPARE(b.dialog.eCF->text(), QString("12.345678"));
+    QCOMPARE(b.adc()->value(), int(b.sim.adcMillivolts()));
+    QVERIFY(b.adc()->value() > 0);
+    QCOMPARE(b.factor()->floatValue(), 12.345678f);
+    QCOMPARE(b.factor()->text(), QString("12.345678"));
     QCOMPARE(b.sent(ReadAdcValue).size(), 2); // the second reading counts
     QCOMPARE(b.sent(ReadAdcFactor).size(), 1);
 }
@@ -135,14 +140,14 @@ void tst_AdcCalibrationDialog::refreshReadsTheTerminal()
 void tst_AdcCalibrationDialog::refreshWithoutAnswer()
 {
     Bench b;
-    b.dialog.eADC->setValue(1000);
-    b.dialog.eCF->setFloat(12.0f);
+    b.adc()->setValue(1000);
+    b.factor()->setFloat(12.0f);
     b.link.PortConnected = false;
 
-    b.dialog.cxButton1->click();
+    b.click("refreshButton");
 
-    QCOMPARE(b.dialog.eADC->value(), 0);
-    QCOMPARE(b.dialog.eCF->floatValue(), 0.0f);
+    QCOMPARE(b.adc()->value(), 0);
+    QCOMPARE(b.factor()->floatValue(), 0.0f);
 }
 
 void tst_AdcCalibrationDialog::saveFollowsTheWriteRule_data()
@@ -169,14 +174,14 @@ void tst_AdcCalibrationDialog::saveFollowsTheWriteRule()
     b.setTerminalFactor(9.5f);
     b.params.ADCFactor.SetFloat(9.5f);
     if (readFirst)
-        b.dialog.cxButton1->click();
+        b.click("refreshButton");
     if (loadAfterRead) {
         b.params.ADCFactor.LoadFromStore(); // as the parameter file does
         b.params.ADCFactor.SetFloat(9.5f);
     }
-    b.dialog.eCF->setFloat(saved);
+    b.factor()->setFloat(saved);
 
-    b.dialog.cxButton3->click();
+    b.click("saveButton");
 
     const QList<QByteArray> writes = b.sent(WriteAdcFactor);
     QCOMPARE(writes.size(), written ? 1 : 0);
@@ -184,12 +189,12 @@ void tst_AdcCalibrationDialog::saveFollowsTheWriteRule()
         QCOMPARE(writes.first(), QByteArray("\xA4\x04") + singleBytes(saved));
         QCOMPARE(b.sim.parameters().adcFactor(), saved);
     }
-    QVERIFY(b.dialog.Calibrated);
+    QVERIFY(b.dialog.calibrated());
     QCOMPARE(b.dialog.result(), int(QDialog::Accepted));
 
     // Saving the value just written again sends nothing while it is in step with the terminal.
     if (readFirst && !loadAfterRead) {
-        b.dialog.cxButton3->click();
+        b.click("saveButton");
         QCOMPARE(b.sent(WriteAdcFactor).size(), writes.size());
     }
 }
@@ -198,12 +203,12 @@ void tst_AdcCalibrationDialog::saveTakesTypedText()
 {
     Bench b;
     b.dialog.show();
-    QLineEdit *edit = b.dialog.eCF->findChild<QLineEdit *>();
+    QLineEdit *edit = b.factor()->findChild<QLineEdit *>();
     QVERIFY(edit);
     edit->selectAll();
     QTest::keyClicks(edit, "11.25"); // no Enter: the text alone must count
 
-    b.dialog.cxButton3->click();
+    b.click("saveButton");
 
     QCOMPARE(b.sent(WriteAdcFactor).value(0), QByteArray("\xA4\x04") + singleBytes(11.25f));
 }
@@ -227,24 +232,24 @@ void tst_AdcCalibrationDialog::calibratedFlag()
     QFETCH(QString, steps);
     QFETCH(bool, calibrated);
     Bench b;
-    b.dialog.eVoltage->setValue(12385);
-    b.dialog.eADC->setValue(1000);
+    b.voltage()->setValue(12385);
+    b.adc()->setValue(1000);
 
     for (QChar step : steps) {
         b.dialog.show();
         if (step == 's')
-            b.dialog.cxButton3->click();
+            b.click("saveButton");
         else if (step == 'c')
-            b.dialog.cxButton4->click();
+            b.click("cancelButton");
         else
             b.dialog.close();
         QVERIFY(!b.dialog.isVisible());
     }
 
-    QCOMPARE(b.dialog.Calibrated, calibrated);
+    QCOMPARE(b.dialog.calibrated(), calibrated);
     // The fields keep what the last use left.
-    QCOMPARE(b.dialog.eVoltage->value(), 12385.0);
-    QCOMPARE(b.dialog.eADC->value(), 1000);
+    QCOMPARE(b.voltage()->value(), 12385.0);
+    QCOMPARE(b.adc()->value(), 1000);
 }
 
 QTEST_MAIN(tst_AdcCalibrationDialog)

@@ -1,77 +1,18 @@
-#include "ConnectLink.h"
-#include "FuelDevice.h"
-#include "ScriptedPort.h"
-#include "VirtualPump.h"
+// The fuel table on the sensors page: reading, editing, writing and
+// clearing it, the live reading and the chart.
+#include "SensorsPageRig.h"
 
 #include "calibration/AdcCellEditor.h"
 #include "calibration/CalcEdit.h"
 #include "calibration/CalcPopup.h"
-#include "calibration/FuelChart.h"
-#include "calibration/SensorsPage.h"
-#include "config/DigitalInputsParameter.h"
-#include "config/ParamRegistry.h"
-#include "link/Commands.h"
-#include "link/Link.h"
 
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLineSeries>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QStandardItemModel>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <QTest>
-#include <QToolButton>
 
 Q_DECLARE_METATYPE(FuelDevice::Script)
 
 namespace {
-struct Rig
-{
-    VirtualPump pump;
-    Link link { pump };
-    ScriptedPort port { pump };
-    FuelDevice device { port };
-    SensorsPage frame { link };
-    QStringList errors;
-
-    Rig()
-    {
-        connectLink(link, port);
-        frame.ShowError = [this](const QString &text) { errors << text; };
-    }
-
-    // The cells of a column as the table shows them.
-    QString column(int col) const
-    {
-        QStringList cells;
-        for (int r = 0; r < frame.View->rowCount(); ++r) {
-            const QModelIndex index = frame.View->index(r, col);
-            auto *delegate = qobject_cast<QStyledItemDelegate *>(frame.grid->itemDelegateForIndex(index));
-            cells << delegate->displayText(index.data(Qt::DisplayRole), QLocale::c());
-        }
-        return cells.join(' ');
-    }
-    QString chart() const
-    {
-        QStringList points;
-        for (const QPointF &p : frame.Chart1->Ser->points())
-            points << QStringLiteral("%1:%2").arg(p.x()).arg(p.y());
-        return points.join(' ');
-    }
-    void setRow(int row, const QVariant &adc, const QVariant &litres)
-    {
-        frame.View->setData(frame.View->index(row, SensorsPage::Voltage), adc);
-        frame.View->setData(frame.View->index(row, SensorsPage::Fuel), litres);
-    }
-    void addRows(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            frame.AInsertPoint->trigger();
-    }
-};
+using Rig = SensorsPageRig;
 
 FuelDevice::Script script(std::initializer_list<QByteArray> replies)
 {
@@ -98,10 +39,6 @@ private slots:
     void refreshLabels();
     void cellRefreshFillsFocusedRow();
     void calculatorFillsVolume();
-    void namesBeforeFirstEntry();
-    void namesSaved();
-    void unsavedNamesReplacedOnEntry();
-    void entryKeepsRows();
 };
 
 void tst_SensorsPage::loadTable_data()
@@ -143,18 +80,17 @@ void tst_SensorsPage::loadTable()
     rig.device.pointReplies = replies;
     auto device = rig.port.device;
     rig.port.device = [&](const QByteArray &frame) {
-        disabledWhileReading = !rig.frame.ALoadTable->isEnabled();
+        disabledWhileReading = !rig.action("readTableAction")->isEnabled();
         device(frame);
     };
 
-    rig.frame.ALoadTable->trigger();
+    rig.action("readTableAction")->trigger();
 
     QVERIFY(disabledWhileReading);
-    QVERIFY(rig.frame.ALoadTable->isEnabled());
-    QCOMPARE(rig.column(SensorsPage::RNum), numbers);
-    QCOMPARE(rig.column(SensorsPage::Voltage), adc);
-    QCOMPARE(rig.column(SensorsPage::Fuel), litres);
-    QCOMPARE(rig.frame.PointCount, rig.frame.View->rowCount());
+    QVERIFY(rig.action("readTableAction")->isEnabled());
+    QCOMPARE(rig.column(SensorsPage::NumberColumn), numbers);
+    QCOMPARE(rig.column(SensorsPage::AdcColumn), adc);
+    QCOMPARE(rig.column(SensorsPage::LitresColumn), litres);
     QCOMPARE(rig.chart(), chart);
 }
 
@@ -164,17 +100,17 @@ void tst_SensorsPage::removeRenumbers()
     rig.addRows(4);
     for (int r = 0; r < 4; ++r)
         rig.setRow(r, 100 * (r + 1), r + 1.0);
-    rig.frame.grid->setCurrentIndex(rig.frame.View->index(1, SensorsPage::Voltage));
+    rig.view()->setCurrentIndex(rig.model()->index(1, SensorsPage::AdcColumn));
 
-    rig.frame.ARemovePoint->trigger();
+    rig.action("removePointAction")->trigger();
 
-    QCOMPARE(rig.column(SensorsPage::RNum), QString("1 2 3"));
-    QCOMPARE(rig.column(SensorsPage::Voltage), QString("100 300 400"));
-    QCOMPARE(rig.frame.PointCount, 3);
+    QCOMPARE(rig.column(SensorsPage::NumberColumn), QString("1 2 3"));
+    QCOMPARE(rig.column(SensorsPage::AdcColumn), QString("100 300 400"));
+    QCOMPARE(rig.model()->rowCount(), 3);
 
-    rig.frame.grid->setCurrentIndex(QModelIndex());
-    rig.frame.ARemovePointExecute(); // no focused row: nothing happens
-    QCOMPARE(rig.frame.PointCount, 3);
+    rig.view()->setCurrentIndex(QModelIndex());
+    rig.page.removePoint(); // no focused row: nothing happens
+    QCOMPARE(rig.model()->rowCount(), 3);
 }
 
 void tst_SensorsPage::enabling_data()
@@ -201,12 +137,11 @@ void tst_SensorsPage::enabling()
 
     rig.addRows(rows);
 
-    QCOMPARE(rig.frame.AInsertPoint->isEnabled(), insert);
-    QCOMPARE(rig.frame.ARemovePoint->isEnabled(), remove);
-    QCOMPARE(rig.frame.ASaveTable->isEnabled(), save);
-    rig.frame.AInsertPointExecute(); // even when called directly, never an eleventh row
-    QVERIFY(rig.frame.View->rowCount() <= FuelTable::MaxPoints);
-    QCOMPARE(rig.frame.PointCount, rig.frame.View->rowCount());
+    QCOMPARE(rig.action("insertPointAction")->isEnabled(), insert);
+    QCOMPARE(rig.action("removePointAction")->isEnabled(), remove);
+    QCOMPARE(rig.action("writeTableAction")->isEnabled(), save);
+    rig.page.insertPoint(); // even when called directly, never an eleventh row
+    QCOMPARE(rig.model()->rowCount(), qMin(rows + 1, FuelTable::MaxPoints));
 }
 
 void tst_SensorsPage::saveTable()
@@ -219,18 +154,18 @@ void tst_SensorsPage::saveTable()
     bool disabledWhileWriting = false;
     auto device = rig.port.device;
     rig.port.device = [&](const QByteArray &frame) {
-        disabledWhileWriting = !rig.frame.ASaveTable->isEnabled();
+        disabledWhileWriting = !rig.action("writeTableAction")->isEnabled();
         device(frame);
     };
 
-    rig.frame.ASaveTable->trigger();
+    rig.action("writeTableAction")->trigger();
 
     QList<QByteArray> sent;
     for (const QByteArray &b : rig.device.bodies)
         sent << b.toHex(' ');
     QCOMPARE(sent, (QList<QByteArray> { "93 06 e2 04 70 11 01 01", "93 06 64 00 64 00 02 00" }));
     QVERIFY(disabledWhileWriting);
-    QVERIFY(rig.frame.ASaveTable->isEnabled());
+    QVERIFY(rig.action("writeTableAction")->isEnabled());
     QVERIFY(rig.errors.isEmpty());
 }
 
@@ -241,7 +176,7 @@ void tst_SensorsPage::saveTableRefusesVolume()
     rig.setRow(0, 100, 1.0);
     rig.setRow(1, 200, 700.0);
 
-    rig.frame.ASaveTable->trigger();
+    rig.action("writeTableAction")->trigger();
 
     QVERIFY(rig.device.bodies.isEmpty());
     QCOMPARE(rig.errors.size(), 1);
@@ -251,19 +186,19 @@ void tst_SensorsPage::saveTableRefusesVolume()
 void tst_SensorsPage::saveTableCommitsOpenEditor()
 {
     Rig rig;
-    rig.frame.show();
+    rig.page.show();
     rig.addRows(2);
     rig.setRow(0, 100, 1.0);
     rig.setRow(1, 200, 2.0);
-    const QModelIndex cell = rig.frame.View->index(1, SensorsPage::Fuel);
-    rig.frame.grid->setCurrentIndex(cell);
-    rig.frame.grid->edit(cell);
-    auto *editor = qobject_cast<CalcEdit *>(rig.frame.grid->indexWidget(cell));
+    const QModelIndex cell = rig.model()->index(1, SensorsPage::LitresColumn);
+    rig.view()->setCurrentIndex(cell);
+    rig.view()->edit(cell);
+    auto *editor = qobject_cast<CalcEdit *>(rig.view()->indexWidget(cell));
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, "12.5");
 
-    rig.frame.ASaveTable->trigger();
+    rig.action("writeTableAction")->trigger();
 
     QCOMPARE(rig.device.bodies.first().toHex(' '), QByteArray("93 06 e2 04 c8 00 00 01"));
 }
@@ -272,12 +207,11 @@ void tst_SensorsPage::clearKeepsChart()
 {
     Rig rig;
     rig.device.pointReplies = script({ FuelDevice::point(1000, 100, 0, 0), FuelDevice::point(2000, 200, 2, 1) });
-    rig.frame.ALoadTable->trigger();
+    rig.action("readTableAction")->trigger();
 
-    rig.frame.ToolButton7->click();
+    rig.click("clearTableButton");
 
-    QCOMPARE(rig.frame.View->rowCount(), 0);
-    QCOMPARE(rig.frame.PointCount, 0);
+    QCOMPARE(rig.model()->rowCount(), 0);
     QCOMPARE(rig.device.bodies.last().toHex(' '), QByteArray("93 06 00 00 00 00 04 00"));
     QCOMPARE(rig.chart(), QString("100:10 200:20"));
 }
@@ -285,136 +219,62 @@ void tst_SensorsPage::clearKeepsChart()
 void tst_SensorsPage::refreshLabels()
 {
     Rig rig;
-    QCOMPARE(rig.frame.lFuel->text(), QString("0"));
-    QCOMPARE(rig.frame.lSensor->text(), QString("0"));
+    QCOMPARE(rig.label("fuelLabel"), QString("0"));
+    QCOMPARE(rig.label("adcLabel"), QString("0"));
     rig.device.levelReplies = script({ QByteArray::fromHex("d204a00f") });
 
-    rig.frame.btnRefresh->click();
-    QCOMPARE(rig.frame.lFuel->text(), QString("12.34"));
-    QCOMPARE(rig.frame.lSensor->text(), QString("4000"));
+    rig.click("refreshButton");
+    QCOMPARE(rig.label("fuelLabel"), QString("12.34"));
+    QCOMPARE(rig.label("adcLabel"), QString("4000"));
 
     rig.device.levelReplies = script({ QByteArray::fromHex("0000") }); // too short: the last reading stays
-    rig.frame.btnRefresh->click();
-    QCOMPARE(rig.frame.lFuel->text(), QString("12.34"));
-    QCOMPARE(rig.frame.lSensor->text(), QString("4000"));
+    rig.click("refreshButton");
+    QCOMPARE(rig.label("fuelLabel"), QString("12.34"));
+    QCOMPARE(rig.label("adcLabel"), QString("4000"));
 }
 
 void tst_SensorsPage::cellRefreshFillsFocusedRow()
 {
     Rig rig;
-    rig.frame.show();
+    rig.page.show();
     rig.addRows(2);
     rig.setRow(0, 100, 1.0);
     rig.setRow(1, 200, 2.0);
-    const QModelIndex cell = rig.frame.View->index(1, SensorsPage::Voltage);
-    rig.frame.grid->setCurrentIndex(cell);
-    rig.frame.grid->edit(cell);
-    auto *editor = qobject_cast<AdcCellEditor *>(rig.frame.grid->indexWidget(cell));
+    const QModelIndex cell = rig.model()->index(1, SensorsPage::AdcColumn);
+    rig.view()->setCurrentIndex(cell);
+    rig.view()->edit(cell);
+    auto *editor = qobject_cast<AdcCellEditor *>(rig.view()->indexWidget(cell));
     QVERIFY(editor);
     rig.device.levelReplies = script({ QByteArray::fromHex("d204a00f") });
 
-    editor->button->click();
+    editor->findChild<QPushButton *>("refreshAdcButton")->click();
 
-    QCOMPARE(editor->edit->text(), QString("4000"));
-    QCOMPARE(rig.column(SensorsPage::Voltage), QString("100 4000"));
-    QCOMPARE(rig.column(SensorsPage::Fuel), QString("1.0000 2.0000")); // the volume stays
+    QCOMPARE(editor->findChild<QLineEdit *>("adcEdit")->text(), QString("4000"));
+    QCOMPARE(rig.column(SensorsPage::AdcColumn), QString("100 4000"));
+    QCOMPARE(rig.column(SensorsPage::LitresColumn), QString("1.0000 2.0000")); // the volume stays
 }
 
 void tst_SensorsPage::calculatorFillsVolume()
 {
     Rig rig;
-    rig.frame.show();
+    rig.page.show();
     rig.addRows(1);
     rig.setRow(0, 100, 12.5);
-    const QModelIndex cell = rig.frame.View->index(0, SensorsPage::Fuel);
-    rig.frame.grid->setCurrentIndex(cell);
-    rig.frame.grid->edit(cell);
-    auto *editor = qobject_cast<CalcEdit *>(rig.frame.grid->indexWidget(cell));
+    const QModelIndex cell = rig.model()->index(0, SensorsPage::LitresColumn);
+    rig.view()->setCurrentIndex(cell);
+    rig.view()->edit(cell);
+    auto *editor = qobject_cast<CalcEdit *>(rig.view()->indexWidget(cell));
     QVERIFY(editor);
 
     editor->showCalculator();
     for (const char *key : { "/", "3", "=" })
-        editor->popup->press(QString::fromLatin1(key));
+        editor->calculator()->press(QString::fromLatin1(key));
 
     // The editor outlived the calculator and holds its result to four decimals.
-    QCOMPARE(rig.frame.grid->indexWidget(cell), editor);
+    QCOMPARE(rig.view()->indexWidget(cell), editor);
     QCOMPARE(editor->text(), QString("4.1667"));
-    rig.frame.ASaveTableExecute();
-    QCOMPARE(rig.column(SensorsPage::Fuel), QString("4.1667"));
-}
-
-namespace {
-struct Sensors
-{
-    ParamRegistry registry;
-    DigitalInputsParameter DSensor { registry, 0xAA, 0x2B };
-    Sensors()
-    {
-        const char *names[] = { "Бак", "Дверь", "Зажигание", "Датчик 4" };
-        for (int k = 0; k < 4; ++k)
-            DSensor.SetName(k, QString::fromUtf8(names[k]));
-    }
-};
-
-QStringList fieldTexts(const SensorsPage &frame)
-{
-    return { frame.eDT1->text(), frame.eDT2->text(), frame.eDT3->text(), frame.eDT4->text() };
-}
-} // namespace
-
-void tst_SensorsPage::namesBeforeFirstEntry()
-{
-    Rig rig;
-    QSignalSpy saved(&rig.frame, &SensorsPage::sensorNamesSaved);
-
-    rig.frame.btnSave->click();
-
-    QCOMPARE(fieldTexts(rig.frame), (QStringList { "eDT1", "eDT2", "eDT3", "eDT4" }));
-    QCOMPARE(saved.count(), 0);
-}
-
-void tst_SensorsPage::namesSaved()
-{
-    Rig rig;
-    Sensors sensors;
-    QSignalSpy saved(&rig.frame, &SensorsPage::sensorNamesSaved);
-    rig.frame.ShowSensorParam(sensors.DSensor);
-    QCOMPARE(fieldTexts(rig.frame), (QStringList { "Бак", "Дверь", "Зажигание", "Датчик 4" }));
-
-    rig.frame.eDT2->setText("Люк  ");
-    rig.frame.btnSave->click();
-
-    const QStringList names { "Бак", "Люк  ", "Зажигание", "Датчик 4" }; // texts unchanged, blanks kept
-    QCOMPARE((QStringList { sensors.DSensor.Name1, sensors.DSensor.Name2, sensors.DSensor.Name3, sensors.DSensor.Name4 }), names);
-    QCOMPARE(saved.count(), 1);
-    QCOMPARE(saved.first().first().toStringList(), names);
-    QVERIFY(rig.device.bodies.isEmpty()); // names never go to the terminal
-}
-
-void tst_SensorsPage::unsavedNamesReplacedOnEntry()
-{
-    Rig rig;
-    Sensors sensors;
-    rig.frame.ShowSensorParam(sensors.DSensor);
-    rig.frame.eDT1->setText("не сохранено");
-
-    rig.frame.ShowSensorParam(sensors.DSensor);
-
-    QCOMPARE(rig.frame.eDT1->text(), QString("Бак"));
-    QCOMPARE(sensors.DSensor.Name1, QString("Бак"));
-}
-
-void tst_SensorsPage::entryKeepsRows()
-{
-    Rig rig;
-    Sensors sensors;
-    rig.addRows(3);
-
-    rig.frame.ShowSensorParam(sensors.DSensor);
-    rig.frame.AInsertPoint->trigger();
-
-    QCOMPARE(rig.column(SensorsPage::RNum), QString("1 2 3 4"));
-    QCOMPARE(rig.frame.PointCount, 4);
+    rig.page.writeTable();
+    QCOMPARE(rig.column(SensorsPage::LitresColumn), QString("4.1667"));
 }
 
 QTEST_MAIN(tst_SensorsPage)

@@ -13,6 +13,7 @@
 #include "sim/SimTerminal.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -113,19 +114,19 @@ void tst_ConfigGrid::copyMenu()
     ConfigGrid grid;
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText("before");
-    grid.IMEI1Click(); // Null: nothing to copy, the clipboard stays usable
+    grid.copyImei(); // Null: nothing to copy, the clipboard stays usable
     QCOMPARE(clipboard->text(), QStringLiteral("before"));
     grid.setValue({ "erIMEI", 0 }, "356938035643809");
-    grid.IMEI1Click();
+    grid.findChild<QAction *>("copyImeiAction")->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("356938035643809"));
     grid.setValue({ "erSerialNumber", 0 }, "A 12 123456");
-    grid.N3Click();
+    grid.findChild<QAction *>("copySerialNumberAction")->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("A 12 123456"));
     grid.setValue({ "erSIMCCID", 0 }, "89071001234567890123");
-    grid.SIMCCID1Click();
+    grid.findChild<QAction *>("copySimCcidAction")->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("89071001234567890123"));
     QStringList items;
-    for (QAction *a : grid.PMCopyParams->actions())
+    for (QAction *a : grid.findChild<QMenu *>("copyMenu")->actions())
         items << a->text();
     QCOMPARE(items, (QStringList { "Копировать SIMCCID", "Копировать IMEI", "Копировать серийный номер" }));
 }
@@ -241,7 +242,7 @@ void tst_ConfigGrid::readFromSimulator()
     QVERIFY(!positions.isEmpty());
     QCOMPARE(positions.last(), 0);
     QCOMPARE(bar.value(), 0);
-    QVERIFY(!actions.btnStop->isVisible());
+    QVERIFY(!actions.stopButton()->isVisible());
     QVERIFY(!actions.busy());
     QVERIFY(!grid.value({ "erVersion", 0 }).toString().isEmpty());
     QVERIFY(!grid.value({ "erIMEI", 0 }).toString().isEmpty());
@@ -285,9 +286,9 @@ void tst_ConfigGrid::stopButtonEndsTheReading()
     bool stopShown = false;
     TerminalParams params(nullptr, [&](const QByteArray &request) {
         requests << request;
-        stopShown = stopShown || !actions->btnStop->isHidden();
+        stopShown = stopShown || !actions->stopButton()->isHidden();
         if (requests.size() == 3)
-            actions->btnStop->click(); // the user, while the third request waits
+            actions->stopButton()->click(); // the user, while the third request waits
         return QByteArray("x");
     });
     actions = std::make_unique<ConfigActions>(params, grid, &bar);
@@ -296,7 +297,7 @@ void tst_ConfigGrid::stopButtonEndsTheReading()
     QCOMPARE(requests.size(), 3); // 01, 7D, 0C: nothing after the request in flight
     QCOMPARE(grid.value({ "erVersion", 0 }), QVariant("x"));
     QVERIFY(!grid.value({ "erIMEI", 0 }).isValid());
-    QVERIFY(actions->btnStop->isHidden());
+    QVERIFY(actions->stopButton()->isHidden());
     QCOMPARE(bar.value(), 0);
     actions->readConfig(); // a new reading starts afresh
     QCOMPARE(requests.size(), 3 + 44);

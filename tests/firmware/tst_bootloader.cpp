@@ -209,7 +209,7 @@ void tst_Bootloader::blockRetries()
     QCOMPARE(rig.boot.Run(rig.file(DataRecord + "\n:00000001FF\n")), result);
 
     QCOMPARE(rig.boot.ErrCnt, errCnt);
-    QCOMPARE(rig.shownErrCnt.constLast(), errCnt); // what lerrCnt shows once the line ends
+    QCOMPARE(rig.shownErrCnt.constLast(), errCnt); // what the error count label shows once the line ends
     QCOMPARE(rig.device.count(F0), blockFrames);
     // Negative replies raise the run's count, not the status bar.
     QCOMPARE(rig.status.size(), 1);

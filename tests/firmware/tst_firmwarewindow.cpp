@@ -84,8 +84,15 @@ struct Rig
                 return;
             w.close(); // a failed check must not leave the modal window waiting
         });
-        w.Execute();
+        w.runSession();
     }
+
+    template <class T = QWidget> T *child(const char *name) const { return w.findChild<T *>(QLatin1String(name)); }
+    QLineEdit *fileEdit() const { return child<QLineEdit>("fileEdit"); }
+    QPushButton *startButton() const { return child<QPushButton>("startButton"); }
+    QProgressBar *progressBar() const { return child<QProgressBar>("progressBar"); }
+    QString label(const char *name) const { return child<QLabel>(name)->text(); }
+    QFileDialog *fileDialog() const { return child<QFileDialog>("fileDialog"); }
 
     QList<int> codes(qsizetype from = 0) const
     {
@@ -115,18 +122,22 @@ void tst_FirmwareWindow::layout()
     Rig rig;
     QCOMPARE(rig.w.windowTitle(), QStringLiteral("Boot Loader"));
     QCOMPARE(rig.w.size(), QSize(469, 130));
-    QCOMPARE(rig.w.Label1->text(), QStringLiteral("Файл прошивки:"));
-    QCOMPARE(rig.w.Label2->text(), QStringLiteral("Процесс прошивки"));
-    QCOMPARE(rig.w.BootBtn->text(), QStringLiteral("Прошить"));
-    QCOMPARE(rig.w.cxButton1->text(), QStringLiteral("Выход"));
-    QCOMPARE(rig.w.lerrCnt->text(), QStringLiteral("Количество ошибок:0"));
+    QCOMPARE(rig.label("fileLabel"), QStringLiteral("Файл прошивки:"));
+    QCOMPARE(rig.label("progressTitle"), QStringLiteral("Процесс прошивки"));
+    QCOMPARE(rig.startButton()->text(), QStringLiteral("Прошить"));
+    QCOMPARE(rig.child<QPushButton>("exitButton")->text(), QStringLiteral("Выход"));
+    QCOMPARE(rig.label("errorCountLabel"), QStringLiteral("Количество ошибок:0"));
     QVERIFY(rig.w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 
     // Every control fits the fixed client area and none covers another.
     rig.w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&rig.w));
-    const QList<QWidget *> controls { rig.w.Label1, rig.w.eFile, rig.w.eFileButton, rig.w.Label2, rig.w.PB, rig.w.lProgress,
-        rig.w.BootBtn, rig.w.lerrCnt, rig.w.cxButton1 };
+    QList<QWidget *> controls;
+    for (const char *name : { "fileLabel", "fileEdit", "chooseFileButton", "progressTitle", "progressBar", "progressLabel",
+             "startButton", "errorCountLabel", "exitButton" }) {
+        QVERIFY2(rig.child(name), name);
+        controls << rig.child(name);
+    }
     for (QWidget *c : controls) {
         QVERIFY2(rig.w.rect().contains(c->geometry()), qPrintable(c->objectName()));
         for (QWidget *other : controls)
@@ -139,13 +150,13 @@ void tst_FirmwareWindow::flashAndClose()
 {
     Rig rig;
     rig.device.script[F0] = { Answer::Ok, Answer::Nak };
-    rig.w.eFile->setText(rig.file(Image));
+    rig.fileEdit()->setText(rig.file(Image));
     bool modeWhileOpen = false;
     rig.execute([&] {
         modeWhileOpen = rig.link.BootloaderMode;
-        QVERIFY(rig.w.BootBtn->isEnabled());
-        QCOMPARE(rig.w.PB->value(), 0);
-        QTest::mouseClick(rig.w.BootBtn, Qt::LeftButton);
+        QVERIFY(rig.startButton()->isEnabled());
+        QCOMPARE(rig.progressBar()->value(), 0);
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
     });
     QVERIFY(modeWhileOpen);
     QVERIFY(!rig.link.BootloaderMode);
@@ -154,16 +165,16 @@ void tst_FirmwareWindow::flashAndClose()
     QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F0, F0, F0, F1, F2 }));
     QVERIFY(rig.errors.isEmpty());
     QCOMPARE(rig.status, QStringList { QStringLiteral("Ошибок передачи:0 CRC:0") });
-    QCOMPARE(rig.w.lerrCnt->text(), QStringLiteral("Количество ошибок:1"));
-    QCOMPARE(rig.w.PB->maximum(), 4);
-    QCOMPARE(rig.w.PB->value(), 4);
-    QCOMPARE(rig.w.lProgress->text(), QStringLiteral("Передано 34 из 34 байт, осталось 0:00"));
+    QCOMPARE(rig.label("errorCountLabel"), QStringLiteral("Количество ошибок:1"));
+    QCOMPARE(rig.progressBar()->maximum(), 4);
+    QCOMPARE(rig.progressBar()->value(), 4);
+    QCOMPARE(rig.label("progressLabel"), QStringLiteral("Передано 34 из 34 байт, осталось 0:00"));
 }
 
 void tst_FirmwareWindow::exitBeforeFlashing()
 {
     Rig rig;
-    rig.execute([&] { QTest::mouseClick(rig.w.cxButton1, Qt::LeftButton); });
+    rig.execute([&] { QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton); });
     QVERIFY(!rig.w.isVisible());
     QVERIFY(!rig.link.BootloaderMode);
     QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F2 }));
@@ -174,13 +185,13 @@ void tst_FirmwareWindow::failedEntryKeepsButtonDisabled()
     Rig rig;
     rig.device.script[F3] = { Answer::Ok, Answer::Refuse };
     const QString path = rig.file(Image);
-    rig.w.eFile->setText(path);
+    rig.fileEdit()->setText(path);
     rig.execute([&] {
-        QTest::mouseClick(rig.w.BootBtn, Qt::LeftButton);
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
         QCOMPARE(rig.errors, QStringList { QStringLiteral("Ошибка перехода в режим bootloaderа!") });
         QVERIFY(rig.w.isVisible());
-        QVERIFY(!rig.w.BootBtn->isEnabled());
-        QTest::mouseClick(rig.w.cxButton1, Qt::LeftButton); // the bar is at 0: leaves and closes
+        QVERIFY(!rig.startButton()->isEnabled());
+        QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton); // the bar is at 0: leaves and closes
     });
     QVERIFY(!rig.w.isVisible());
     QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F2 }));
@@ -188,8 +199,8 @@ void tst_FirmwareWindow::failedEntryKeepsButtonDisabled()
     // Reopening through the action enables the button again; the path is kept.
     const qsizetype before = rig.device.frames.size();
     rig.execute([&] {
-        QVERIFY(rig.w.BootBtn->isEnabled());
-        QCOMPARE(rig.w.eFile->text(), path);
+        QVERIFY(rig.startButton()->isEnabled());
+        QCOMPARE(rig.fileEdit()->text(), path);
         rig.w.close(); // the close box sends nothing
     });
     QCOMPARE(rig.codes(before), (QList<int> { SwitchCode, F3 }));
@@ -199,16 +210,16 @@ void tst_FirmwareWindow::failedEntryKeepsButtonDisabled()
 void tst_FirmwareWindow::refusedImageCanBeRetried()
 {
     Rig rig;
-    rig.w.eFile->setText(rig.file(":10010000214601360121470136007EFE09D2XX0140\n"));
+    rig.fileEdit()->setText(rig.file(":10010000214601360121470136007EFE09D2XX0140\n"));
     rig.execute([&] {
-        QTest::mouseClick(rig.w.BootBtn, Qt::LeftButton);
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
         QCOMPARE(rig.errors.size(), 1);
         QVERIFY(rig.errors[0].contains(QStringLiteral("Строка 1")));
         // Nothing reached the terminal, so another try is allowed at once.
         QVERIFY(rig.w.isVisible());
-        QVERIFY(rig.w.BootBtn->isEnabled());
-        rig.w.eFile->setText(rig.file(Image));
-        QTest::mouseClick(rig.w.BootBtn, Qt::LeftButton);
+        QVERIFY(rig.startButton()->isEnabled());
+        rig.fileEdit()->setText(rig.file(Image));
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
     });
     QVERIFY(!rig.w.isVisible());
     QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F0, F0, F1, F2 }));
@@ -217,7 +228,7 @@ void tst_FirmwareWindow::refusedImageCanBeRetried()
 void tst_FirmwareWindow::closeBoxDuringRunStopsLikeExit()
 {
     Rig rig;
-    rig.w.eFile->setText(rig.file(Image));
+    rig.fileEdit()->setText(rig.file(Image));
     bool visibleAfterClose = false;
     rig.device.onFrame = [&](const FakeBootDevice::Frame &f) {
         if (static_cast<quint8>(f.body[0]) == F0 && rig.device.count(F0) == 1)
@@ -226,7 +237,7 @@ void tst_FirmwareWindow::closeBoxDuringRunStopsLikeExit()
                 visibleAfterClose = rig.w.isVisible();
             });
     };
-    rig.execute([&] { QTest::mouseClick(rig.w.BootBtn, Qt::LeftButton); });
+    rig.execute([&] { QTest::mouseClick(rig.startButton(), Qt::LeftButton); });
     // The window stays up while the current line finishes, then the run ends it.
     QVERIFY(visibleAfterClose);
     QVERIFY(!rig.w.isVisible());
@@ -237,21 +248,21 @@ void tst_FirmwareWindow::chooseFile()
 {
     Rig rig;
     const QString path = rig.file(Image);
-    rig.w.eFile->setText(QStringLiteral("old.hex"));
-    rig.w.oDialog->setOption(QFileDialog::DontUseNativeDialog);
+    rig.fileEdit()->setText(QStringLiteral("old.hex"));
+    rig.fileDialog()->setOption(QFileDialog::DontUseNativeDialog);
 
-    whenShown(rig.w.oDialog, [&] { rig.w.oDialog->reject(); });
-    rig.w.eFilePropertiesButtonClick();
-    QCOMPARE(rig.w.eFile->text(), QStringLiteral("old.hex"));
+    whenShown(rig.fileDialog(), [&] { rig.fileDialog()->reject(); });
+    rig.w.chooseFile();
+    QCOMPARE(rig.fileEdit()->text(), QStringLiteral("old.hex"));
 
-    whenShown(rig.w.oDialog, [&] {
-        auto *name = rig.w.oDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    whenShown(rig.fileDialog(), [&] {
+        auto *name = rig.fileDialog()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     });
-    rig.w.eFilePropertiesButtonClick();
-    QCOMPARE(rig.w.eFile->text(), path);
+    rig.w.chooseFile();
+    QCOMPARE(rig.fileEdit()->text(), path);
 }
 
 QTEST_MAIN(tst_FirmwareWindow)

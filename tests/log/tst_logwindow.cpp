@@ -64,6 +64,10 @@ struct Rig
     }
 
     void click(const char *button) { QTest::mouseClick(form->findChild<QToolButton *>(button), Qt::LeftButton); }
+    QCheckBox *autoScroll() const { return form->findChild<QCheckBox *>("autoScrollCheck"); }
+    QCheckBox *clearOnRestart() const { return form->findChild<QCheckBox *>("clearOnRestartCheck"); }
+    QFrame *logOffBanner() const { return form->findChild<QFrame *>("logOffBanner"); }
+    LogFindBar *findBar() const { return form->findChild<LogFindBar *>("findBar"); }
 };
 
 struct Frame
@@ -81,16 +85,17 @@ class tst_LogWindow : public QObject
 private slots:
     void lines_data();
     void lines();
-    void logInfoPanel();
+    void logOffBannerShown();
     void logOnOffCommands_data();
     void logOnOffCommands();
-    void logInfoPlacement();
+    void logOffBannerPlacement();
     void autoscrollOnePageDown();
     void noAutoscrollKeepsView();
     void showsBesideMainWindow();
     void placementSavedInLogForm();
     void destroyedWindowGetsNoFrames();
     void clearButton();
+    void closeButton();
     void findWrapsAround();
     void saveLogAsUtf8();
 };
@@ -123,17 +128,17 @@ void tst_LogWindow::lines()
     QFETCH(int, restarts);
 
     Rig rig;
-    rig.form->cbClearLogOnReboot()->setChecked(clearOnReboot);
+    rig.clearOnRestart()->setChecked(clearOnReboot);
     for (const Frame &f : frames)
         rig.frame(f.number, f.data);
     QCOMPARE(rig.lines(), expected);
     QCOMPARE(rig.restartTimerStarts, restarts);
 }
 
-void tst_LogWindow::logInfoPanel()
+void tst_LogWindow::logOffBannerShown()
 {
     Rig rig;
-    QFrame *panel = rig.form->pLogInfo();
+    QFrame *panel = rig.logOffBanner();
     QVERIFY(!panel->isHidden());
     // A frame that shows nothing leaves the panel alone.
     rig.frame(42);
@@ -141,7 +146,7 @@ void tst_LogWindow::logInfoPanel()
     // The first line hides it even though logging was never switched on here.
     rig.frame(0);
     QVERIFY(panel->isHidden());
-    rig.click("btnDisableLog");
+    rig.click("disableLogButton");
     QVERIFY(!panel->isHidden());
     rig.frame(0);
     QVERIFY(panel->isHidden());
@@ -153,10 +158,10 @@ void tst_LogWindow::logOnOffCommands_data()
     QTest::addColumn<bool>("on");
     QTest::addColumn<bool>("answered");
 
-    QTest::newRow("on, answered") << QByteArray("btnEnableLog") << true << true;
-    QTest::newRow("on, no answer") << QByteArray("btnEnableLog") << true << false;
-    QTest::newRow("off, answered") << QByteArray("btnDisableLog") << false << true;
-    QTest::newRow("off, no answer") << QByteArray("btnDisableLog") << false << false;
+    QTest::newRow("on, answered") << QByteArray("enableLogButton") << true << true;
+    QTest::newRow("on, no answer") << QByteArray("enableLogButton") << true << false;
+    QTest::newRow("off, answered") << QByteArray("disableLogButton") << false << true;
+    QTest::newRow("off, no answer") << QByteArray("disableLogButton") << false << false;
 }
 
 void tst_LogWindow::logOnOffCommands()
@@ -170,19 +175,19 @@ void tst_LogWindow::logOnOffCommands()
         rig.port.device = [&](const QByteArray &) { rig.port.reply(terminalFrame(Commands::cmdLogOutput, QByteArray(1, '\0'))); };
     // Start from the opposite panel state, so the click has to change it.
     if (on)
-        rig.form->pLogInfo()->show();
+        rig.logOffBanner()->show();
     else
-        rig.form->pLogInfo()->hide();
+        rig.logOffBanner()->hide();
     rig.click(button.constData());
 
     const QByteArray request = programFrame(Commands::logOutput(on));
     QVERIFY(!rig.port.written.isEmpty());
     QCOMPARE(rig.port.written.first(), request);
     QCOMPARE(rig.port.written.size(), answered ? 1 : Link::MaxFrames);
-    QCOMPARE(rig.form->pLogInfo()->isHidden(), on);
+    QCOMPARE(rig.logOffBanner()->isHidden(), on);
 }
 
-void tst_LogWindow::logInfoPlacement()
+void tst_LogWindow::logOffBannerPlacement()
 {
     Rig rig;
     rig.form->resize(700, 500);
@@ -192,7 +197,7 @@ void tst_LogWindow::logInfoPlacement()
         rig.form->resize(size);
         QCoreApplication::processEvents();
         const LogView *log = rig.form->log();
-        const QFrame *panel = rig.form->pLogInfo();
+        const QFrame *panel = rig.logOffBanner();
         QCOMPARE(panel->size(), QSize(185, 41));
         QCOMPARE(panel->pos(), QPoint(log->width() / 2 - 185 / 2, log->height() / 2));
     }
@@ -203,7 +208,7 @@ void tst_LogWindow::autoscrollOnePageDown()
     Rig rig;
     rig.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
-    rig.form->CBScroll()->setChecked(false);
+    rig.autoScroll()->setChecked(false);
     for (int i = 0; i < 500; ++i)
         rig.frame(0);
     QCoreApplication::processEvents();
@@ -211,7 +216,7 @@ void tst_LogWindow::autoscrollOnePageDown()
     bar->setValue(0);
     QVERIFY(bar->maximum() > 3 * bar->pageStep());
 
-    rig.form->CBScroll()->setChecked(true);
+    rig.autoScroll()->setChecked(true);
     rig.frame(0);
     // The scroll is posted: nothing moves until the event loop runs.
     QCOMPARE(bar->value(), 0);
@@ -228,7 +233,7 @@ void tst_LogWindow::noAutoscrollKeepsView()
     Rig rig;
     rig.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
-    rig.form->CBScroll()->setChecked(false);
+    rig.autoScroll()->setChecked(false);
     for (int i = 0; i < 300; ++i)
         rig.frame(0);
     QCoreApplication::processEvents();
@@ -267,8 +272,8 @@ void tst_LogWindow::placementSavedInLogForm()
     rig.create();
     QCOMPARE(rig.form->size(), QSize(600, 450));
     // The check boxes are not part of the saved state.
-    QVERIFY(rig.form->CBScroll()->isChecked());
-    QVERIFY(rig.form->cbClearLogOnReboot()->isChecked());
+    QVERIFY(rig.autoScroll()->isChecked());
+    QVERIFY(rig.clearOnRestart()->isChecked());
 }
 
 void tst_LogWindow::destroyedWindowGetsNoFrames()
@@ -286,10 +291,23 @@ void tst_LogWindow::clearButton()
     Rig rig;
     rig.frame(0);
     rig.frame(2);
-    rig.click("ToolButton1");
+    rig.click("clearButton");
     QCOMPARE(rig.lines(), QStringList {});
     rig.frame(3);
     QCOMPARE(rig.lines(), QStringList { "Номер" });
+}
+
+void tst_LogWindow::closeButton()
+{
+    Rig rig;
+    rig.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.form.get()));
+    rig.click("closeButton");
+    QVERIFY(!rig.form->isVisible());
+    // Closing only hides: the window still takes the terminal's log.
+    QVERIFY(rig.link.HandleLogFrame);
+    rig.frame(0);
+    QCOMPARE(rig.lines(), QStringList { "Старт" });
 }
 
 void tst_LogWindow::findWrapsAround()
@@ -301,8 +319,8 @@ void tst_LogWindow::findWrapsAround()
     rig.frame(2);
     rig.frame(0, "-b");
     QTest::keyClick(rig.form->log(), Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(rig.form->findBar()->isVisible());
-    QLineEdit *edit = rig.form->findBar()->edit();
+    QVERIFY(rig.findBar()->isVisible());
+    QLineEdit *edit = rig.findBar()->edit();
     edit->setText("Старт-");
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(rig.form->log()->line(rig.form->log()->matchLine()), QString("Старт-a"));
@@ -315,7 +333,7 @@ void tst_LogWindow::findWrapsAround()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->styleSheet().contains("red"), true);
     QTest::keyClick(edit, Qt::Key_Escape);
-    QVERIFY(!rig.form->findBar()->isVisible());
+    QVERIFY(!rig.findBar()->isVisible());
 }
 
 void tst_LogWindow::saveLogAsUtf8()

@@ -34,15 +34,15 @@ void tst_MessagesWindow::listsTheCatalogue()
     messages.LoadText("M_ON, // Включение\nM_BARE, //\n#define X 1\nM_OFF = 9, // Выключение\n");
     MessagesWindow form(messages, {});
     QCOMPARE(form.windowTitle(), QString("Возможные сообщения от терминала"));
-    QTreeWidget *list = form.LV();
+    QTreeWidget *list = form.findChild<QTreeWidget *>("messageList");
     QCOMPARE(list->headerItem()->text(0), QString("Индекс"));
     QCOMPARE(list->headerItem()->text(1), QString("Параметр"));
     QCOMPARE(list->headerItem()->text(2), QString("Значение"));
     const QStringList expected { "0|M_ON|Включение", "1|M_BARE|M_BARE", "2|M_OFF|Выключение" };
-    form.FillList();
+    form.fillList();
     QCOMPARE(rows(list), expected);
     // Every opening rebuilds the list rather than adding to it.
-    form.FillList();
+    form.fillList();
     QCOMPARE(rows(list), expected);
 }
 
@@ -50,8 +50,8 @@ void tst_MessagesWindow::emptyCatalogue()
 {
     MessageCatalogue messages;
     MessagesWindow form(messages, {});
-    form.FillList();
-    QCOMPARE(form.LV()->topLevelItemCount(), 0);
+    form.fillList();
+    QCOMPARE(form.findChild<QTreeWidget *>("messageList")->topLevelItemCount(), 0);
 }
 
 void tst_MessagesWindow::centredOnMainWindow()
@@ -70,7 +70,7 @@ void tst_MessagesWindow::debugWindow()
     DebugWindow form;
     QCOMPARE(form.windowTitle(), QString("Отладочный лог"));
     QCOMPARE(form.size(), QSize(645, 460));
-    QCOMPARE(form.dbgLog()->toPlainText(), QString("dbgLog"));
+    QCOMPARE(form.findChild<QPlainTextEdit *>("debugText")->toPlainText(), QString("dbgLog"));
 }
 
 QTEST_MAIN(tst_MessagesWindow)

@@ -143,21 +143,21 @@ void tst_PtyLoss::terminalVanishes_data()
             if (!r.firmwareWindow().isVisible())
                 return;
             shown->stop();
-            r.firmwareWindow().eFile->setText(hex);
-            r.firmwareWindow().BootBtn->click();
+            r.firmwareWindow().findChild<QLineEdit *>(QStringLiteral("fileEdit"))->setText(hex);
+            r.firmwareWindow().findChild<QPushButton *>(QStringLiteral("startButton"))->click();
         });
         shown->start(20);
         r.action("firmwareAction")->trigger();
     });
     QTest::newRow("log") << Operation([](Rig &r) {
         r.action("logAction")->trigger();
-        r.logWindow().btnEnableLogClick();
+        r.logWindow().enableLog();
         QTRY_VERIFY(r.logWindow().log()->lineCount() > 10);
         r.loseTerminalAfter(0);
         QTRY_VERIFY(r.sinceLoss.isValid());
         QTRY_VERIFY(!r.portLampLit());
         const qsizetype lines = r.logWindow().log()->lineCount();
-        r.logWindow().btnDisableLogClick(); // asks nothing of a port that is gone
+        r.logWindow().disableLog(); // asks nothing of a port that is gone
         QCOMPARE(r.logWindow().log()->lineCount(), lines);
     });
 }

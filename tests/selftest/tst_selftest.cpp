@@ -36,14 +36,14 @@ struct Rig
     Rig()
     {
         connectLink(link, port);
-        link.HandleTestFrame = [this] { selfTest.HandleTestFrame(); };
+        link.HandleTestFrame = [this] { selfTest.handleTestFrame(); };
         port.device = [this](const QByteArray &frame) {
             const QByteArray body = frame.mid(4, frame.size() - 5);
             if (replies.contains(body))
                 port.reply(terminalFrame(quint8(body.at(0)), replies.value(body)));
         };
         selfTest.setTimeSource([] { return FixedTime; });
-        selfTest.interactive().CalibrateADC = [this] {
+        selfTest.interactive().calibrateAdc = [this] {
             events << QStringLiteral("ADC");
             return calibrated;
         };
@@ -108,7 +108,7 @@ private slots:
     void dialogs();
     void endOfRunRunsFromTheQueue();
     void nestedEndOfRunIgnored();
-    void button1SwitchesRelaysOff();
+    void relaysOffButtonRequest();
 };
 
 void tst_SelfTest::startRequest_data()
@@ -128,10 +128,10 @@ void tst_SelfTest::startRequest()
     QFETCH(int, sent);
     Rig rig;
     rig.replies[Commands::startTests(quint8(sent))] = one(0xF1);
-    rig.selfTest.StartSelfTest(quint8(selected));
+    QVERIFY(rig.selfTest.start(quint8(selected)));
     QCOMPARE(rig.requests(), QList<QByteArray> { QByteArray::fromHex("7b01") + char(sent) });
     // The operator's bits stay in the mask for the end of the run.
-    QCOMPARE(int(rig.selfTest.TestMask), selected);
+    QCOMPARE(int(rig.selfTest.testMask()), selected);
 }
 
 void tst_SelfTest::startReply_data()
@@ -156,7 +156,7 @@ void tst_SelfTest::startReply()
     rig.log.lines = QStringList { QStringLiteral("old result") };
     if (answered)
         rig.replies[Commands::startTests(0x01)] = reply;
-    rig.selfTest.StartSelfTest(0x01);
+    QCOMPARE(rig.selfTest.start(0x01), !lines.isEmpty());
     QCOMPARE(rig.log.clears, 1);
     QCOMPARE(rig.log.lines, lines);
     QVERIFY(rig.op.asked.isEmpty());
@@ -171,76 +171,81 @@ void tst_SelfTest::sequence_data()
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<QList<QByteArray>>("requests");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("verdicts");
 
     const QList<QByteArray> none;
     const QList<QByteArray> fullRelays { RelaysOn, RelaysQuery, RelaysOffRequest };
 
     QTest::newRow("nothing selected") << 0x00 << QList<int> {} << Replies {} << false << QStringList {} << none
-                                      << QStringList { EndLine };
+                                      << QStringList { EndLine } << "";
     QTest::newRow("terminal tests only") << 0x17 << QList<int> {} << Replies {} << false << QStringList {} << none
-                                         << QStringList { EndLine };
+                                         << QStringList { EndLine } << "";
 
     QTest::newRow("audio and call pass") << 0x08 << QList<int> { O::IdOk, O::IdYes, O::IdOk, O::IdYes } << Replies {} << false
                                          << QStringList { A1, A2, C1, C2 } << none
-                                         << QStringList { AudioPassed, CallPassed, EndLine };
+                                         << QStringList { AudioPassed, CallPassed, EndLine } << "audio+ call+";
     QTest::newRow("audio cancelled at A1") << 0x08 << QList<int> { O::IdCancel } << Replies {} << false << QStringList { A1 }
-                                           << none << QStringList { AudioFailed, EndLine };
+                                           << none << QStringList { AudioFailed, EndLine } << "audio-";
     QTest::newRow("audio No at A2") << 0x08 << QList<int> { O::IdOk, O::IdNo } << Replies {} << false << QStringList { A1, A2 }
-                                    << none << QStringList { AudioFailed, EndLine };
+                                    << none << QStringList { AudioFailed, EndLine } << "audio-";
     QTest::newRow("call cancelled at C1") << 0x08 << QList<int> { O::IdOk, O::IdYes, O::IdCancel } << Replies {} << false
                                           << QStringList { A1, A2, C1 } << none
-                                          << QStringList { AudioPassed, CallFailed, EndLine };
+                                          << QStringList { AudioPassed, CallFailed, EndLine } << "audio+ call-";
     QTest::newRow("call No at C2") << 0x08 << QList<int> { O::IdOk, O::IdYes, O::IdOk, O::IdNo } << Replies {} << false
-                                   << QStringList { A1, A2, C1, C2 } << none << QStringList { AudioPassed, CallFailed, EndLine };
-    QTest::newRow("Yes is no answer to an instruction") << 0x08 << QList<int> { O::IdYes } << Replies {} << false
-                                                        << QStringList { A1 } << none << QStringList { AudioFailed, EndLine };
+                                   << QStringList { A1, A2, C1, C2 } << none << QStringList { AudioPassed, CallFailed, EndLine }
+                                   << "audio+ call-";
+    QTest::newRow("Yes is no answer to an instruction")
+        << 0x08 << QList<int> { O::IdYes } << Replies {} << false << QStringList { A1 } << none
+        << QStringList { AudioFailed, EndLine } << "audio-";
 
     QTest::newRow("relays pass") << 0x40 << QList<int> { O::IdYes, O::IdYes } << workingRelays() << false
-                                 << QStringList { R1, R2 } << fullRelays << QStringList { RelaysPassed, EndLine };
+                                 << QStringList { R1, R2 } << fullRelays << QStringList { RelaysPassed, EndLine } << "relays+";
     QTest::newRow("relays No at R1 leaves them on")
         << 0x40 << QList<int> { O::IdNo } << workingRelays() << false << QStringList { R1 }
-        << QList<QByteArray> { RelaysOn, RelaysQuery } << QStringList { RelaysFailed, EndLine };
+        << QList<QByteArray> { RelaysOn, RelaysQuery } << QStringList { RelaysFailed, EndLine } << "relays-";
     QTest::newRow("relays No at R2") << 0x40 << QList<int> { O::IdYes, O::IdNo } << workingRelays() << false
-                                     << QStringList { R1, R2 } << fullRelays << QStringList { RelaysFailed, EndLine };
+                                     << QStringList { R1, R2 } << fullRelays << QStringList { RelaysFailed, EndLine }
+                                     << "relays-";
     QTest::newRow("relays OK is no answer to a question")
         << 0x40 << QList<int> { O::IdOk } << workingRelays() << false << QStringList { R1 }
-        << QList<QByteArray> { RelaysOn, RelaysQuery } << QStringList { RelaysFailed, EndLine };
+        << QList<QByteArray> { RelaysOn, RelaysQuery } << QStringList { RelaysFailed, EndLine } << "relays-";
 
     Replies oneRelay = workingRelays();
     oneRelay[RelaysQuery] = one(1);
-    QTest::newRow("relays not both on: no verdict") << 0x40 << QList<int> {} << oneRelay << false << QStringList {}
-                                                    << QList<QByteArray> { RelaysOn, RelaysQuery } << QStringList { EndLine };
+    QTest::newRow("relays not both on: no verdict")
+        << 0x40 << QList<int> {} << oneRelay << false << QStringList {} << QList<QByteArray> { RelaysOn, RelaysQuery }
+        << QStringList { EndLine } << "";
     Replies stuck = workingRelays();
     stuck[RelaysOffRequest] = one(2);
     QTest::newRow("relays not off: no verdict")
-        << 0x40 << QList<int> { O::IdYes } << stuck << false << QStringList { R1 } << fullRelays << QStringList { EndLine };
+        << 0x40 << QList<int> { O::IdYes } << stuck << false << QStringList { R1 } << fullRelays << QStringList { EndLine } << "";
 
     // Eleven frames of each unanswered request, then the run ends without a word.
     const auto tries = [](const QByteArray &r) { return QList<QByteArray>(Link::MaxFrames, r); };
     QTest::newRow("relays silent terminal writes nothing")
-        << 0x40 << QList<int> {} << Replies {} << false << QStringList {} << tries(RelaysOn) << QStringList {};
+        << 0x40 << QList<int> {} << Replies {} << false << QStringList {} << tries(RelaysOn) << QStringList {} << "";
     Replies noState = workingRelays();
     noState.remove(RelaysQuery);
     QTest::newRow("relays state unanswered") << 0xC0 << QList<int> {} << noState << true << QStringList {}
-                                             << QList<QByteArray> { RelaysOn } + tries(RelaysQuery) << QStringList {};
+                                             << QList<QByteArray> { RelaysOn } + tries(RelaysQuery) << QStringList {} << "";
     Replies noOff = workingRelays();
     noOff.remove(RelaysOffRequest);
     QTest::newRow("relays off unanswered") << 0xC0 << QList<int> { O::IdYes } << noOff << true << QStringList { R1 }
                                            << QList<QByteArray> { RelaysOn, RelaysQuery } + tries(RelaysOffRequest)
-                                           << QStringList {};
+                                           << QStringList {} << "";
 
     QTest::newRow("adc cancelled") << 0x80 << QList<int> {} << Replies {} << false << QStringList { Adc } << none
-                                   << QStringList { NotCalibrated, EndLine };
+                                   << QStringList { NotCalibrated, EndLine } << "adc-";
     QTest::newRow("adc saved") << 0x80 << QList<int> {} << Replies {} << true << QStringList { Adc } << none
-                               << QStringList { Calibrated, EndLine };
+                               << QStringList { Calibrated, EndLine } << "adc+";
 
     QTest::newRow("audio, relays, adc in order")
         << 0xC8 << QList<int> { O::IdOk, O::IdYes, O::IdOk, O::IdYes, O::IdYes, O::IdYes } << workingRelays() << true
         << QStringList { A1, A2, C1, C2, R1, R2, Adc } << fullRelays
-        << QStringList { AudioPassed, CallPassed, RelaysPassed, Calibrated, EndLine };
+        << QStringList { AudioPassed, CallPassed, RelaysPassed, Calibrated, EndLine } << "audio+ call+ relays+ adc+";
     QTest::newRow("audio fails, relays silent: audio line only")
         << 0xC8 << QList<int> { O::IdCancel } << Replies {} << true << QStringList { A1 } << tries(RelaysOn)
-        << QStringList { AudioFailed };
+        << QStringList { AudioFailed } << "audio-";
 }
 
 void tst_SelfTest::sequence()
@@ -252,15 +257,18 @@ void tst_SelfTest::sequence()
     QFETCH(QStringList, events);
     QFETCH(QList<QByteArray>, requests);
     QFETCH(QStringList, lines);
+    QFETCH(QString, verdicts);
     Rig rig;
     rig.op.answers = answers;
     rig.replies = replies;
     rig.calibrated = calibrated;
-    rig.selfTest.TestMask = quint8(mask);
-    rig.selfTest.RunInteractiveTests();
+    rig.selfTest.interactive().run(quint8(mask));
     QCOMPARE(rig.events, events);
     QCOMPARE(rig.requests(), requests);
     QCOMPARE(rig.log.lines, lines);
+    QCOMPARE(rig.log.verdictText(), verdicts);
+    // The run finishes exactly when its end line is written.
+    QCOMPARE(rig.log.finishes, lines.contains(EndLine) ? 1 : 0);
     QVERIFY(!rig.selfTest.interactive().running());
 }
 
@@ -270,8 +278,7 @@ void tst_SelfTest::dialogs()
     Rig rig;
     rig.op.answers = { O::IdOk, O::IdYes, O::IdOk, O::IdYes, O::IdYes, O::IdYes };
     rig.replies = workingRelays();
-    rig.selfTest.TestMask = 0x48;
-    rig.selfTest.RunInteractiveTests();
+    rig.selfTest.interactive().run(0x48);
 
     const QString audio = QStringLiteral("Режим \"Проверка аудиотракта\"");
     const QString call = QStringLiteral("Режим \"Исходящий голосовой звонок\"");
@@ -302,7 +309,7 @@ void tst_SelfTest::endOfRunRunsFromTheQueue()
 {
     Rig rig;
     rig.replies[Commands::startTests(0x00)] = one(0xF1);
-    rig.selfTest.StartSelfTest(0x08);
+    rig.selfTest.start(0x08);
     rig.op.answers = { O::IdCancel };
     rig.port.inject(terminalFrame(Commands::cmdTestReport, QByteArray("\x00\xF2", 2)));
     QVERIFY(rig.op.asked.isEmpty());
@@ -323,7 +330,7 @@ void tst_SelfTest::endOfRunRunsFromTheQueue()
 void tst_SelfTest::nestedEndOfRunIgnored()
 {
     Rig rig;
-    rig.selfTest.TestMask = 0x08;
+    rig.selfTest.start(0x08); // unanswered: only the mask is set
     rig.op.answers = { O::IdOk, O::IdYes, O::IdOk, O::IdYes };
     rig.op.whileAsking = [&rig] {
         rig.port.inject(terminalFrame(Commands::cmdTestReport, QByteArray("\x00\xF2", 2)));
@@ -335,10 +342,10 @@ void tst_SelfTest::nestedEndOfRunIgnored()
     QCOMPARE(rig.log.lines, (QStringList { AudioPassed, CallPassed, EndLine }));
 }
 
-void tst_SelfTest::button1SwitchesRelaysOff()
+void tst_SelfTest::relaysOffButtonRequest()
 {
     Rig rig;
-    rig.selfTest.Button1Click();
+    rig.selfTest.interactive().switchRelaysOff();
     // Unanswered: repeated like any request, and nothing is shown.
     QCOMPARE(rig.requests(), QList<QByteArray>(Link::MaxFrames, RelaysOffRequest));
     QVERIFY(rig.log.lines.isEmpty());

@@ -41,24 +41,24 @@ struct Rig
     SimTerminal terminal;
     ScriptedSim sim { pump, port, terminal };
     ParamRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
-    DigitalInputsParameter InputsState { registry, 0, 45 };
+    DigitalInputsParameter inputsState { registry, 0, 45 };
     ScriptedOperator op;
-    TestPage page { link, op, InputsState };
+    TestPage page { link, op, inputsState };
 
     Rig()
     {
         terminal.setEpoch(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC));
         connectLink(link, port);
-        link.HandleTestFrame = [this] { page.selfTest().HandleTestFrame(); };
+        link.HandleTestFrame = [this] { page.selfTest().handleTestFrame(); };
         page.selfTest().setTimeSource([] { return QTime(10, 0, 1); });
-        page.selfTest().interactive().CalibrateADC = [] { return true; };
+        page.selfTest().interactive().calibrateAdc = [] { return true; };
     }
 
     void start()
     {
-        for (QCheckBox *item : page.findChild<QGroupBox *>(QStringLiteral("CBTestGroup"))->findChildren<QCheckBox *>())
+        for (QCheckBox *item : page.findChild<QGroupBox *>(QStringLiteral("testGroup"))->findChildren<QCheckBox *>())
             item->setChecked(true);
-        page.findChild<QPushButton *>(QStringLiteral("cxButton1"))->click();
+        page.findChild<QPushButton *>(QStringLiteral("startButton"))->click();
     }
 
     // Runs the terminal's tests to their end and the operator's sequence that follows.

@@ -73,6 +73,8 @@ class tst_TestFrameHandler : public QObject
 private slots:
     void lines_data();
     void lines();
+    void verdicts_data();
+    void verdicts();
     void statusWords_data();
     void statusWords();
     void gpsValidity_data();
@@ -172,8 +174,47 @@ void tst_TestFrameHandler::lines()
     LineLog log;
     TestFrameHandler handler(log);
     handler.now = [] { return FixedTime; };
-    handler.HandleTestFrame(payload);
+    handler.handleTestFrame(payload);
     QCOMPARE(log.lines, expected);
+}
+
+// What each frame judged, whatever its lines say.
+void tst_TestFrameHandler::verdicts_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("verdicts");
+
+    Gps noFix;
+    noFix.fix = 'V';
+    Gps warned;
+    warned.status = TestFrameHandler::Warning;
+    QTest::newRow("gps ok, data valid") << Gps {}.payload() << "gps+ gpsData+";
+    QTest::newRow("gps ok, no fix") << noFix.payload() << "gps+ gpsData-";
+    QTest::newRow("gps warning judges only the data") << warned.payload() << "gpsData+";
+    QTest::newRow("gps error, block short") << frame(TestFrameHandler::Gps, TestFrameHandler::Error) << "gps-";
+    QTest::newRow("ccid ok") << frame(TestFrameHandler::Ccid, TestFrameHandler::CcidText, flagged(0, "98070121142739531860"))
+                             << "simCard+";
+    QTest::newRow("ccid error status, error flag")
+        << frame(TestFrameHandler::Ccid, TestFrameHandler::Error, flagged(1, {})) << "simCard- simCard-";
+    QTest::newRow("ccid ok status, no flag") << frame(TestFrameHandler::Ccid, TestFrameHandler::Ok) << "simCard+ simCard-";
+    QTest::newRow("imei error flag") << frame(TestFrameHandler::Imei, TestFrameHandler::ImeiText, flagged(1, "3569")) << "imei-";
+    QTest::newRow("flash ok, works, memory error")
+        << frame(TestFrameHandler::Flash, TestFrameHandler::Ok, "") << "flash+ flash-";
+    QTest::newRow("flash information") << frame(TestFrameHandler::Flash, TestFrameHandler::Info, "") << "";
+    QTest::newRow("sram banks in order") << frame(TestFrameHandler::Sram, TestFrameHandler::Error, "")
+                                         << "sram- sram+ sram+ sram- sram-";
+    QTest::newRow("end of run") << frame(TestFrameHandler::Run, TestFrameHandler::Finished) << "";
+}
+
+void tst_TestFrameHandler::verdicts()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, verdicts);
+    LineLog log;
+    TestFrameHandler handler(log);
+    handler.handleTestFrame(payload);
+    QCOMPARE(log.verdictText(), verdicts);
+    QCOMPARE(log.finishes, 0); // the terminal's end is not the end of the run
 }
 
 void tst_TestFrameHandler::statusWords_data()
@@ -202,7 +243,7 @@ void tst_TestFrameHandler::statusWords()
     LineLog log;
     TestFrameHandler handler(log);
     handler.now = [] { return FixedTime; };
-    handler.HandleTestFrame(frame(TestFrameHandler::Flash, quint8(status), QByteArray(1, '\0')));
+    handler.handleTestFrame(frame(TestFrameHandler::Flash, quint8(status), QByteArray(1, '\0')));
     QCOMPARE(log.lines, QStringList { QStringLiteral("[FLASH] ") + word });
 }
 
@@ -230,7 +271,7 @@ void tst_TestFrameHandler::gpsValidity()
     gps.fix = fix;
     LineLog log;
     TestFrameHandler handler(log);
-    handler.ShowGpsTestBlock(gps.payload());
+    handler.showGpsBlock(gps.payload());
     QCOMPARE(log.lines.size(), 8);
     QCOMPARE(log.lines.first(), QStringLiteral("[GPS] Время и дата:%1 6 15 8:5:0").arg(year));
     QCOMPARE(log.lines.last(), QStringLiteral("[GPS] ") + verdict);
@@ -267,7 +308,7 @@ void tst_TestFrameHandler::gpsNumbers()
     gps.knots = knots;
     LineLog log;
     TestFrameHandler handler(log);
-    handler.ShowGpsTestBlock(gps.payload());
+    handler.showGpsBlock(gps.payload());
     QCOMPARE(log.lines.size(), 8);
     QCOMPARE(log.lines.at(1), latitudeLine);
     QCOMPARE(log.lines.at(5), speedLine);
@@ -316,8 +357,8 @@ void tst_TestFrameHandler::endOfRunIsPostedOnly()
     LineLog log;
     TestFrameHandler handler(log);
     int posted = 0;
-    handler.PostTestFinished = [&posted] { ++posted; };
-    handler.HandleTestFrame(payload);
+    handler.postTestFinished = [&posted] { ++posted; };
+    handler.handleTestFrame(payload);
     QCOMPARE(posted, posts);
     if (payload.at(0) == TestFrameHandler::Run)
         QVERIFY(log.lines.isEmpty());

@@ -8,9 +8,10 @@
 #include "link/Commands.h"
 #include "link/Link.h"
 #include "selftest/DigitalInputsGroup.h"
+#include "selftest/ResultLine.h"
 #include "selftest/SelfTest.h"
 #include "selftest/SensorRadioGroup.h"
-#include "selftest/TestHighlighter.h"
+#include "selftest/TestItems.h"
 #include "selftest/TestMemo.h"
 #include "selftest/TestPage.h"
 
@@ -23,6 +24,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+Q_DECLARE_METATYPE(ResultLine)
+
 namespace {
 struct Rig
 {
@@ -30,9 +33,9 @@ struct Rig
     Link link { pump };
     ScriptedPort port { pump };
     ParamRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
-    DigitalInputsParameter InputsState { registry, 0, 45 };
+    DigitalInputsParameter inputsState { registry, 0, 45 };
     ScriptedOperator op;
-    TestPage page { link, op, InputsState };
+    TestPage page { link, op, inputsState };
     // The answer to the next inputs read; empty: the terminal stays silent.
     QByteArray inputs;
 
@@ -50,7 +53,7 @@ struct Rig
 
     QList<QCheckBox *> items() const
     {
-        return page.findChild<QGroupBox *>(QStringLiteral("CBTestGroup"))->findChildren<QCheckBox *>();
+        return page.findChild<QGroupBox *>(QStringLiteral("testGroup"))->findChildren<QCheckBox *>();
     }
     QPushButton *button(const QString &name) const { return page.findChild<QPushButton *>(name); }
 
@@ -58,7 +61,7 @@ struct Rig
     {
         QStringList shown;
         for (int i = 0; i < 4; ++i)
-            shown << page.inputs()->sensor(i)->shownText();
+            shown << page.inputs()->inputState(i)->shownText();
         return shown;
     }
 };
@@ -66,19 +69,38 @@ struct Rig
 const QString Closed = QStringLiteral("Замкнут");
 const QString Open = QStringLiteral("Разомкнут");
 
-// The format the highlighter gave the character at pos of the only line.
-QTextCharFormat formatAt(const QString &line, int pos)
+// The format the result view gave the first character of word in line n.
+QTextCharFormat formatAt(const TestMemo &memo, int n, const QString &word)
 {
-    QTextDocument document;
-    TestHighlighter highlighter(&document);
-    document.setPlainText(line);
-    highlighter.rehighlight(); // a new highlighter waits for the event loop otherwise
-    for (const QTextLayout::FormatRange &range : document.firstBlock().layout()->formats()) {
+    const QTextBlock block = memo.document()->findBlockByNumber(n);
+    const int pos = int(block.text().indexOf(word));
+    if (pos < 0)
+        return {};
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
         if (pos >= range.start && pos < range.start + range.length)
             return range.format;
     }
     return {};
 }
+
+// Checks the colour of word in line n; an invalid colour: no format at all.
+void checkFormat(const TestMemo &memo, int n, const QString &word, const QColor &colour, bool bold)
+{
+    const QString line = memo.document()->findBlockByNumber(n).text();
+    QVERIFY2(line.contains(word), qPrintable(line));
+    const QTextCharFormat format = formatAt(memo, n, word);
+    if (!colour.isValid()) {
+        QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
+        return;
+    }
+    QCOMPARE(format.foreground().color(), colour);
+    QCOMPARE(format.background().color(), QColor(Qt::white));
+    QCOMPARE(format.fontWeight() == QFont::Bold, bold);
+}
+
+const QColor Blue(0, 0, 255), Green(0, 128, 0), Red(255, 0, 0), Plain;
+const TestVerdict RelaysPassed { TestVerdict::Item::Relays, true };
+const TestVerdict RelaysFailed { TestVerdict::Item::Relays, false };
 } // namespace
 
 class tst_TestPage : public QObject
@@ -90,8 +112,11 @@ private slots:
     void startSendsTickedTerminalTests();
     void digitalInputs_data();
     void digitalInputs();
-    void highlighter_data();
-    void highlighter();
+    void relaysOffButton();
+    void coloursFollowTheVerdicts_data();
+    void coloursFollowTheVerdicts();
+    void runLinesColoured_data();
+    void runLinesColoured();
 };
 
 void tst_TestPage::layout()
@@ -102,16 +127,16 @@ void tst_TestPage::layout()
         QStringLiteral("Проверка GSM IMEI"), QStringLiteral("Аудиотракт"), QStringLiteral("Проверка FLASH памяти"),
         QStringLiteral("Проверка управления реле"), QStringLiteral("Калибровка АЦП") };
     QCOMPARE(items.size(), captions.size());
-    auto *grid = qobject_cast<QGridLayout *>(rig.page.findChild<QGroupBox *>(QStringLiteral("CBTestGroup"))->layout());
+    auto *grid = qobject_cast<QGridLayout *>(rig.page.findChild<QGroupBox *>(QStringLiteral("testGroup"))->layout());
     QVERIFY(grid);
     QCOMPARE(grid->columnCount(), 2);
     for (int i = 0; i < items.size(); ++i) {
         QCOMPARE(items.at(i)->text(), captions.at(i));
         QVERIFY(!items.at(i)->isChecked());
     }
-    QCOMPARE(rig.button(QStringLiteral("cxButton1"))->text(), QStringLiteral("Старт"));
-    QVERIFY(rig.button(QStringLiteral("Button1"))->isHidden());
-    QCOMPARE(rig.button(QStringLiteral("cxButton2"))->text(), QStringLiteral("Прочитать"));
+    QCOMPARE(rig.button(QStringLiteral("startButton"))->text(), QStringLiteral("Старт"));
+    QVERIFY(rig.button(QStringLiteral("relaysOffButton"))->isHidden());
+    QCOMPARE(rig.button(QStringLiteral("readInputsButton"))->text(), QStringLiteral("Прочитать"));
     QCOMPARE(rig.page.inputs()->title(), QStringLiteral(" Тест цифровых входов "));
     QCOMPARE(rig.shownInputs(), QStringList(4, Closed));
     QVERIFY(rig.page.memo()->isReadOnly());
@@ -134,12 +159,12 @@ void tst_TestPage::startSendsTickedTerminalTests()
     QFETCH(int, sent);
     QFETCH(int, mask);
     Rig rig;
-    rig.page.memo()->appendLine(QStringLiteral("old result"));
+    rig.page.memo()->appendLine(ResultLine(QStringLiteral("old result")));
     for (int i : ticked)
         rig.items().at(i)->setChecked(true);
-    QTest::mouseClick(rig.button(QStringLiteral("cxButton1")), Qt::LeftButton);
+    QTest::mouseClick(rig.button(QStringLiteral("startButton")), Qt::LeftButton);
     QCOMPARE(rig.port.written, QList<QByteArray> { programFrame(Commands::startTests(quint8(sent))) });
-    QCOMPARE(int(rig.page.selfTest().TestMask), mask);
+    QCOMPARE(int(rig.page.selfTest().testMask()), mask);
     const QStringList shown = rig.page.memo()->toPlainText().split(u'\n');
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().endsWith(QStringLiteral(" Процесс самотестирования запущен")), qPrintable(shown.first()));
@@ -163,7 +188,7 @@ void tst_TestPage::digitalInputs()
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, shown);
     Rig rig;
-    QPushButton *read = rig.button(QStringLiteral("cxButton2"));
+    QPushButton *read = rig.button(QStringLiteral("readInputsButton"));
     if (!earlier.isEmpty()) {
         rig.inputs = earlier;
         QTest::mouseClick(read, Qt::LeftButton);
@@ -175,52 +200,121 @@ void tst_TestPage::digitalInputs()
     QCOMPARE(rig.shownInputs(), shown);
 }
 
-void tst_TestPage::highlighter_data()
+void tst_TestPage::relaysOffButton()
 {
-    QTest::addColumn<QString>("line");
+    Rig rig;
+    rig.button(QStringLiteral("relaysOffButton"))->click();
+    QCOMPARE(rig.port.written.value(0), programFrame(Commands::setRelays(0)));
+}
+
+// The colours come from the verdicts a line carries, never from its words.
+void tst_TestPage::coloursFollowTheVerdicts_data()
+{
+    QTest::addColumn<ResultLine>("line");
     QTest::addColumn<QString>("at");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<bool>("bold");
 
-    const QColor blue(0, 0, 255), green(0, 128, 0), red(255, 0, 0), plain;
-    QTest::newRow("label") << QStringLiteral("[GPS] Широта:56.3") << QStringLiteral("GPS") << blue << false;
-    QTest::newRow("text after the label") << QStringLiteral("[GPS] Широта:56.3") << QStringLiteral("56.3") << blue << false;
-    QTest::newRow("before the bracket") << QStringLiteral("12:00 [x] OK") << QStringLiteral("12") << plain << false;
-    QTest::newRow("no bracket, no colour") << QStringLiteral("07:05:09 Тестирование окончено! OK") << QStringLiteral("OK")
-                                           << plain << false;
-    QTest::newRow("Latin OK") << QStringLiteral("[x] OK") << QStringLiteral("OK") << green << true;
-    QTest::newRow("Cyrillic ОК") << QStringLiteral("[SRAM] 1 банк ОК") << QStringLiteral("ОК") << green << true;
-    QTest::newRow("OK inside a word") << QStringLiteral("[x] ОКНО") << QStringLiteral("ОКНО") << blue << false;
-    QTest::newRow("underscore joins words") << QStringLiteral("[x] OK_1") << QStringLiteral("OK") << blue << false;
-    QTest::newRow("punctuation delimits") << QStringLiteral("[x] (OK)") << QStringLiteral("OK") << green << true;
-    QTest::newRow("Ошибка") << QStringLiteral("[FLASH] Ошибка памяти.") << QStringLiteral("Ошибка") << red << true;
-    QTest::newRow("ошибка") << QStringLiteral("[SRAM] 1 банк ошибка") << QStringLiteral("ошибка") << red << true;
-    QTest::newRow("ОШИБКА") << QStringLiteral("[GSM] CCID ОШИБКА") << QStringLiteral("ОШИБКА") << red << true;
-    QTest::newRow("GPS valid") << QStringLiteral("[GPS] Данные верны.") << QStringLiteral("верны.") << green << true;
-    QTest::newRow("GPS not valid") << QStringLiteral("[GPS] Данные не верны.") << QStringLiteral("верны.") << red << true;
-    QTest::newRow("test failed") << QStringLiteral("[Реле] Тест не пройден!") << QStringLiteral("пройден") << red << true;
-    QTest::newRow("test passed") << QStringLiteral("[Реле] Тест пройден!") << QStringLiteral("Тест") << green << true;
-    QTest::newRow("not calibrated") << QStringLiteral("[АЦП] Калибровка не выполнена") << QStringLiteral("выполнена") << red
-                                    << true;
-    QTest::newRow("calibrated") << QStringLiteral("[АЦП] Калибровка выполнена") << QStringLiteral("выполнена") << green << true;
+    const ResultLine latitude(QStringLiteral("[GPS] Широта:56.3"));
+    QTest::newRow("label") << latitude << QStringLiteral("GPS") << Blue << false;
+    QTest::newRow("text after the label") << latitude << QStringLiteral("56.3") << Blue << false;
+    QTest::newRow("before the bracket") << ResultLine(QStringLiteral("12:00 [x] y")) << QStringLiteral("12") << Plain << false;
+    QTest::newRow("no bracket, no colour") << ResultLine(QStringLiteral("07:05:09 Тестирование окончено!"))
+                                           << QStringLiteral("Тестирование") << Plain << false;
+
+    QTest::newRow("passed") << ResultLine(QStringLiteral("[Реле] ")).add(QStringLiteral("Тест пройден!"), RelaysPassed)
+                            << QStringLiteral("пройден") << Green << true;
+    QTest::newRow("failed") << ResultLine(QStringLiteral("[Реле] ")).add(QStringLiteral("Тест не пройден!"), RelaysFailed)
+                            << QStringLiteral("пройден") << Red << true;
+    QTest::newRow("reworded pass") << ResultLine(QStringLiteral("[Relays] ")).add(QStringLiteral("switched fine"), RelaysPassed)
+                                   << QStringLiteral("fine") << Green << true;
+    QTest::newRow("reworded failure")
+        << ResultLine(QStringLiteral("[Relays] ")).add(QStringLiteral("switched fine"), RelaysFailed) << QStringLiteral("fine")
+        << Red << true;
+    QTest::newRow("verdict words without a verdict")
+        << ResultLine(QStringLiteral("[Реле] Тест пройден! OK Ошибка")) << QStringLiteral("Тест") << Blue << false;
+    QTest::newRow("only the marked words") << ResultLine(QStringLiteral("[FLASH] "))
+                                                  .add(QStringLiteral("Ошибка"), { TestVerdict::Item::Flash, false })
+                                                  .add(QStringLiteral(" памяти."))
+                                           << QStringLiteral("памяти") << Blue << false;
+    QTest::newRow("two verdicts on one line") << ResultLine(QStringLiteral("[GSM] "))
+                                                     .add(QStringLiteral("Ошибка"), { TestVerdict::Item::Imei, false })
+                                                     .add(QStringLiteral(" "))
+                                                     .add(QStringLiteral("ОК"), { TestVerdict::Item::Imei, true })
+                                              << QStringLiteral("ОК") << Green << true;
 }
 
-void tst_TestPage::highlighter()
+void tst_TestPage::coloursFollowTheVerdicts()
 {
-    QFETCH(QString, line);
+    QFETCH(ResultLine, line);
     QFETCH(QString, at);
     QFETCH(QColor, colour);
     QFETCH(bool, bold);
-    const int pos = int(line.indexOf(at));
-    QVERIFY(pos >= 0);
-    const QTextCharFormat format = formatAt(line, pos);
-    if (!colour.isValid()) {
-        QVERIFY(!format.hasProperty(QTextFormat::ForegroundBrush));
-        return;
+    TestMemo memo;
+    memo.appendLine(ResultLine(QStringLiteral("[x] an earlier line")));
+    memo.appendLine(line);
+    checkFormat(memo, 1, at, colour, bold);
+}
+
+// The lines a run writes keep the colours they have always had.
+void tst_TestPage::runLinesColoured_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QColor>("colour");
+
+    QByteArray gps(31, '\0');
+    gps[0] = 1;
+    gps[2] = char(0xD9); // 2009
+    gps[3] = 0x07;
+    gps[9] = 'A';
+    QByteArray oldGps = gps;
+    oldGps[3] = 0x06;
+    QTest::newRow("gps status ok") << gps << 0 << QStringLiteral("ОК") << Green;
+    QTest::newRow("gps data valid") << gps << 8 << QStringLiteral("Данные верны.") << Green;
+    QTest::newRow("gps data not valid") << oldGps << 8 << QStringLiteral("Данные не верны.") << Red;
+    QTest::newRow("gps status error") << QByteArray("\x01\x03", 2) << 0 << QStringLiteral("Ошибка") << Red;
+    QTest::newRow("gps information") << QByteArray("\x01\x01", 2) << 0 << QStringLiteral("Информация") << Blue;
+    QTest::newRow("ccid error flag") << QByteArray("\x02\x05\x01", 3) << 0 << QStringLiteral("ОШИБКА") << Red;
+    QTest::newRow("ccid status word") << QByteArray("\x02\x05\x01", 3) << 0 << QStringLiteral("CCID") << Blue;
+    QTest::newRow("imei ok") << QByteArray("\x04\x06\x00"
+                                           "356",
+        6) << 0 << QStringLiteral("ОК")
+                             << Green;
+    QTest::newRow("imei text") << QByteArray("\x04\x06\x00"
+                                             "356",
+        6) << 1 << QStringLiteral("356")
+                               << Blue;
+    QTest::newRow("flash memory error") << QByteArray("\x10\x00\x08", 3) << 1 << QStringLiteral("Ошибка") << Red;
+    QTest::newRow("flash works") << QByteArray("\x10\x00\x04", 3) << 1 << QStringLiteral("Память") << Blue;
+    QTest::newRow("sram bank ok") << QByteArray("\x20\x00\x01", 3) << 0 << QStringLiteral("ОК") << Green;
+    QTest::newRow("sram bank error") << QByteArray("\x20\x00\x08", 3) << 0 << QStringLiteral("ошибка") << Red;
+    QTest::newRow("sram status") << QByteArray("\x20\x03\x00", 3) << 0 << QStringLiteral("Ошибка") << Red;
+    // No payload: the operator's ADC step, saved and not saved.
+    QTest::newRow("calibrated") << QByteArray() << 0 << QStringLiteral("Калибровка выполнена") << Green;
+    QTest::newRow("not calibrated") << QByteArray() << 1 << QStringLiteral("Калибровка не выполнена") << Red;
+}
+
+void tst_TestPage::runLinesColoured()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(int, line);
+    QFETCH(QString, at);
+    QFETCH(QColor, colour);
+    Rig rig;
+    SelfTest &test = rig.page.selfTest();
+    if (payload.isEmpty()) {
+        bool saved = true;
+        test.interactive().calibrateAdc = [&saved] { return saved; };
+        test.interactive().run(TestItems::Adc);
+        saved = false;
+        test.interactive().run(TestItems::Adc);
+        line *= 2; // each run ends with its end line
+    } else {
+        test.frames().handleTestFrame(payload);
     }
-    QCOMPARE(format.foreground().color(), colour);
-    QCOMPARE(format.background().color(), QColor(Qt::white));
-    QCOMPARE(format.fontWeight() == QFont::Bold, bold);
+    checkFormat(*rig.page.memo(), line, at, colour, colour != Blue);
 }
 
 QTEST_MAIN(tst_TestPage)
