@@ -57,7 +57,8 @@ QString explain(const QString &portName, const QString &systemError)
         text = QStringLiteral("Нет прав на доступ к порту %1.").arg(portName);
 #else
         text = QStringLiteral("Нет прав на доступ к порту %1. Добавьте пользователя в группу dialout "
-                              "(sudo usermod -aG dialout $USER) и войдите в систему заново.")
+                              "(sudo usermod -aG dialout $USER) и войдите в систему заново. Подробнее: раздел "
+                              "\"Serial ports on Linux\" в README (/usr/share/doc/taviron-configurator/README.md).")
                    .arg(portName);
 #endif
         break;

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Checks the bash completion of taviron-cli against a built taviron-cli:
+#   completion.bash COMPLETION-FILE TAVIRON-CLI
+# Each case types a command line and compares what Tab offers.
+set -uo pipefail
+completion=$1
+cli=$2
+
+# shellcheck source=/dev/null
+source /usr/share/bash-completion/bash_completion || exit 1
+# shellcheck source=/dev/null
+source "$completion" || exit 1
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/images"
+touch "$scratch/base.json" "$scratch/images/fw.hex"
+cd "$scratch" || exit 1
+
+passed=0
+failed=0
+
+# offers EXPECTED WORD... : the words of a command line after the program,
+# the last one being the word under the cursor ("" for a new word).
+offers()
+{
+    local expected=$1
+    shift
+    COMP_WORDS=("$cli" "$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _taviron_cli taviron-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
+    if [[ "$got" == "$expected" ]]; then
+        ((passed++))
+    else
+        ((failed++))
+        echo "FAIL: taviron-cli $*<Tab>"
+        echo "  expected: $expected"
+        echo "  got:      $got"
+    fi
+}
+
+offers "flash fuel inputs log mode ports read save selftest write " ""
+offers "save selftest " s
+offers "--baud --help --messages --port --settings " --
+offers "--port " --p
+offers "flash fuel " --port sim f
+
+ports=$( ( "$cli" ports | cut -f 1; echo sim) | sort | tr '\n' ' ')
+offers "$ports" --port ""
+offers "sim " --port si
+offers "base.json images " --settings ""
+
+offers "--help --output " --port sim read --
+offers "base.json images " read -o ""
+offers "--help --seconds " log --
+offers "" log --seconds ""
+
+offers "adc audio ccid flash gps imei relays " selftest ""
+offers "gps,relays " selftest gps,re
+offers "gps,adc gps,audio gps,ccid gps,flash gps,imei gps,relays " selftest gps,
+offers "imei,gps,flash " selftest imei,gps,fl
+offers "" selftest gps --timeout ""
+offers "" selftest gps ""
+
+offers "base.json images " write ""
+offers "images/fw.hex " flash images/
+offers "" write base.json ""
+offers "clear level read write " fuel ""
+offers "base.json images " fuel write ""
+offers "" fuel read ""
+offers "1 2 3 4 " mode ""
+
+echo "$passed passed, $failed failed"
+((failed == 0))
