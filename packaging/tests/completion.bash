@@ -50,7 +50,7 @@ offers "--baud --help --messages --port --settings " --
 offers "--port " --p
 offers "flash fuel " --port sim f
 
-ports=$( ( "$cli" ports | cut -f 1; echo sim) | sort | tr '\n' ' ')
+ports=$( ( "$cli" ports | cut -f 1; echo sim) | sort -u | tr '\n' ' ')
 offers "$ports" --port ""
 offers "sim " --port si
 offers "base.json images " --settings ""
