@@ -15,7 +15,7 @@ void MainWindow::adoptPort(std::unique_ptr<Port> port)
         Com->detachSink();
     Com = std::move(port);
     Com->setParent(nullptr);
-    Com->setReceiver([this](const QByteArray &bytes) { m_link.ComRxChar(bytes); });
+    Com->setReceiver([this](const QByteArray &bytes) { m_link.receiveBytes(bytes); });
     m_link.setPort(Com.get());
     MComTerminal->setPort(Com.get());
     GComTerminal->setPort(Com.get());

@@ -18,5 +18,5 @@ void MainWindow::CreateTestPage()
     auto *layout = new QVBoxLayout(TS4);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(testPage);
-    m_link.HandleTestFrame = [this] { testPage->selfTest().HandleTestFrame(); };
+    m_link.onTestFrame = [this] { testPage->selfTest().HandleTestFrame(); };
 }

@@ -70,7 +70,7 @@ MainWindow::~MainWindow()
     if (Com)
         Com->detachSink();
     // The link outlives the window: no frame may reach the destroyed page.
-    m_link.HandleTestFrame = nullptr;
+    m_link.onTestFrame = nullptr;
     m_xml.onWarning = nullptr;
 }
 

@@ -19,8 +19,8 @@ void MainWindow::createWindows()
 {
     firmwareWindow = new FirmwareWindow(m_link, this);
     // A firmware run starts from zero counts in the error panel.
-    if (!m_link.ShowTransferErrors)
-        m_link.ShowTransferErrors = [this](const QString &text) { SBPanel4->setText(text); };
+    if (!m_link.onTransferErrors)
+        m_link.onTransferErrors = [this](const QString &text) { SBPanel4->setText(text); };
     connect(AFlash, &QAction::triggered, this, &MainWindow::AFlashExecute);
 
     const auto geometry = [this] { return frameGeometry(); };

@@ -127,12 +127,12 @@ public:
         : m_link(link)
     {
         QMutexLocker lock(&m_link.LinkLock);
-        m_link.HandleTestFrame = [&test] { test.HandleTestFrame(); };
+        m_link.onTestFrame = [&test] { test.HandleTestFrame(); };
     }
     ~TestFrameHook()
     {
         QMutexLocker lock(&m_link.LinkLock);
-        m_link.HandleTestFrame = nullptr;
+        m_link.onTestFrame = nullptr;
     }
     TestFrameHook(const TestFrameHook &) = delete;
     TestFrameHook &operator=(const TestFrameHook &) = delete;

@@ -274,9 +274,9 @@ void tst_LogWindow::placementSavedInLogForm()
 void tst_LogWindow::destroyedWindowGetsNoFrames()
 {
     Rig rig;
-    QVERIFY(rig.link.HandleLogFrame);
+    QVERIFY(rig.link.onLogFrame);
     rig.form.reset();
-    QVERIFY(!rig.link.HandleLogFrame);
+    QVERIFY(!rig.link.onLogFrame);
     rig.frame(0); // must not reach the destroyed window
     QCOMPARE(rig.link.CrcErrorCount, 0);
 }

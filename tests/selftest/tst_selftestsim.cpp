@@ -49,7 +49,7 @@ struct Rig
     {
         terminal.setEpoch(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC));
         connectLink(link, port);
-        link.HandleTestFrame = [this] { page.selfTest().HandleTestFrame(); };
+        link.onTestFrame = [this] { page.selfTest().HandleTestFrame(); };
         page.selfTest().setTimeSource([] { return QTime(10, 0, 1); });
         page.selfTest().interactive().CalibrateADC = [] { return true; };
     }
