@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         return link.Transact(r);
     });
     CellMap cells;
-    ConfigProgress progress(params.ParamCount);
+    ConfigProgress progress(params.parameterCount());
     QElapsedTimer timer;
     timer.start();
     const ConfigResult result = ConfigReader::run(params, cells, progress);

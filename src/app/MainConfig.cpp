@@ -18,7 +18,7 @@ void MainWindow::CreateParams()
     // loads its last saved value as it is created.
     m_params = std::make_unique<TerminalParams>(
         &m_xml, [this](const QByteArray &request) { return m_link.TransactProc ? m_link.TransactProc(request) : QByteArray(); });
-    ParamCount = m_params->ParamCount;
+    ParamCount = m_params->parameterCount();
     configActions = new ConfigActions(*m_params, *cxVGrid, PB, this);
     SB->addWidget(configActions->btnStop);
     connect(AReadConfig, &QAction::triggered, this, &MainWindow::AReadConfigExecute);
@@ -29,7 +29,7 @@ void MainWindow::CreateParams()
 
 void MainWindow::ParamsToGrid()
 {
-    ParamsFile::ParamsToGrid(*m_params, *cxVGrid);
+    ParamsFile::copyToCells(*m_params, *cxVGrid);
 }
 
 void MainWindow::AReadConfigExecute()

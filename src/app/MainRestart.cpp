@@ -26,5 +26,5 @@ void MainWindow::tmrTimer()
 
 QString MainWindow::readFirmwareVersion()
 {
-    return Win1251::decode(m_params->FirmwareVersion.ReadFromDevice());
+    return Win1251::decode(m_params->firmwareVersion.readFromTerminal());
 }

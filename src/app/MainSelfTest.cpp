@@ -13,7 +13,7 @@
 void MainWindow::CreateTestPage()
 {
     m_operator = std::make_unique<MessageBoxOperator>(this);
-    testPage = new TestPage(m_link, *m_operator, m_params->InputsState, TS4);
+    testPage = new TestPage(m_link, *m_operator, m_params->inputsState, TS4);
     testPage->setObjectName(QStringLiteral("testPage"));
     auto *layout = new QVBoxLayout(TS4);
     layout->setContentsMargins(0, 0, 0, 0);

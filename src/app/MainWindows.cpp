@@ -36,7 +36,7 @@ void MainWindow::createWindows()
     connect(AMessages, &QAction::triggered, this, &MainWindow::AMessagesExecute);
     connect(ADbgLog, &QAction::triggered, this, &MainWindow::ADbgLogExecute);
 
-    adcCalibrationDialog = new AdcCalibrationDialog(params().ADCValue, params().ADCFactor, this);
+    adcCalibrationDialog = new AdcCalibrationDialog(params().adcValue, params().adcFactor, this);
     // The operator's ADC step opens the calibration dialog and asks whether it was saved.
     testPage->selfTest().interactive().CalibrateADC = [this] {
         adcCalibrationDialog->exec();

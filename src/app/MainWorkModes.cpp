@@ -33,7 +33,7 @@ void MainWindow::PCPageChanging(int newIndex)
     }
     m_link.WorkMode = modeForPage(newIndex);
     if (newIndex == SensorsPageIndex && m_params)
-        sensorsPage->ShowSensorParam(params().DSensor);
+        sensorsPage->ShowSensorParam(params().digitalInputs);
     if (!tmrMode.isActive())
         tmrMode.start();
 }

@@ -78,8 +78,8 @@ void AdcCalibrationDialog::showEvent(QShowEvent *event)
 
 void AdcCalibrationDialog::cxButton1Click()
 {
-    eADC->setValue(m_adcValue.ReadWord());
-    eCF->setFloat(m_adcFactor.ReadFloat());
+    eADC->setValue(m_adcValue.readWord());
+    eCF->setFloat(m_adcFactor.readFloat());
 }
 
 void AdcCalibrationDialog::cxButton2Click()
@@ -98,7 +98,7 @@ void AdcCalibrationDialog::cxButton2Click()
 void AdcCalibrationDialog::cxButton3Click()
 {
     eCF->interpretText();
-    m_adcFactor.WriteFloat(eCF->floatValue());
+    m_adcFactor.writeFloat(eCF->floatValue());
     Calibrated = true;
     accept();
 }

@@ -99,7 +99,7 @@ void SensorsPage::btnSaveClick()
     QStringList names;
     const QList<QLineEdit *> fields = nameFields();
     for (int k = 0; k < DigitalInputsParameter::InputCount; ++k) {
-        SensorParam->SetName(k, fields[k]->text());
+        SensorParam->setName(k, fields[k]->text());
         names << fields[k]->text();
     }
     emit sensorNamesSaved(names);

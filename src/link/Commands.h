@@ -40,7 +40,7 @@ struct ParamCode
 {
     quint8 number; // read code
     quint8 writeCode; // 0: never written
-    const char *name; // object name
+    const char *name; // the settings key (objects that are stored) and the console's JSON key
     ParamKind kind;
 };
 

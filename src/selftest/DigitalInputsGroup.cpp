@@ -68,7 +68,7 @@ QWidget *DigitalInputsGroup::buildGrid()
 void DigitalInputsGroup::cxButton2Click()
 {
     // A silent terminal leaves the flags, so the last good read stays shown.
-    m_inputsState.ReadFromDevice();
+    m_inputsState.readFromTerminal();
     for (int i = 0; i < int(DigitalSensors.size()); ++i) {
         SensorRadioGroup *editor = DigitalSensors[static_cast<size_t>(i)];
         editor->setValue(m_inputsState.state(i));

@@ -36,7 +36,7 @@ void tst_MainConfig::startupShowsTheStoredConfiguration()
     QCOMPARE(w.cxVGrid->value({ "erSpeed", 0 }).toLongLong(), 90);
     QCOMPARE(w.cxVGrid->caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь"));
     QCOMPARE(w.cxVGrid->caption({ "erDigitalSensors", 0 }), QStringLiteral("Датчик 1"));
-    QVERIFY(!w.params().APN.Synced);
+    QVERIFY(!w.params().apn.isSynced());
     QVERIFY(!w.configActions->btnStop->isVisibleTo(w.SB));
 }
 
@@ -54,7 +54,7 @@ void tst_MainConfig::readShowsTheTerminal()
     QCOMPARE(w.PB->value(), 0);
     QCOMPARE(static_cast<quint8>(f.port().written.first().at(4)), quint8(0x01));
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x2B));
-    QVERIFY(w.params().ProgrammVersion.Synced);
+    QVERIFY(w.params().hardwareVersion.isSynced());
 
     const QString dir = qEnvironmentVariable("TAVIRON_SCREENSHOT_DIR");
     if (!dir.isEmpty())

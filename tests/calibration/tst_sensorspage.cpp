@@ -9,7 +9,7 @@
 #include "calibration/FuelChart.h"
 #include "calibration/SensorsPage.h"
 #include "config/DigitalInputsParameter.h"
-#include "config/ParamRegistry.h"
+#include "config/ParameterRegistry.h"
 #include "link/Commands.h"
 #include "link/Link.h"
 
@@ -346,13 +346,13 @@ void tst_SensorsPage::calculatorFillsVolume()
 namespace {
 struct Sensors
 {
-    ParamRegistry registry;
+    ParameterRegistry registry;
     DigitalInputsParameter DSensor { registry, 0xAA, 0x2B };
     Sensors()
     {
         const char *names[] = { "Бак", "Дверь", "Зажигание", "Датчик 4" };
         for (int k = 0; k < 4; ++k)
-            DSensor.SetName(k, QString::fromUtf8(names[k]));
+            DSensor.setName(k, QString::fromUtf8(names[k]));
     }
 };
 
@@ -385,7 +385,8 @@ void tst_SensorsPage::namesSaved()
     rig.frame.btnSave->click();
 
     const QStringList names { "Бак", "Люк  ", "Зажигание", "Датчик 4" }; // texts unchanged, blanks kept
-    QCOMPARE((QStringList { sensors.DSensor.Name1, sensors.DSensor.Name2, sensors.DSensor.Name3, sensors.DSensor.Name4 }), names);
+    QCOMPARE((QStringList { sensors.DSensor.name(0), sensors.DSensor.name(1), sensors.DSensor.name(2), sensors.DSensor.name(3) }),
+        names);
     QCOMPARE(saved.count(), 1);
     QCOMPARE(saved.first().first().toStringList(), names);
     QVERIFY(rig.device.bodies.isEmpty()); // names never go to the terminal
@@ -401,7 +402,7 @@ void tst_SensorsPage::unsavedNamesReplacedOnEntry()
     rig.frame.ShowSensorParam(sensors.DSensor);
 
     QCOMPARE(rig.frame.eDT1->text(), QString("Бак"));
-    QCOMPARE(sensors.DSensor.Name1, QString("Бак"));
+    QCOMPARE(sensors.DSensor.name(0), QString("Бак"));
 }
 
 void tst_SensorsPage::entryKeepsRows()

@@ -5,7 +5,7 @@
 #include "VirtualPump.h"
 
 #include "config/DigitalInputsParameter.h"
-#include "config/ParamRegistry.h"
+#include "config/ParameterRegistry.h"
 #include "link/Link.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TestFinishedEvent.h"
@@ -40,7 +40,7 @@ struct Rig
     ScriptedPort port { pump };
     SimTerminal terminal;
     ScriptedSim sim { pump, port, terminal };
-    ParamRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
+    ParameterRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
     DigitalInputsParameter InputsState { registry, 0, 45 };
     ScriptedOperator op;
     TestPage page { link, op, InputsState };
