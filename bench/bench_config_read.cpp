@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     qint64 lineBytes = 0;
     port.setReceiver([&](const QByteArray &b) {
         lineBytes += b.size();
-        link.ComRxChar(b);
+        link.receiveBytes(b);
     });
     link.setPort(&port);
     link.PortConnected = true;
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         return link.Transact(r);
     });
     CellMap cells;
-    ConfigProgress progress(params.ParamCount);
+    ConfigProgress progress(params.parameterCount());
     QElapsedTimer timer;
     timer.start();
     const ConfigResult result = ConfigReader::run(params, cells, progress);

@@ -74,7 +74,7 @@ int main(int argc, char **argv)
     Link link(pump);
     ScriptedPort port(pump);
     port.open();
-    port.setReceiver([&](const QByteArray &b) { link.ComRxChar(b); });
+    port.setReceiver([&](const QByteArray &b) { link.receiveBytes(b); });
     link.setPort(&port);
     MessageCatalogue messages;
     messages.LoadText(header());

@@ -45,7 +45,7 @@ void BM_ReceiveByte(benchmark::State &state)
     port.open();
     link.setPort(&port);
     int logs = 0;
-    link.HandleLogFrame = [&] { ++logs; };
+    link.onLogFrame = [&] { ++logs; };
     for (auto _ : state) {
         for (char c : stream)
             link.ReceiveByte(static_cast<quint8>(c));

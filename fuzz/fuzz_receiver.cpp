@@ -43,16 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (char c : link.LastFrameData)
             seen += static_cast<unsigned char>(c);
     };
-    link.HandleLogFrame = touch;
-    link.HandleTestFrame = touch;
+    link.onLogFrame = touch;
+    link.onTestFrame = touch;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
-    link.ComRxChar(bytes.left(static_cast<qsizetype>(switchAt)));
+    link.receiveBytes(bytes.left(static_cast<qsizetype>(switchAt)));
     link.BootloaderMode = !link.BootloaderMode;
-    link.ComRxChar(bytes.mid(static_cast<qsizetype>(switchAt)));
+    link.receiveBytes(bytes.mid(static_cast<qsizetype>(switchAt)));
     if (link.RingWriteIndex < 0 || link.RingWriteIndex >= Link::RingSize)
         __builtin_trap();
     for (const ReceivedFrame &m : link.ReplyRing)
-        if (m.Data.size() != m.Len && m.Count >= m.Len && m.Len != 0)
+        if (m.payload.size() != m.length && m.received >= m.length && m.length != 0)
             __builtin_trap();
     return static_cast<int>(seen & 0);
 }

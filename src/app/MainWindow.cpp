@@ -88,7 +88,7 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
 MainWindow::~MainWindow()
 {
     // The link outlives the window: no frame may reach the destroyed page.
-    m_link.HandleTestFrame = nullptr;
+    m_link.onTestFrame = nullptr;
     m_xml.onWarning = nullptr;
 }
 
@@ -211,7 +211,7 @@ void MainWindow::onPageChanging(int page)
 {
     m_modes->selectPage(page);
     if (page == SensorsPageIndex && m_params)
-        m_sensorsPage->showSensorNames(m_params->DSensor);
+        m_sensorsPage->showSensorNames(m_params->digitalInputs);
 }
 
 void MainWindow::afterTerminalRestart()
@@ -226,7 +226,7 @@ void MainWindow::afterTerminalRestart()
         return;
     m_pages->setCurrentIndex(ConfigPageIndex);
     m_restartTimer.stop();
-    m_statusBar->showFirmwareVersion(Win1251::decode(m_params->FirmwareVersion.ReadFromDevice()));
+    m_statusBar->showFirmwareVersion(Win1251::decode(m_params->firmwareVersion.readFromTerminal()));
 }
 
 void MainWindow::readConfiguration()

@@ -76,7 +76,7 @@ void MainWindow::start()
     m_xml.close();
     m_link.NakCount = 0;
     m_link.CrcErrorCount = 0;
-    ParamsFile::ParamsToGrid(*m_params, *m_configGrid);
+    ParamsFile::copyToCells(*m_params, *m_configGrid);
     m_link.PortConnected = m_ports->isOpen();
     FormState(m_xml, MainFormSection).restore(*this, false);
     // The first page and the frame receiver are in place already: only the
@@ -124,20 +124,20 @@ void MainWindow::createTestPage()
 {
     // Built once the parameter objects exist: its inputs check reads InputsState.
     m_operator = std::make_unique<MessageBoxOperator>(this);
-    m_testPage = new TestPage(m_link, *m_operator, m_params->InputsState, m_testingPage);
+    m_testPage = new TestPage(m_link, *m_operator, m_params->inputsState, m_testingPage);
     m_testPage->setObjectName(QStringLiteral("testPage"));
     auto *layout = new QVBoxLayout(m_testingPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_testPage);
-    m_link.HandleTestFrame = [this] { m_testPage->selfTest().handleTestFrame(); };
+    m_link.onTestFrame = [this] { m_testPage->selfTest().handleTestFrame(); };
 }
 
 void MainWindow::createWindows()
 {
     m_firmwareWindow = new FirmwareWindow(m_link, this);
     // A firmware run starts from zero counts in the error panel.
-    if (!m_link.ShowTransferErrors)
-        m_link.ShowTransferErrors = [this](const QString &text) { m_statusBar->showTransferErrors(text); };
+    if (!m_link.onTransferErrors)
+        m_link.onTransferErrors = [this](const QString &text) { m_statusBar->showTransferErrors(text); };
     connect(m_firmwareAction, &QAction::triggered, m_firmwareWindow, &FirmwareWindow::runSession);
 
     const auto geometry = [this] { return frameGeometry(); };
@@ -154,7 +154,7 @@ void MainWindow::createWindows()
     connect(m_messagesAction, &QAction::triggered, this, &MainWindow::showMessagesWindow);
     connect(m_debugLogAction, &QAction::triggered, this, &MainWindow::showDebugWindow);
 
-    m_adcCalibrationDialog = new AdcCalibrationDialog(m_params->ADCValue, m_params->ADCFactor, this);
+    m_adcCalibrationDialog = new AdcCalibrationDialog(m_params->adcValue, m_params->adcFactor, this);
     // The operator's ADC step opens the calibration dialog and asks whether it was saved.
     m_testPage->selfTest().interactive().calibrateAdc = [this] {
         m_adcCalibrationDialog->exec();

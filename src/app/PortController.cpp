@@ -59,7 +59,7 @@ void PortController::adopt(std::unique_ptr<Port> port)
         m_port->detachSink();
     m_port = std::move(port);
     m_port->setParent(nullptr);
-    m_port->setReceiver([this](const QByteArray &bytes) { m_link.ComRxChar(bytes); });
+    m_port->setReceiver([this](const QByteArray &bytes) { m_link.receiveBytes(bytes); });
     m_link.setPort(m_port.get());
     connect(m_port.get(), &Port::lost, this, &PortController::onLost);
     emit portChanged(m_port.get());

@@ -84,8 +84,8 @@ void AdcCalibrationDialog::showEvent(QShowEvent *event)
 
 void AdcCalibrationDialog::refreshAdcValue()
 {
-    m_adcSpin->setValue(m_adcValue.ReadWord());
-    m_factorSpin->setFloat(m_adcFactor.ReadFloat());
+    m_adcSpin->setValue(m_adcValue.readWord());
+    m_factorSpin->setFloat(m_adcFactor.readFloat());
 }
 
 void AdcCalibrationDialog::calculateFactor()
@@ -104,7 +104,7 @@ void AdcCalibrationDialog::calculateFactor()
 void AdcCalibrationDialog::saveFactor()
 {
     m_factorSpin->interpretText();
-    m_adcFactor.WriteFloat(m_factorSpin->floatValue());
+    m_adcFactor.writeFloat(m_factorSpin->floatValue());
     m_calibrated = true;
     accept();
 }

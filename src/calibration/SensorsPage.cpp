@@ -94,7 +94,7 @@ void SensorsPage::saveSensorNames()
         return;
     QStringList names;
     for (int k = 0; k < DigitalInputsParameter::InputCount; ++k) {
-        m_sensorNames->SetName(k, m_nameEdits[k]->text());
+        m_sensorNames->setName(k, m_nameEdits[k]->text());
         names << m_nameEdits[k]->text();
     }
     emit sensorNamesSaved(names);

@@ -14,7 +14,7 @@ CliConfig::CliConfig(CliSession &session, XmlStore *store)
 {
     // The input names (and, until read, every value) as the page shows them
     // at start-up.
-    ParamsFile::ParamsToGrid(params, cells);
+    ParamsFile::copyToCells(params, cells);
 }
 
 QByteArray CliConfig::transact(const QByteArray &request)
@@ -43,7 +43,7 @@ void CliConfig::failIfUnanswered(const QString &what) const
 void CliConfig::read()
 {
     m_sendOnly.reset();
-    ConfigProgress progress(params.ParamCount, {}, [this] { return m_unanswered.has_value(); });
+    ConfigProgress progress(params.parameterCount(), {}, [this] { return m_unanswered.has_value(); });
     ConfigReader::run(params, cells, progress);
     failIfUnanswered(QStringLiteral("reading"));
 }
@@ -55,7 +55,7 @@ void CliConfig::write(const QSet<QString> &parameters)
         if (p.writeCode && parameters.contains(QString::fromLatin1(p.name)))
             codes.insert(p.writeCode);
     m_sendOnly = codes;
-    ConfigProgress progress(params.ParamCount, {}, [this] { return m_unanswered.has_value(); });
+    ConfigProgress progress(params.parameterCount(), {}, [this] { return m_unanswered.has_value(); });
     const ConfigResult result = ConfigWriter::run(params, cells, progress);
     m_sendOnly.reset();
     failIfUnanswered(QStringLiteral("writing"));
@@ -67,6 +67,6 @@ void CliConfig::write(const QSet<QString> &parameters)
 void CliConfig::readInputs()
 {
     m_sendOnly.reset();
-    params.InputsState.ReadFromDevice();
+    params.inputsState.readFromTerminal();
     failIfUnanswered(QStringLiteral("reading"));
 }

@@ -9,7 +9,7 @@ CliSession::CliSession(Pump &pump, std::shared_ptr<Port> port)
 {
     m_port->setReceiver([this](const QByteArray &bytes) {
         m_received += bytes.size();
-        m_link.ComRxChar(bytes);
+        m_link.receiveBytes(bytes);
     });
     m_link.setPort(m_port.get());
     m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
@@ -53,6 +53,6 @@ CliSession::Reply CliSession::exchange(const QByteArray &request)
     const int last = (m_link.RingReadIndex + Link::RingSize - 1) % Link::RingSize;
     r.answered = !r.data.isEmpty()
         || (m_link.RingReadIndex != readIndexBefore
-            && m_link.ReplyRing[static_cast<size_t>(last)].Cmd == static_cast<quint8>(request.at(0)));
+            && m_link.ReplyRing[static_cast<size_t>(last)].code == static_cast<quint8>(request.at(0)));
     return r;
 }

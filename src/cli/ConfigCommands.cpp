@@ -35,7 +35,7 @@ int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
     CliConfig config(ctx.session(), useStore ? &store : nullptr);
     config.read();
     if (save) {
-        const ConfigResult saved = ParamsFile::SaveParams(config.params, config.cells);
+        const ConfigResult saved = ParamsFile::save(config.params, config.cells);
         if (!saved.ok())
             throw CliError::device(saved.error);
     }
@@ -116,7 +116,7 @@ CliCommand inputsCommand()
         config.readInputs();
         OrderedJson json;
         for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
-            json.add(QStringLiteral("DS%1").arg(i + 1), config.params.InputsState.state(i));
+            json.add(QStringLiteral("DS%1").arg(i + 1), config.params.inputsState.state(i));
         ctx.out() << json.toLine() << Qt::endl;
         return int(ExitDone);
     };

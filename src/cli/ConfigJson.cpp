@@ -95,7 +95,7 @@ const QList<Event> &events()
         const TerminalParams names(nullptr);
         QList<Event> l;
         for (const ConfigBinding::EventRow &e : ConfigBinding::eventsWriteOrder())
-            l.append({ (names.*e.param).Key, e.row });
+            l.append({ (names.*e.param).key(), e.row });
         return l;
     }();
     return list;
@@ -213,7 +213,7 @@ void checkEncodable(const QString &key, const std::function<void(CellMap &)> &fi
     CellMap cells;
     fill(cells);
     TerminalParams dry(nullptr);
-    ConfigProgress progress(dry.ParamCount);
+    ConfigProgress progress(dry.parameterCount());
     const ConfigResult result = ConfigWriter::run(dry, cells, progress);
     if (result.outcome == ConfigResult::Failed)
         bad(key, result.error);

@@ -52,7 +52,7 @@ public:
         : m_link(link)
     {
         QMutexLocker lock(&m_link.LinkLock);
-        m_link.HandleLogFrame = [this, &catalogue, &out] {
+        m_link.onLogFrame = [this, &catalogue, &out] {
             // The same formatting as the log window's, so each printed line
             // is exactly the line the window adds; flushed for a pipe's reader.
             if (const auto line = LogLine::format(m_link.LastFrameData, catalogue))
@@ -62,7 +62,7 @@ public:
     ~LogPrinter()
     {
         QMutexLocker lock(&m_link.LinkLock);
-        m_link.HandleLogFrame = nullptr;
+        m_link.onLogFrame = nullptr;
     }
     LogPrinter(const LogPrinter &) = delete;
     LogPrinter &operator=(const LogPrinter &) = delete;

@@ -83,8 +83,8 @@ private:
 // written. Refusing to give a voltage leaves the factor alone.
 bool calibrateOnConsole(CliConfig &config, ConsoleOperator &op, QTextStream &err)
 {
-    const quint16 adc = config.params.ADCValue.ReadWord();
-    const float factor = config.params.ADCFactor.ReadFloat();
+    const quint16 adc = config.params.adcValue.readWord();
+    const float factor = config.params.adcFactor.readFloat();
     err << Qt::endl
         << QStringLiteral("ADC calibration: the terminal's ADC reads %1 mV, its factor is %2").arg(adc).arg(double(factor))
         << Qt::endl;
@@ -103,7 +103,7 @@ bool calibrateOnConsole(CliConfig &config, ConsoleOperator &op, QTextStream &err
             err << "the terminal's ADC reads 0 mV: no factor can be computed" << Qt::endl;
             return false;
         }
-        config.params.ADCFactor.WriteFloat(*newFactor);
+        config.params.adcFactor.writeFloat(*newFactor);
         err << QStringLiteral("new factor %1 written").arg(double(*newFactor)) << Qt::endl;
         return true;
     }
@@ -117,12 +117,12 @@ public:
         : m_link(link)
     {
         QMutexLocker lock(&m_link.LinkLock);
-        m_link.HandleTestFrame = [&test] { test.handleTestFrame(); };
+        m_link.onTestFrame = [&test] { test.handleTestFrame(); };
     }
     ~TestFrameHook()
     {
         QMutexLocker lock(&m_link.LinkLock);
-        m_link.HandleTestFrame = nullptr;
+        m_link.onTestFrame = nullptr;
     }
     TestFrameHook(const TestFrameHook &) = delete;
     TestFrameHook &operator=(const TestFrameHook &) = delete;

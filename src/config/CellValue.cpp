@@ -2,7 +2,7 @@
 
 #include "CellNumbers.h"
 #include "ConfigCells.h"
-#include "ParamError.h"
+#include "ParameterError.h"
 #include "Win1251.h"
 
 #include <cmath>
@@ -12,7 +12,7 @@ namespace CellValue {
 namespace {
 [[noreturn]] void fail(const ConfigCells &cells, const CellRef &cell, const QString &why)
 {
-    throw ParamError(QStringLiteral("«%1»: %2").arg(cells.caption(cell), why));
+    throw ParameterError(QStringLiteral("«%1»: %2").arg(cells.caption(cell), why));
 }
 
 QString shown(const QVariant &v)
@@ -113,7 +113,7 @@ void guarded(const ConfigCells &cells, const CellRef &cell, const std::function<
 {
     try {
         fn();
-    } catch (const ParamError &e) {
+    } catch (const ParameterError &e) {
         fail(cells, cell, e.text());
     }
 }

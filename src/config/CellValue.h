@@ -10,7 +10,7 @@
 class ConfigCells;
 
 // Taking a cell's value as what a parameter needs. Every failure raises
-// ParamError with a text that names the row, the value and what is allowed.
+// ParameterError with a text that names the row, the value and what is allowed.
 namespace CellValue {
 
 // The cell as text; a Null cell gives nullText.
@@ -28,7 +28,7 @@ float single(const ConfigCells &cells, const CellRef &cell);
 quint16 millivolts(const ConfigCells &cells, const CellRef &cell);
 bool boolean(const ConfigCells &cells, const CellRef &cell);
 
-// Runs fn; a ParamError from it comes back with the row's caption in front.
+// Runs fn; a ParameterError from it comes back with the row's caption in front.
 void guarded(const ConfigCells &cells, const CellRef &cell, const std::function<void()> &fn);
 
 } // namespace CellValue

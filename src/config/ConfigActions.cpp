@@ -43,7 +43,7 @@ template <class Run> void ConfigActions::runWithProgress(Run run)
     m_stop = false;
     m_stopButton->setVisible(true);
     ConfigProgress progress(
-        m_params.ParamCount,
+        m_params.parameterCount(),
         [this](int position) {
             if (m_progressBar)
                 m_progressBar->setValue(position);
@@ -69,14 +69,14 @@ void ConfigActions::writeConfig()
 
 void ConfigActions::loadParams()
 {
-    const ConfigResult result = ParamsFile::LoadParams(m_params, m_grid);
+    const ConfigResult result = ParamsFile::load(m_params, m_grid);
     if (!result.ok())
         showError(result.error);
 }
 
 void ConfigActions::saveParams()
 {
-    const ConfigResult result = ParamsFile::SaveParams(m_params, m_grid);
+    const ConfigResult result = ParamsFile::save(m_params, m_grid);
     if (!result.ok())
         showError(result.error);
 }

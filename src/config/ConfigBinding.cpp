@@ -17,18 +17,18 @@ EventRow ev(const char *row, EventFlagsParameter P::*param)
 const QList<EventRow> &eventsWriteOrder()
 {
     static const QList<EventRow> list = {
-        ev("erActivationEvent", &P::ActivationProp),
-        ev("erReloadEvent", &P::ReloadProp),
-        ev("erTimerEvent", &P::TimerProp),
-        ev("erDistanceEvent", &P::DistanceProp),
-        ev("erVoltageMaxEvent", &P::VoltageMaxProp),
-        ev("erVoltageMinEvent", &P::VoltageMinProp),
-        ev("erSpeedEvent", &P::SpeedProp),
-        ev("erPerimetrINEvent", &P::PerimetrINProp),
-        ev("erPerimetrOUTEvent", &P::PerimetrOUTProp),
-        ev("erParkingEvent", &P::ParkingProp),
-        ev("erAlarmProp", &P::AlarmProp),
-        ev("erDSensorsEvent", &P::DSensorsProp),
+        ev("erActivationEvent", &P::activationFlags),
+        ev("erReloadEvent", &P::reloadFlags),
+        ev("erTimerEvent", &P::timerFlags),
+        ev("erDistanceEvent", &P::distanceFlags),
+        ev("erVoltageMaxEvent", &P::voltageMaxFlags),
+        ev("erVoltageMinEvent", &P::voltageMinFlags),
+        ev("erSpeedEvent", &P::speedFlags),
+        ev("erPerimetrINEvent", &P::perimeterInFlags),
+        ev("erPerimetrOUTEvent", &P::perimeterOutFlags),
+        ev("erParkingEvent", &P::parkingFlags),
+        ev("erAlarmProp", &P::alarmFlags),
+        ev("erDSensorsEvent", &P::digitalInputsFlags),
     };
     return list;
 }
@@ -46,11 +46,11 @@ const QList<EventRow> &eventsReadOrder()
 const QList<TextCell> &contactCells()
 {
     static const QList<TextCell> list = {
-        { { QStringLiteral("erBase"), 0 }, &P::BasePhone },
-        { { QStringLiteral("erBase"), 1 }, &P::BasePassword },
-        { { QStringLiteral("erOwner"), 0 }, &P::OwnerPhone },
-        { { QStringLiteral("erOwner"), 1 }, &P::OwnerPassword },
-        { { QStringLiteral("erDialing"), 0 }, &P::DialingPhone },
+        { { QStringLiteral("erBase"), 0 }, &P::basePhone },
+        { { QStringLiteral("erBase"), 1 }, &P::basePassword },
+        { { QStringLiteral("erOwner"), 0 }, &P::ownerPhone },
+        { { QStringLiteral("erOwner"), 1 }, &P::ownerPassword },
+        { { QStringLiteral("erDialing"), 0 }, &P::dialingPhone },
     };
     return list;
 }
@@ -58,9 +58,9 @@ const QList<TextCell> &contactCells()
 const QList<TextCell> &apnCells()
 {
     static const QList<TextCell> list = {
-        { { QStringLiteral("erAPN"), 0 }, &P::APN },
-        { { QStringLiteral("erAPN"), 1 }, &P::APN_Login },
-        { { QStringLiteral("erAPN"), 2 }, &P::APN_Password },
+        { { QStringLiteral("erAPN"), 0 }, &P::apn },
+        { { QStringLiteral("erAPN"), 1 }, &P::apnLogin },
+        { { QStringLiteral("erAPN"), 2 }, &P::apnPassword },
     };
     return list;
 }

@@ -3,7 +3,7 @@
 #include <functional>
 
 // The progress of a reading or writing: a bar from 0 to 100 advanced by a
-// fixed step per cell (100 / ParamCount + 1), and a way for the user to stop
+// fixed step per cell (100 / parameter count + 1), and a way for the user to stop
 // after the request in flight.
 class ConfigProgress
 {

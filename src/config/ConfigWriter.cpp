@@ -5,7 +5,7 @@
 #include "ConfigCells.h"
 #include "ConfigProgress.h"
 #include "IdentityText.h"
-#include "ParamError.h"
+#include "ParameterError.h"
 #include "TerminalParams.h"
 #include "Win1251.h"
 
@@ -27,22 +27,22 @@ private:
     void text(WireParameter &param, const CellRef &cell, const QString &nullText = {})
     {
         const QByteArray value = CellValue::bytes(cells, cell, nullText);
-        CellValue::guarded(cells, cell, [&] { param.WriteToDevice(value); });
+        CellValue::guarded(cells, cell, [&] { param.writeToTerminal(value); });
         progress.step();
     }
     void word(WordParameter &param, const CellRef &cell)
     {
-        param.WriteWord(CellValue::word(cells, cell));
+        param.writeWord(CellValue::word(cells, cell));
         progress.step();
     }
     void single(FloatParameter &param, const CellRef &cell)
     {
-        param.WriteFloat(CellValue::single(cells, cell));
+        param.writeFloat(CellValue::single(cells, cell));
         progress.step();
     }
     void volts(WordParameter &param, const CellRef &cell)
     {
-        param.WriteWord(CellValue::millivolts(cells, cell));
+        param.writeWord(CellValue::millivolts(cells, cell));
         progress.step();
     }
     bool flag(const CellRef &cell) const { return CellValue::boolean(cells, cell); }
@@ -57,45 +57,45 @@ void Writer::run()
     using namespace ConfigBinding;
     const QString perimetr = QStringLiteral("erPerimetr");
 
-    text(p.ProgrammVersion, { QStringLiteral("erVersion"), 0 });
+    text(p.hardwareVersion, { QStringLiteral("erVersion"), 0 });
     const CellRef serial { QStringLiteral("erSerialNumber"), 0 };
     if (cells.value(serial).isValid()) {
-        const QString number = ConvertSerialNumber(SerialDirection::ToTerminal, CellValue::text(cells, serial));
-        CellValue::guarded(cells, serial, [&] { p.SerialNumber.WriteToDevice(Win1251::encode(number)); });
+        const QString number = convertSerialNumber(SerialDirection::ToTerminal, CellValue::text(cells, serial));
+        CellValue::guarded(cells, serial, [&] { p.serialNumber.writeToTerminal(Win1251::encode(number)); });
     }
     progress.step();
     for (const TextCell &c : contactCells())
         text(p.*c.param, c.cell);
-    text(p.IPAddr, { QStringLiteral("erIP"), 0 }, QStringLiteral("0.0.0.0"));
-    word(p.IPPort, { QStringLiteral("erIP"), 1 });
+    text(p.ipAddress, { QStringLiteral("erIP"), 0 }, QStringLiteral("0.0.0.0"));
+    word(p.ipPort, { QStringLiteral("erIP"), 1 });
     for (const TextCell &c : apnCells())
         text(p.*c.param, c.cell);
-    text(p.Timer, { QStringLiteral("erTimer"), 0 });
+    text(p.timerInterval, { QStringLiteral("erTimer"), 0 });
     const CellRef distance { QStringLiteral("erDistance"), 0 };
-    p.Distance.WriteDWord(CellValue::dword(cells, distance));
+    p.distance.writeDWord(CellValue::dword(cells, distance));
     progress.step();
-    single(p.PerimeterLatitude, { perimetr, 0 });
-    single(p.PerimeterLongitude, { perimetr, 1 });
-    word(p.PerimeterRadius, { perimetr, 2 });
-    word(p.Speed, { QStringLiteral("erSpeed"), 0 });
-    volts(p.VoltageMAX, { QStringLiteral("erVoltageMAX"), 0 });
-    volts(p.VoltageMIN, { QStringLiteral("erVoltageMIN"), 0 });
-    text(p.ParkingTime, { QStringLiteral("erParkingTime"), 0 });
+    single(p.perimeterLatitude, { perimetr, 0 });
+    single(p.perimeterLongitude, { perimetr, 1 });
+    word(p.perimeterRadius, { perimetr, 2 });
+    word(p.speed, { QStringLiteral("erSpeed"), 0 });
+    volts(p.voltageMax, { QStringLiteral("erVoltageMAX"), 0 });
+    volts(p.voltageMin, { QStringLiteral("erVoltageMIN"), 0 });
+    text(p.parkingTime, { QStringLiteral("erParkingTime"), 0 });
     for (const EventRow &e : eventsWriteOrder()) {
         EventFlagsParameter &prop = p.*e.param;
-        prop.SetSms(flag({ e.row, 0 }));
+        prop.setSms(flag({ e.row, 0 }));
         progress.step();
-        prop.SetGprs(flag({ e.row, 1 }));
+        prop.setGprs(flag({ e.row, 1 }));
         progress.step();
-        prop.SetSmsOwner(flag({ e.row, 2 }));
+        prop.setSmsOwner(flag({ e.row, 2 }));
         progress.step();
-        prop.WriteToDevice();
+        prop.writeToTerminal();
     }
     for (int i = 0; i < DigitalInputsParameter::InputCount; ++i) {
-        p.DSensor.SetState(i, flag({ DigitalSensorsRow, i }));
+        p.digitalInputs.setState(i, flag({ DigitalSensorsRow, i }));
         progress.step();
     }
-    p.DSensor.WriteToDevice();
+    p.digitalInputs.writeToTerminal();
 }
 
 } // namespace
@@ -109,7 +109,7 @@ ConfigResult ConfigWriter::run(TerminalParams &params, ConfigCells &cells, Confi
         Writer(params, cells, progress).run();
     } catch (const ConfigStopped &) {
         result.outcome = ConfigResult::Stopped;
-    } catch (const ParamError &e) {
+    } catch (const ParameterError &e) {
         // The bar keeps its place: it shows how far the writing got.
         return { ConfigResult::Failed, e.text() };
     }

@@ -5,35 +5,35 @@
 #include <QtEndian>
 
 DWordParameter::DWordParameter(
-    ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : WireParameter(registry, SetCode, GetCode, Store, std::move(Section), std::move(Key))
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : WireParameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
 {
-    LoadFromStore();
+    loadFromStore();
 }
 
-void DWordParameter::Decode(const QByteArray &reply)
+void DWordParameter::decode(const QByteArray &reply)
 {
-    Value = reply.size() >= 4 ? QByteArray::number(qFromLittleEndian<quint32>(reply.constData())) : QByteArray("0");
+    setValue(reply.size() >= 4 ? QByteArray::number(qFromLittleEndian<quint32>(reply.constData())) : QByteArray("0"));
 }
 
-QByteArray DWordParameter::Encode() const
+QByteArray DWordParameter::encode() const
 {
     QByteArray payload(4, '\0');
     qToLittleEndian(static_cast<quint32>(valueAsNumber(0xFFFFFFFFu)), payload.data());
-    return Commands::writeParam(SetCode, payload);
+    return Commands::writeParam(writeCode(), payload);
 }
 
-quint32 DWordParameter::ReadDWord()
+quint32 DWordParameter::readDWord()
 {
-    ReadFromDevice();
-    if (ReadFromDevice().trimmed().isEmpty())
-        Value = "0";
-    return GetDWord();
+    readFromTerminal();
+    if (readFromTerminal().trimmed().isEmpty())
+        setValue("0");
+    return dword();
 }
 
-quint32 DWordParameter::GetDWord() const
+quint32 DWordParameter::dword() const
 {
     bool ok = false;
-    const qulonglong n = Value.trimmed().toULongLong(&ok);
+    const qulonglong n = value().trimmed().toULongLong(&ok);
     return ok && n <= 0xFFFFFFFFu ? static_cast<quint32>(n) : 0;
 }

@@ -7,14 +7,15 @@
 class DWordParameter : public WireParameter
 {
 public:
-    DWordParameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store = nullptr, QString Section = {},
-        QString Key = {});
+    DWordParameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store = nullptr,
+        QString section = {}, QString key = {});
 
-    void Decode(const QByteArray &reply) override;
-    QByteArray Encode() const override;
+    void decode(const QByteArray &reply) override;
+    QByteArray encode() const override;
 
-    quint32 ReadDWord();
-    quint32 GetDWord() const;
-    void WriteDWord(quint32 n) { WriteToDevice(QByteArray::number(n)); }
-    void SetDWord(quint32 n) { SetText(QByteArray::number(n)); }
+    // Two reads, as readWord().
+    quint32 readDWord();
+    quint32 dword() const;
+    void writeDWord(quint32 n) { writeToTerminal(QByteArray::number(n)); }
+    void setDWord(quint32 n) { setValue(QByteArray::number(n)); }
 };

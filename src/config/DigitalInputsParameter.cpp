@@ -3,33 +3,30 @@
 #include "link/Commands.h"
 
 DigitalInputsParameter::DigitalInputsParameter(
-    ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : Parameter(registry, SetCode, GetCode, Store, std::move(Section), std::move(Key))
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : Parameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
 {
-    LoadFromStore();
+    loadFromStore();
 }
 
 namespace {
-using D = DigitalInputsParameter;
-constexpr bool D::*States[D::InputCount] = { &D::DS1, &D::DS2, &D::DS3, &D::DS4 };
-constexpr QString D::*Names[D::InputCount] = { &D::Name1, &D::Name2, &D::Name3, &D::Name4 };
 bool valid(int i)
 {
-    return i >= 0 && i < D::InputCount;
+    return i >= 0 && i < DigitalInputsParameter::InputCount;
 }
 } // namespace
 
 bool DigitalInputsParameter::state(int i) const
 {
-    return valid(i) && this->*States[i];
+    return valid(i) && m_states[static_cast<size_t>(i)];
 }
 
 QString DigitalInputsParameter::name(int i) const
 {
-    return valid(i) ? this->*Names[i] : QString();
+    return valid(i) ? m_names[static_cast<size_t>(i)] : QString();
 }
 
-void DigitalInputsParameter::SaveToStore()
+void DigitalInputsParameter::saveToStore()
 {
     for (int i = 0; i < InputCount; ++i) {
         const QString input = QStringLiteral("_DS%1").arg(i + 1);
@@ -38,41 +35,41 @@ void DigitalInputsParameter::SaveToStore()
     }
 }
 
-void DigitalInputsParameter::LoadFromStore()
+void DigitalInputsParameter::loadFromStore()
 {
     for (int i = 0; i < InputCount; ++i) {
         const QString input = QStringLiteral("_DS%1").arg(i + 1);
-        this->*States[i] = readBool(input);
-        this->*Names[i] = readText(input + QStringLiteral("Name"), QStringLiteral("Датчик %1").arg(i + 1));
+        m_states[static_cast<size_t>(i)] = readBool(input);
+        m_names[static_cast<size_t>(i)] = readText(input + QStringLiteral("Name"), QStringLiteral("Датчик %1").arg(i + 1));
     }
 }
 
-void DigitalInputsParameter::ReadFromDevice()
+void DigitalInputsParameter::readFromTerminal()
 {
-    const QByteArray reply = transact(Commands::readParam(GetCode));
+    const QByteArray reply = transact(Commands::readParam(readCode()));
     if (reply.isEmpty())
         return;
-    StateByte = static_cast<quint8>(reply.at(0));
+    m_stateByte = static_cast<quint8>(reply.at(0));
     for (int i = 0; i < InputCount; ++i)
-        this->*States[i] = StateByte & (1 << i);
+        m_states[static_cast<size_t>(i)] = m_stateByte & (1 << i);
 }
 
-void DigitalInputsParameter::SetState(int i, bool b)
+void DigitalInputsParameter::setState(int i, bool on)
 {
     if (valid(i))
-        this->*States[i] = b;
-    StateByte = 0;
+        m_states[static_cast<size_t>(i)] = on;
+    m_stateByte = 0;
     for (int k = 0; k < InputCount; ++k)
-        StateByte |= state(k) ? (1 << k) : 0;
+        m_stateByte |= state(k) ? (1 << k) : 0;
 }
 
-void DigitalInputsParameter::SetName(int i, const QString &text)
+void DigitalInputsParameter::setName(int i, const QString &text)
 {
     if (valid(i))
-        this->*Names[i] = text;
+        m_names[static_cast<size_t>(i)] = text;
 }
 
-void DigitalInputsParameter::WriteToDevice()
+void DigitalInputsParameter::writeToTerminal()
 {
-    transact(Commands::writeParam(SetCode, QByteArray(1, static_cast<char>(StateByte))));
+    transact(Commands::writeParam(writeCode(), QByteArray(1, static_cast<char>(m_stateByte))));
 }

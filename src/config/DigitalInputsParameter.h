@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 // Four digital input states packed in a byte (bits 0..3), and the names the
 // user gave the inputs. The names live only in the settings file, never in
 // the terminal, so they are kept as Unicode text.
@@ -12,29 +14,28 @@ class DigitalInputsParameter : public Parameter
 public:
     static constexpr int InputCount = 4;
 
-    DigitalInputsParameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store = nullptr,
-        QString Section = {}, QString Key = {});
+    DigitalInputsParameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store = nullptr,
+        QString section = {}, QString key = {});
 
-    void SaveToStore() override;
-    void LoadFromStore() override;
+    // Loading sets the states and names only: the byte follows the states at
+    // the next setState().
+    void saveToStore() override;
+    void loadFromStore() override;
 
-    void ReadFromDevice();
-    void SetState(int i, bool b);
-    void SetName(int i, const QString &text);
+    // One read; no answer keeps the states.
+    void readFromTerminal();
     // Always sent, like the event flags.
-    void WriteToDevice();
+    void writeToTerminal();
 
-    // Input i (0..3) by index, for code that walks the four inputs.
+    // Input i (0..3); any other index reads as off and unnamed and sets nothing.
     bool state(int i) const;
     QString name(int i) const;
+    void setState(int i, bool on);
+    void setName(int i, const QString &text);
+    quint8 stateByte() const { return m_stateByte; }
 
-    bool DS1 = false;
-    bool DS2 = false;
-    bool DS3 = false;
-    bool DS4 = false;
-    quint8 StateByte = 0;
-    QString Name1;
-    QString Name2;
-    QString Name3;
-    QString Name4;
+private:
+    std::array<bool, InputCount> m_states {};
+    std::array<QString, InputCount> m_names;
+    quint8 m_stateByte = 0;
 };

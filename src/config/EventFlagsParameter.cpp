@@ -10,63 +10,63 @@ constexpr quint8 BitValid = 0x80;
 } // namespace
 
 EventFlagsParameter::EventFlagsParameter(
-    ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : Parameter(registry, SetCode, GetCode, Store, std::move(Section), std::move(Key))
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : Parameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
 {
-    LoadFromStore();
+    loadFromStore();
 }
 
-void EventFlagsParameter::SaveToStore()
+void EventFlagsParameter::saveToStore()
 {
-    writeBool(QStringLiteral("_sms"), Sms);
-    writeBool(QStringLiteral("_gprs"), Gprs);
-    writeBool(QStringLiteral("_sms_owner"), SmsOwner);
+    writeBool(QStringLiteral("_sms"), m_sms);
+    writeBool(QStringLiteral("_gprs"), m_gprs);
+    writeBool(QStringLiteral("_sms_owner"), m_smsOwner);
 }
 
-void EventFlagsParameter::LoadFromStore()
+void EventFlagsParameter::loadFromStore()
 {
-    Sms = readBool(QStringLiteral("_sms"));
-    Gprs = readBool(QStringLiteral("_gprs"));
-    SmsOwner = readBool(QStringLiteral("_sms_owner"));
+    m_sms = readBool(QStringLiteral("_sms"));
+    m_gprs = readBool(QStringLiteral("_gprs"));
+    m_smsOwner = readBool(QStringLiteral("_sms_owner"));
 }
 
-void EventFlagsParameter::ReadFromDevice()
+void EventFlagsParameter::readFromTerminal()
 {
-    const QByteArray reply = transact(Commands::readParam(GetCode));
+    const QByteArray reply = transact(Commands::readParam(readCode()));
     if (reply.isEmpty())
         return;
-    FlagsByte = static_cast<quint8>(reply.at(0));
-    const bool valid = FlagsByte & BitValid;
-    Sms = valid && (FlagsByte & BitSms);
-    Gprs = valid && (FlagsByte & BitGprs);
-    SmsOwner = valid && (FlagsByte & BitSmsOwner);
+    m_flagsByte = static_cast<quint8>(reply.at(0));
+    const bool valid = m_flagsByte & BitValid;
+    m_sms = valid && (m_flagsByte & BitSms);
+    m_gprs = valid && (m_flagsByte & BitGprs);
+    m_smsOwner = valid && (m_flagsByte & BitSmsOwner);
 }
 
-void EventFlagsParameter::SetSms(bool b)
+void EventFlagsParameter::setSms(bool on)
 {
-    Sms = b;
-    UpdateFlagsByte();
+    m_sms = on;
+    updateFlagsByte();
 }
 
-void EventFlagsParameter::SetGprs(bool b)
+void EventFlagsParameter::setGprs(bool on)
 {
-    Gprs = b;
-    UpdateFlagsByte();
+    m_gprs = on;
+    updateFlagsByte();
 }
 
-void EventFlagsParameter::SetSmsOwner(bool b)
+void EventFlagsParameter::setSmsOwner(bool on)
 {
-    SmsOwner = b;
-    UpdateFlagsByte();
+    m_smsOwner = on;
+    updateFlagsByte();
 }
 
-void EventFlagsParameter::UpdateFlagsByte()
+void EventFlagsParameter::updateFlagsByte()
 {
-    FlagsByte
-        = (Sms || Gprs || SmsOwner ? BitValid : 0) | (Sms ? BitSms : 0) | (Gprs ? BitGprs : 0) | (SmsOwner ? BitSmsOwner : 0);
+    m_flagsByte = (m_sms || m_gprs || m_smsOwner ? BitValid : 0) | (m_sms ? BitSms : 0) | (m_gprs ? BitGprs : 0)
+        | (m_smsOwner ? BitSmsOwner : 0);
 }
 
-void EventFlagsParameter::WriteToDevice()
+void EventFlagsParameter::writeToTerminal()
 {
-    transact(Commands::writeParam(SetCode, QByteArray(1, static_cast<char>(FlagsByte))));
+    transact(Commands::writeParam(writeCode(), QByteArray(1, static_cast<char>(m_flagsByte))));
 }

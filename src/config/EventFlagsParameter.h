@@ -7,22 +7,31 @@
 class EventFlagsParameter : public Parameter
 {
 public:
-    EventFlagsParameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store = nullptr, QString Section = {},
-        QString Key = {});
+    EventFlagsParameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store = nullptr,
+        QString section = {}, QString key = {});
 
-    void SaveToStore() override;
-    void LoadFromStore() override;
+    // Loading sets the flags only: the byte follows them at the next setter.
+    void saveToStore() override;
+    void loadFromStore() override;
 
-    void ReadFromDevice();
-    void SetSms(bool b);
-    void SetGprs(bool b);
-    void SetSmsOwner(bool b);
-    void UpdateFlagsByte();
+    // One read; no answer keeps the flags.
+    void readFromTerminal();
     // Always sent: the terminal keeps no "unchanged" state for flags.
-    void WriteToDevice();
+    void writeToTerminal();
 
-    bool Sms = false;
-    bool Gprs = false;
-    bool SmsOwner = false;
-    quint8 FlagsByte = 0;
+    bool sms() const { return m_sms; }
+    bool gprs() const { return m_gprs; }
+    bool smsOwner() const { return m_smsOwner; }
+    quint8 flagsByte() const { return m_flagsByte; }
+    void setSms(bool on);
+    void setGprs(bool on);
+    void setSmsOwner(bool on);
+
+private:
+    void updateFlagsByte();
+
+    bool m_sms = false;
+    bool m_gprs = false;
+    bool m_smsOwner = false;
+    quint8 m_flagsByte = 0;
 };

@@ -9,67 +9,67 @@
 #include <cstring>
 
 FloatParameter::FloatParameter(
-    ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : WireParameter(registry, SetCode, GetCode, Store, std::move(Section), std::move(Key))
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : WireParameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
 {
-    LoadFromStore();
+    loadFromStore();
 }
 
-QString FloatParameter::FormatFloat(float x)
+QString FloatParameter::formatFloat(float x)
 {
     if (!std::isfinite(x))
         return QStringLiteral("0");
     return QString::number(static_cast<double>(x), 'g', 15);
 }
 
-void FloatParameter::SaveToStore()
+void FloatParameter::saveToStore()
 {
-    writeText({}, FormatFloat(FloatValue));
+    writeText({}, formatFloat(m_float));
 }
 
-void FloatParameter::LoadFromStore()
+void FloatParameter::loadFromStore()
 {
-    Synced = false;
+    setSynced(false);
     bool ok = false;
     const float x = readText({}, QStringLiteral("0")).trimmed().toFloat(&ok);
-    FloatValue = ok && std::isfinite(x) ? x : 0.0f;
+    m_float = ok && std::isfinite(x) ? x : 0.0f;
 }
 
-void FloatParameter::Decode(const QByteArray &reply)
+void FloatParameter::decode(const QByteArray &reply)
 {
-    FloatValue = 0.0f;
+    m_float = 0.0f;
     if (reply.size() >= 4) {
         const quint32 bits = qFromLittleEndian<quint32>(reply.constData());
-        std::memcpy(&FloatValue, &bits, sizeof FloatValue);
+        std::memcpy(&m_float, &bits, sizeof m_float);
     }
-    if (!std::isfinite(FloatValue)) {
+    if (!std::isfinite(m_float)) {
         // No cell can show it and no write could send it back meaningfully.
-        qCWarning(lcConfig) << "parameter" << GetCode << "read a value that is not a number; taken as 0";
-        FloatValue = 0.0f;
+        qCWarning(lcConfig) << "parameter" << readCode() << "read a value that is not a number; taken as 0";
+        m_float = 0.0f;
     }
-    Value = FormatFloat(FloatValue).toLatin1();
+    setValue(formatFloat(m_float).toLatin1());
 }
 
-QByteArray FloatParameter::Encode() const
+QByteArray FloatParameter::encode() const
 {
     quint32 bits = 0;
-    std::memcpy(&bits, &FloatValue, sizeof bits);
+    std::memcpy(&bits, &m_float, sizeof bits);
     QByteArray payload(4, '\0');
     qToLittleEndian(bits, payload.data());
-    return Commands::writeParam(SetCode, payload);
+    return Commands::writeParam(writeCode(), payload);
 }
 
-float FloatParameter::ReadFloat()
+float FloatParameter::readFloat()
 {
-    Synced = true;
-    Decode(transact(BuildReadRequest()));
-    return FloatValue;
+    setSynced(true);
+    decode(transact(readRequest()));
+    return m_float;
 }
 
-void FloatParameter::WriteFloat(float x)
+void FloatParameter::writeFloat(float x)
 {
-    if (x == FloatValue && Synced)
+    if (x == m_float && isSynced())
         return;
-    FloatValue = x;
-    transact(Encode());
+    m_float = x;
+    transact(encode());
 }

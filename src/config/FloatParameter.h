@@ -2,27 +2,30 @@
 
 #include "WireParameter.h"
 
-// A 32-bit IEEE-754 float. FloatValue is what travels and what is stored;
-// Value is only its text after a read.
+// A 32-bit IEEE-754 float. The float is what travels and what is stored;
+// value() is only its text after a read.
 class FloatParameter : public WireParameter
 {
 public:
-    FloatParameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store = nullptr, QString Section = {},
-        QString Key = {});
+    FloatParameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store = nullptr,
+        QString section = {}, QString key = {});
 
-    void SaveToStore() override;
-    void LoadFromStore() override;
-    void Decode(const QByteArray &reply) override;
-    QByteArray Encode() const override;
+    void saveToStore() override;
+    void loadFromStore() override;
+    void decode(const QByteArray &reply) override;
+    QByteArray encode() const override;
 
-    float ReadFloat();
-    float GetFloat() const { return FloatValue; }
-    void WriteFloat(float x);
-    void SetFloat(float x) { FloatValue = x; }
+    // One read.
+    float readFloat();
+    float floatValue() const { return m_float; }
+    // Sent unless read and unchanged, as writeToTerminal().
+    void writeFloat(float x);
+    void setFloatValue(float x) { m_float = x; }
 
     // Decimal text with "." and up to 15 significant digits (55.123f gives
     // 55.1230010986328), as the settings file keeps it.
-    static QString FormatFloat(float x);
+    static QString formatFloat(float x);
 
-    float FloatValue = 0.0f;
+private:
+    float m_float = 0.0f;
 };

@@ -1,6 +1,6 @@
 #include "IdentityText.h"
 
-QString DecodeCCID(const QString &text)
+QString decodeCcid(const QString &text)
 {
     constexpr int Swapped = 20;
     if (text.size() < Swapped)
@@ -15,7 +15,7 @@ QString DecodeCCID(const QString &text)
     return digits;
 }
 
-QString ConvertSerialNumber(SerialDirection direction, const QString &text)
+QString convertSerialNumber(SerialDirection direction, const QString &text)
 {
     if (direction == SerialDirection::ToTerminal) {
         QString out = text;

@@ -1,6 +1,6 @@
 #include "IntervalParameter.h"
 
-#include "ParamError.h"
+#include "ParameterError.h"
 #include "Win1251.h"
 #include "link/Commands.h"
 
@@ -8,23 +8,23 @@
 #include <QtEndian>
 
 IntervalParameter::IntervalParameter(
-    ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : WireParameter(registry, SetCode, GetCode, Store, std::move(Section), std::move(Key))
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : WireParameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
 {
-    LoadFromStore();
+    loadFromStore();
 }
 
-void IntervalParameter::Decode(const QByteArray &reply)
+void IntervalParameter::decode(const QByteArray &reply)
 {
-    Value = BytesToTimerText(reply);
+    setValue(bytesToIntervalText(reply));
 }
 
-QByteArray IntervalParameter::Encode() const
+QByteArray IntervalParameter::encode() const
 {
-    return Commands::writeParam(SetCode, TimerTextToBytes(Value));
+    return Commands::writeParam(writeCode(), intervalTextToBytes(value()));
 }
 
-QByteArray IntervalParameter::BytesToTimerText(const QByteArray &bytes)
+QByteArray IntervalParameter::bytesToIntervalText(const QByteArray &bytes)
 {
     // The terminal marks an unset interval with FF FF in the first two bytes.
     if (bytes.size() < 4 || (static_cast<quint8>(bytes.at(0)) == 0xFF && static_cast<quint8>(bytes.at(1)) == 0xFF))
@@ -42,7 +42,7 @@ QByteArray IntervalParameter::BytesToTimerText(const QByteArray &bytes)
     return text;
 }
 
-QByteArray IntervalParameter::TimerTextToBytes(const QByteArray &text)
+QByteArray IntervalParameter::intervalTextToBytes(const QByteArray &text)
 {
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     static const quint32 unit[] = { 86400, 3600, 60, 1 };
@@ -53,11 +53,12 @@ QByteArray IntervalParameter::TimerTextToBytes(const QByteArray &text)
     for (auto it = digits.globalMatch(latin); it.hasNext(); ++index) {
         const QString run = it.next().captured();
         if (index == 4)
-            throw ParamError(QStringLiteral("интервал «%1»: больше четырёх чисел").arg(Win1251::decode(text)));
+            throw ParameterError(QStringLiteral("интервал «%1»: больше четырёх чисел").arg(Win1251::decode(text)));
         bool ok = run.size() <= 3;
         const uint n = ok ? run.toUInt(&ok) : 0;
         if (!ok || n > MaxPart)
-            throw ParamError(QStringLiteral("интервал «%1»: число %2 больше %3").arg(Win1251::decode(text), run).arg(MaxPart));
+            throw ParameterError(
+                QStringLiteral("интервал «%1»: число %2 больше %3").arg(Win1251::decode(text), run).arg(MaxPart));
         seconds += n * unit[index];
     }
     QByteArray bytes(4, '\0');

@@ -8,13 +8,13 @@ class IntervalParameter : public WireParameter
 public:
     static constexpr int MaxPart = 255;
 
-    IntervalParameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store = nullptr, QString Section = {},
-        QString Key = {});
+    IntervalParameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store = nullptr,
+        QString section = {}, QString key = {});
 
-    void Decode(const QByteArray &reply) override;
-    QByteArray Encode() const override;
+    void decode(const QByteArray &reply) override;
+    QByteArray encode() const override;
 
-    static QByteArray BytesToTimerText(const QByteArray &bytes);
-    // Raises ParamError for a part above 255 or more than four parts.
-    static QByteArray TimerTextToBytes(const QByteArray &text);
+    static QByteArray bytesToIntervalText(const QByteArray &bytes);
+    // Raises ParameterError for a part above 255 or more than four parts.
+    static QByteArray intervalTextToBytes(const QByteArray &text);
 };

@@ -8,9 +8,9 @@ class IpAddressParameter : public TextParameter
 public:
     using TextParameter::TextParameter;
 
-    void Decode(const QByteArray &reply) override;
-    QByteArray Encode() const override;
+    void decode(const QByteArray &reply) override;
+    QByteArray encode() const override;
 
-    // Raises ParamError for a part that is not a number 0..255 or a fifth part.
-    static QByteArray DottedQuadToBytes(const QByteArray &text);
+    // Raises ParameterError for a part that is not a number 0..255 or a fifth part.
+    static QByteArray dottedQuadToBytes(const QByteArray &text);
 };

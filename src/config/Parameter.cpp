@@ -1,38 +1,44 @@
 #include "Parameter.h"
 
 #include "ConfigLog.h"
-#include "ParamError.h"
-#include "ParamRegistry.h"
+#include "ParameterError.h"
+#include "ParameterRegistry.h"
 #include "Win1251.h"
 #include "settings/XmlStore.h"
 
 Q_LOGGING_CATEGORY(lcConfig, "taviron.config", QtWarningMsg)
 
-Parameter::Parameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : Store(Store)
-    , Section(std::move(Section))
-    , Key(std::move(Key))
-    , SetCode(SetCode)
-    , GetCode(GetCode)
-    , m_registry(registry)
+Parameter::Parameter(
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : m_registry(registry)
+    , m_store(store)
+    , m_section(std::move(section))
+    , m_key(std::move(key))
+    , m_writeCode(writeCode)
+    , m_readCode(readCode)
 {
-    m_registry.ParamList.append(this);
+    m_registry.m_parameters.append(this);
+}
+
+Parameter::~Parameter()
+{
+    m_registry.m_parameters.removeOne(this);
 }
 
 bool Parameter::hasStoreKey() const
 {
-    return Store && !Section.isEmpty() && !Key.isEmpty();
+    return m_store && !m_section.isEmpty() && !m_key.isEmpty();
 }
 
 QString Parameter::readText(const QString &suffix, const QString &def) const
 {
-    return hasStoreKey() ? Store->readString(Section, Key + suffix, def) : def;
+    return hasStoreKey() ? m_store->readString(m_section, m_key + suffix, def) : def;
 }
 
 void Parameter::writeText(const QString &suffix, const QString &value) const
 {
     if (hasStoreKey())
-        Store->writeString(Section, Key + suffix, value);
+        m_store->writeString(m_section, m_key + suffix, value);
 }
 
 bool Parameter::readBool(const QString &suffix) const
@@ -50,23 +56,23 @@ QByteArray Parameter::transact(const QByteArray &request) const
     return m_registry.transact(request);
 }
 
-void Parameter::LoadFromStore()
+void Parameter::loadFromStore()
 {
-    Synced = false;
+    m_synced = false;
     if (!hasStoreKey())
         return;
     const QString text = readText({}, {});
     try {
-        Value = Win1251::encode(text);
-    } catch (const ParamError &e) {
+        m_value = Win1251::encode(text);
+    } catch (const ParameterError &e) {
         // A hand-edited file may hold what the terminal cannot: better an empty
         // value than one that would be sent damaged.
-        qCWarning(lcConfig) << "settings key" << Key << "ignored:" << e.text();
-        Value.clear();
+        qCWarning(lcConfig) << "settings key" << m_key << "ignored:" << e.text();
+        m_value.clear();
     }
 }
 
-void Parameter::SaveToStore()
+void Parameter::saveToStore()
 {
-    writeText({}, Win1251::decode(Value));
+    writeText({}, Win1251::decode(m_value));
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class ParamRegistry;
+class ParameterRegistry;
 class XmlStore;
 
 // The root of the parameter classes: the two command codes, the value as
@@ -12,26 +12,31 @@ class XmlStore;
 class Parameter
 {
 public:
-    Parameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key);
-    virtual ~Parameter() = default;
+    Parameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key);
+    virtual ~Parameter();
     Parameter(const Parameter &) = delete;
     Parameter &operator=(const Parameter &) = delete;
 
-    virtual void SaveToStore();
-    virtual void LoadFromStore();
+    virtual void saveToStore();
+    // Also forgets that the value was read from the terminal.
+    virtual void loadFromStore();
 
-    bool Synced = false;
-    QByteArray Value;
-    XmlStore *Store;
-    QString Section;
-    QString Key;
-    quint8 SetCode;
-    quint8 GetCode;
+    quint8 writeCode() const { return m_writeCode; } // 0: never written
+    quint8 readCode() const { return m_readCode; }
+    XmlStore *store() const { return m_store; }
+    QString section() const { return m_section; }
+    QString key() const { return m_key; }
+
+    QByteArray value() const { return m_value; }
+    void setValue(const QByteArray &value) { m_value = value; }
+    // True once the value was read from the terminal, until the next load.
+    bool isSynced() const { return m_synced; }
 
 protected:
+    void setSynced(bool synced) { m_synced = synced; }
     // True when the object has somewhere to keep its values.
     bool hasStoreKey() const;
-    // Text and boolean values under Key + suffix, converted at the file boundary.
+    // Text and boolean values under the key + suffix, converted at the file boundary.
     QString readText(const QString &suffix, const QString &def) const;
     void writeText(const QString &suffix, const QString &value) const;
     bool readBool(const QString &suffix) const;
@@ -39,5 +44,12 @@ protected:
     QByteArray transact(const QByteArray &request) const;
 
 private:
-    ParamRegistry &m_registry;
+    ParameterRegistry &m_registry;
+    XmlStore *m_store;
+    QString m_section;
+    QString m_key;
+    quint8 m_writeCode;
+    quint8 m_readCode;
+    QByteArray m_value;
+    bool m_synced = false;
 };

@@ -13,12 +13,12 @@ class ParamsFile
 public:
     // Reads the file anew into every object (which forgets that it was read
     // from the terminal), then shows the values in the cells.
-    static ConfigResult LoadParams(TerminalParams &params, ConfigCells &cells);
+    static ConfigResult load(TerminalParams &params, ConfigCells &cells);
     // Takes the cells into the objects, then writes all of them to the file.
     // A cell that cannot be taken stops before the file is touched.
-    static ConfigResult SaveParams(TerminalParams &params, ConfigCells &cells);
+    static ConfigResult save(TerminalParams &params, ConfigCells &cells);
 
-    static void ParamsToGrid(const TerminalParams &params, ConfigCells &cells);
-    // Raises ParamError for a cell that cannot become its parameter's value.
-    static void GridToParams(TerminalParams &params, ConfigCells &cells);
+    static void copyToCells(const TerminalParams &params, ConfigCells &cells);
+    // Raises ParameterError for a cell that cannot become its parameter's value.
+    static void copyFromCells(TerminalParams &params, ConfigCells &cells);
 };

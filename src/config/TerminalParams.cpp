@@ -39,9 +39,8 @@ template <class T> T TerminalParams::unstored(const char *name)
 }
 
 TerminalParams::TerminalParams(XmlStore *store, TransactFn transact)
-    : ParamRegistry(std::move(transact))
+    : ParameterRegistry(std::move(transact))
     , m_store(opened(store))
-    , ParamCount(static_cast<int>(ParamList.size()))
 {
     if (m_store)
         m_store->close();

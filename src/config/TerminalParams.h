@@ -6,15 +6,16 @@
 #include "FloatParameter.h"
 #include "IntervalParameter.h"
 #include "IpAddressParameter.h"
-#include "ParamRegistry.h"
+#include "ParameterRegistry.h"
 #include "TextParameter.h"
 #include "WordParameter.h"
 
 // The terminal's 40 parameter objects, created in this order (the order of
-// ParamList, of the settings file and of the progress count). Codes come from
-// the command catalogue; objects 1-33 keep their value in the section "Params"
-// of the store, the identity values and the two check-only objects do not.
-class TerminalParams : public ParamRegistry
+// parameters(), of the settings file and of the progress count). Codes come
+// from the command catalogue; objects 1-33 keep their value in the section
+// "Params" of the store under their catalogue name, the identity values and
+// the two check-only objects do not.
+class TerminalParams : public ParameterRegistry
 {
 public:
     // Each object loads its stored value while it is created; the store is
@@ -28,50 +29,49 @@ public:
 private:
     XmlStore *m_store; // first: every object below reads it while it is built
 
+    // name: the catalogue entry, which is also the settings key.
     template <class T> T stored(const char *name);
     template <class T> T unstored(const char *name);
 
 public:
-    TextParameter ProgrammVersion = stored<TextParameter>("ProgrammVersion");
-    TextParameter BasePhone = stored<TextParameter>("BasePhone");
-    TextParameter BasePassword = stored<TextParameter>("BasePassword");
-    TextParameter OwnerPhone = stored<TextParameter>("OwnerPhone");
-    TextParameter OwnerPassword = stored<TextParameter>("OwnerPassword");
-    TextParameter DialingPhone = stored<TextParameter>("DialingPhone");
-    IpAddressParameter IPAddr = stored<IpAddressParameter>("IPAddr");
-    WordParameter IPPort = stored<WordParameter>("IPPort");
-    TextParameter APN = stored<TextParameter>("APN");
-    TextParameter APN_Login = stored<TextParameter>("APN_Login");
-    TextParameter APN_Password = stored<TextParameter>("APN_Password");
-    IntervalParameter Timer = stored<IntervalParameter>("Timer");
-    DWordParameter Distance = stored<DWordParameter>("Distance");
-    FloatParameter PerimeterLatitude = stored<FloatParameter>("PerimeterLatitude");
-    FloatParameter PerimeterLongitude = stored<FloatParameter>("PerimeterLongitude");
-    WordParameter PerimeterRadius = stored<WordParameter>("PerimeterRadius");
-    WordParameter Speed = stored<WordParameter>("Speed");
-    WordParameter VoltageMIN = stored<WordParameter>("VoltageMIN");
-    WordParameter VoltageMAX = stored<WordParameter>("VoltageMAX");
-    IntervalParameter ParkingTime = stored<IntervalParameter>("ParkingTime");
-    EventFlagsParameter ActivationProp = stored<EventFlagsParameter>("ActivationProp");
-    EventFlagsParameter ReloadProp = stored<EventFlagsParameter>("ReloadProp");
-    EventFlagsParameter TimerProp = stored<EventFlagsParameter>("TimerProp");
-    EventFlagsParameter DistanceProp = stored<EventFlagsParameter>("DistanceProp");
-    EventFlagsParameter VoltageMaxProp = stored<EventFlagsParameter>("VoltageMaxProp");
-    EventFlagsParameter VoltageMinProp = stored<EventFlagsParameter>("VoltageMinProp");
-    EventFlagsParameter SpeedProp = stored<EventFlagsParameter>("SpeedProp");
-    EventFlagsParameter PerimetrINProp = stored<EventFlagsParameter>("PerimetrINProp");
-    EventFlagsParameter PerimetrOUTProp = stored<EventFlagsParameter>("PerimetrOUTProp");
-    EventFlagsParameter ParkingProp = stored<EventFlagsParameter>("ParkingProp");
-    EventFlagsParameter AlarmProp = stored<EventFlagsParameter>("AlarmProp");
-    EventFlagsParameter DSensorsProp = stored<EventFlagsParameter>("DSensorsProp");
-    DigitalInputsParameter DSensor = stored<DigitalInputsParameter>("DSensor");
-    DigitalInputsParameter InputsState = unstored<DigitalInputsParameter>("InputsState");
-    TextParameter SIMCCID = unstored<TextParameter>("SIMCCID");
-    TextParameter IMEI = unstored<TextParameter>("IMEI");
-    FloatParameter ADCFactor = unstored<FloatParameter>("ADCFactor");
-    TextParameter SerialNumber = unstored<TextParameter>("SerialNumber");
-    TextParameter FirmwareVersion = unstored<TextParameter>("FirmwareVersion");
-    WordParameter ADCValue = unstored<WordParameter>("ADCValue");
-
-    const int ParamCount;
+    TextParameter hardwareVersion = stored<TextParameter>("ProgrammVersion");
+    TextParameter basePhone = stored<TextParameter>("BasePhone");
+    TextParameter basePassword = stored<TextParameter>("BasePassword");
+    TextParameter ownerPhone = stored<TextParameter>("OwnerPhone");
+    TextParameter ownerPassword = stored<TextParameter>("OwnerPassword");
+    TextParameter dialingPhone = stored<TextParameter>("DialingPhone");
+    IpAddressParameter ipAddress = stored<IpAddressParameter>("IPAddr");
+    WordParameter ipPort = stored<WordParameter>("IPPort");
+    TextParameter apn = stored<TextParameter>("APN");
+    TextParameter apnLogin = stored<TextParameter>("APN_Login");
+    TextParameter apnPassword = stored<TextParameter>("APN_Password");
+    IntervalParameter timerInterval = stored<IntervalParameter>("Timer");
+    DWordParameter distance = stored<DWordParameter>("Distance");
+    FloatParameter perimeterLatitude = stored<FloatParameter>("PerimeterLatitude");
+    FloatParameter perimeterLongitude = stored<FloatParameter>("PerimeterLongitude");
+    WordParameter perimeterRadius = stored<WordParameter>("PerimeterRadius");
+    WordParameter speed = stored<WordParameter>("Speed");
+    WordParameter voltageMin = stored<WordParameter>("VoltageMIN");
+    WordParameter voltageMax = stored<WordParameter>("VoltageMAX");
+    IntervalParameter parkingTime = stored<IntervalParameter>("ParkingTime");
+    EventFlagsParameter activationFlags = stored<EventFlagsParameter>("ActivationProp");
+    EventFlagsParameter reloadFlags = stored<EventFlagsParameter>("ReloadProp");
+    EventFlagsParameter timerFlags = stored<EventFlagsParameter>("TimerProp");
+    EventFlagsParameter distanceFlags = stored<EventFlagsParameter>("DistanceProp");
+    EventFlagsParameter voltageMaxFlags = stored<EventFlagsParameter>("VoltageMaxProp");
+    EventFlagsParameter voltageMinFlags = stored<EventFlagsParameter>("VoltageMinProp");
+    EventFlagsParameter speedFlags = stored<EventFlagsParameter>("SpeedProp");
+    EventFlagsParameter perimeterInFlags = stored<EventFlagsParameter>("PerimetrINProp");
+    EventFlagsParameter perimeterOutFlags = stored<EventFlagsParameter>("PerimetrOUTProp");
+    EventFlagsParameter parkingFlags = stored<EventFlagsParameter>("ParkingProp");
+    EventFlagsParameter alarmFlags = stored<EventFlagsParameter>("AlarmProp");
+    EventFlagsParameter digitalInputsFlags = stored<EventFlagsParameter>("DSensorsProp");
+    DigitalInputsParameter digitalInputs = stored<DigitalInputsParameter>("DSensor");
+    DigitalInputsParameter inputsState = unstored<DigitalInputsParameter>("InputsState");
+    TextParameter simCcid = unstored<TextParameter>("SIMCCID");
+    TextParameter imei = unstored<TextParameter>("IMEI");
+    FloatParameter adcFactor = unstored<FloatParameter>("ADCFactor");
+    TextParameter serialNumber = unstored<TextParameter>("SerialNumber");
+    TextParameter firmwareVersion = unstored<TextParameter>("FirmwareVersion");
+    WordParameter adcValue = unstored<WordParameter>("ADCValue");
 };

@@ -1,30 +1,31 @@
 #include "TextParameter.h"
 
-#include "ParamError.h"
+#include "ParameterError.h"
 #include "link/Commands.h"
 
 TextParameter::TextParameter(
-    ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : WireParameter(registry, SetCode, GetCode, Store, std::move(Section), std::move(Key))
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : WireParameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
 {
     // Loaded here rather than in WireParameter: a base constructor cannot reach the
     // loading of the class being built.
-    LoadFromStore();
+    loadFromStore();
 }
 
-void TextParameter::Decode(const QByteArray &reply)
+void TextParameter::decode(const QByteArray &reply)
 {
-    Value = reply;
+    setValue(reply);
 }
 
-QByteArray TextParameter::Encode() const
+QByteArray TextParameter::encode() const
 {
-    if (Value.size() > MaxLength)
-        throw ParamError(QStringLiteral("текст длиной %1 байт, допустимо не более %2").arg(Value.size()).arg(MaxLength));
-    return Commands::writeParam(SetCode, Value);
+    const QByteArray text = value();
+    if (text.size() > MaxLength)
+        throw ParameterError(QStringLiteral("текст длиной %1 байт, допустимо не более %2").arg(text.size()).arg(MaxLength));
+    return Commands::writeParam(writeCode(), text);
 }
 
-QByteArray TextParameter::BytesToDottedQuad(const QByteArray &bytes)
+QByteArray TextParameter::bytesToDottedQuad(const QByteArray &bytes)
 {
     if (bytes.size() != 4)
         return {};

@@ -8,11 +8,11 @@ class TextParameter : public WireParameter
 public:
     static constexpr int MaxLength = 255; // one length byte on the wire
 
-    TextParameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store = nullptr, QString Section = {},
-        QString Key = {});
+    TextParameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store = nullptr, QString section = {},
+        QString key = {});
 
-    void Decode(const QByteArray &reply) override;
-    QByteArray Encode() const override;
+    void decode(const QByteArray &reply) override;
+    QByteArray encode() const override;
 
-    static QByteArray BytesToDottedQuad(const QByteArray &bytes);
+    static QByteArray bytesToDottedQuad(const QByteArray &bytes);
 };

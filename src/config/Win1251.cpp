@@ -1,6 +1,6 @@
 #include "Win1251.h"
 
-#include "ParamError.h"
+#include "ParameterError.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -25,7 +25,7 @@ QByteArray encode(const QString &text)
         const QByteArray b = encoder.encode(ch);
         // ICU may substitute instead of failing: the round trip tells for sure.
         if (encoder.hasError() || b.size() != 1 || decode(b) != ch)
-            throw ParamError(QStringLiteral("символ «%1» нельзя передать в терминал (кодировка Windows-1251)").arg(ch));
+            throw ParameterError(QStringLiteral("символ «%1» нельзя передать в терминал (кодировка Windows-1251)").arg(ch));
         out.append(b);
         i += n - 1;
     }

@@ -10,7 +10,7 @@
 namespace Win1251 {
 
 QString decode(const QByteArray &bytes);
-// Raises ParamError naming the first character Windows-1251 cannot hold:
+// Raises ParameterError naming the first character Windows-1251 cannot hold:
 // such a text is refused, never sent with "?" in its place.
 QByteArray encode(const QString &text);
 

@@ -1,62 +1,62 @@
 #include "WireParameter.h"
 
-#include "ParamError.h"
+#include "ParameterError.h"
 #include "Win1251.h"
 #include "link/Commands.h"
 
-QByteArray WireParameter::BuildReadRequest() const
+QByteArray WireParameter::readRequest() const
 {
-    return Commands::readParam(GetCode);
+    return Commands::readParam(readCode());
 }
 
-QByteArray WireParameter::ReadFromDevice()
+QByteArray WireParameter::readFromTerminal()
 {
-    Synced = true;
-    Decode(transact(BuildReadRequest()));
-    return Value;
+    setSynced(true);
+    decode(transact(readRequest()));
+    return value();
 }
 
-void WireParameter::WriteToDevice(const QByteArray &text)
+void WireParameter::writeToTerminal(const QByteArray &newValue)
 {
-    if (text == Value && Synced)
+    if (newValue == value() && isSynced())
         return;
-    const QByteArray previous = Value;
-    Value = text;
+    const QByteArray previous = value();
+    setValue(newValue);
     QByteArray request;
     try {
-        request = Encode();
-    } catch (const ParamError &) {
-        Value = previous;
+        request = encode();
+    } catch (const ParameterError &) {
+        setValue(previous);
         throw;
     }
     transact(request);
 }
 
-quint16 WireParameter::ReadWord()
+quint16 WireParameter::readWord()
 {
-    ReadFromDevice();
-    if (ReadFromDevice().trimmed().isEmpty())
-        Value = "0";
-    return GetWord();
+    readFromTerminal();
+    if (readFromTerminal().trimmed().isEmpty())
+        setValue("0");
+    return word();
 }
 
-quint16 WireParameter::GetWord() const
+quint16 WireParameter::word() const
 {
     // Only a number that fits is a word; anything else reads as 0 rather than
     // a wrapped value.
     bool ok = false;
-    const uint n = Value.trimmed().toUInt(&ok);
+    const uint n = value().trimmed().toUInt(&ok);
     return ok && n <= 0xFFFF ? static_cast<quint16>(n) : 0;
 }
 
 quint64 WireParameter::valueAsNumber(quint64 max) const
 {
-    const QByteArray text = Value.trimmed();
+    const QByteArray text = value().trimmed();
     if (text.isEmpty())
         return 0;
     bool ok = false;
     const qulonglong n = text.toULongLong(&ok);
     if (!ok || n > max)
-        throw ParamError(QStringLiteral("«%1» не число от 0 до %2").arg(Win1251::decode(Value)).arg(max));
+        throw ParameterError(QStringLiteral("«%1» не число от 0 до %2").arg(Win1251::decode(value())).arg(max));
     return n;
 }

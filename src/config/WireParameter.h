@@ -9,22 +9,24 @@ public:
     using Parameter::Parameter;
 
     // Sets the value from the payload of a read reply (empty: no answer).
-    virtual void Decode(const QByteArray &reply) = 0;
-    // The complete write request; raises ParamError for a value that does not fit.
-    virtual QByteArray Encode() const = 0;
+    virtual void decode(const QByteArray &reply) = 0;
+    // The complete write request; raises ParameterError for a value that does not fit.
+    virtual QByteArray encode() const = 0;
 
-    QByteArray BuildReadRequest() const;
-    QByteArray ReadFromDevice();
-    QByteArray GetText() const { return Value; }
-    void SetText(const QByteArray &text) { Value = text; }
+    QByteArray readRequest() const;
+    // One read; the value afterwards (the class's empty-reply value when the
+    // terminal did not answer).
+    QByteArray readFromTerminal();
     // Sends only a changed value, or any value not read from the terminal since
-    // the last load. A value that cannot be encoded raises ParamError and is
+    // the last load. A value that cannot be encoded raises ParameterError and is
     // neither sent nor kept.
-    void WriteToDevice(const QByteArray &text);
-    quint16 ReadWord();
-    quint16 GetWord() const;
+    void writeToTerminal(const QByteArray &newValue);
+    // Two reads, the second one counting; no answer reads as 0.
+    quint16 readWord();
+    // The value as a 16-bit number, without traffic.
+    quint16 word() const;
 
 protected:
-    // Value as a whole number within [0, max]; raises ParamError otherwise.
+    // The value as a whole number within [0, max]; raises ParameterError otherwise.
     quint64 valueAsNumber(quint64 max) const;
 };

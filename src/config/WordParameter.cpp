@@ -5,20 +5,20 @@
 #include <QtEndian>
 
 WordParameter::WordParameter(
-    ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store, QString Section, QString Key)
-    : WireParameter(registry, SetCode, GetCode, Store, std::move(Section), std::move(Key))
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : WireParameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
 {
-    LoadFromStore();
+    loadFromStore();
 }
 
-void WordParameter::Decode(const QByteArray &reply)
+void WordParameter::decode(const QByteArray &reply)
 {
-    Value = reply.size() >= 2 ? QByteArray::number(qFromLittleEndian<quint16>(reply.constData())) : QByteArray("0");
+    setValue(reply.size() >= 2 ? QByteArray::number(qFromLittleEndian<quint16>(reply.constData())) : QByteArray("0"));
 }
 
-QByteArray WordParameter::Encode() const
+QByteArray WordParameter::encode() const
 {
     QByteArray payload(2, '\0');
     qToLittleEndian(static_cast<quint16>(valueAsNumber(0xFFFF)), payload.data());
-    return Commands::writeParam(SetCode, payload);
+    return Commands::writeParam(writeCode(), payload);
 }

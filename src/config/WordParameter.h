@@ -6,12 +6,12 @@
 class WordParameter : public WireParameter
 {
 public:
-    WordParameter(ParamRegistry &registry, quint8 SetCode, quint8 GetCode, XmlStore *Store = nullptr, QString Section = {},
-        QString Key = {});
+    WordParameter(ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store = nullptr, QString section = {},
+        QString key = {});
 
-    void Decode(const QByteArray &reply) override;
-    QByteArray Encode() const override;
+    void decode(const QByteArray &reply) override;
+    QByteArray encode() const override;
 
-    void WriteWord(quint16 n) { WriteToDevice(QByteArray::number(n)); }
-    void SetWord(quint16 n) { SetText(QByteArray::number(n)); }
+    void writeWord(quint16 n) { writeToTerminal(QByteArray::number(n)); }
+    void setWord(quint16 n) { setValue(QByteArray::number(n)); }
 };

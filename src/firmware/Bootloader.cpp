@@ -36,12 +36,12 @@ Bootloader::Bootloader(Link &link)
 {
     clock = [timer = startedTimer()] { return timer.elapsed(); };
     // Negative replies during a run belong to the run's error count.
-    m_link.CountBootError = [this] { ++ErrCnt; };
+    m_link.onBootloaderNak = [this] { ++ErrCnt; };
 }
 
 Bootloader::~Bootloader()
 {
-    m_link.CountBootError = nullptr;
+    m_link.onBootloaderNak = nullptr;
 }
 
 void Bootloader::Open()
@@ -120,8 +120,8 @@ Bootloader::RunResult Bootloader::Run(const QString &path)
 {
     m_link.NakCount = 0;
     m_link.CrcErrorCount = 0;
-    if (m_link.ShowTransferErrors)
-        m_link.ShowTransferErrors(m_link.TransferErrorsText());
+    if (m_link.onTransferErrors)
+        m_link.onTransferErrors(m_link.transferErrorsText());
     ErrCnt = 0;
     if (onErrCnt)
         onErrCnt(ErrCnt);

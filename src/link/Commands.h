@@ -35,14 +35,14 @@ enum Code : quint8 {
 // Writing uses the reading code plus this (parameter n is written with n + 127).
 constexpr quint8 WriteOffset = 127;
 
-// The kinds of parameter values on the wire.
-enum class ParamKind { String, IPAddr, Word, DWord, Single, Timer, Prop, DigitalSensor };
+// The kinds of parameter values on the wire, one per parameter class.
+enum class ParamKind { Text, IpAddress, Word, DWord, Float, Interval, EventFlags, DigitalInputs };
 
 struct ParamCode
 {
     quint8 number; // read code
     quint8 writeCode; // 0: never written
-    const char *name; // object name
+    const char *name; // the settings key (objects that are stored) and the console's JSON key
     ParamKind kind;
 };
 

@@ -25,7 +25,7 @@ QByteArray Link::preamble() const
     return QByteArray(reinterpret_cast<const char *>(p), 4);
 }
 
-QString Link::TransferErrorsText() const
+QString Link::transferErrorsText() const
 {
     return QStringLiteral("Ошибок передачи:%1 CRC:%2").arg(NakCount).arg(CrcErrorCount);
 }
@@ -48,7 +48,7 @@ void Link::SendFrame(const QByteArray &body)
         m_port->transmit(frame);
 }
 
-void Link::ComRxChar(const QByteArray &bytes)
+void Link::receiveBytes(const QByteArray &bytes)
 {
     if (!m_port || !m_port->isOpen())
         return;
@@ -58,57 +58,68 @@ void Link::ComRxChar(const QByteArray &bytes)
 
 void Link::ReceiveByte(quint8 b)
 {
+    using State = ReceiverState;
     QMutexLocker lock(&LinkLock);
     ReceivedFrame &slot = ReplyRing[static_cast<size_t>(RingWriteIndex)];
     const quint8 *pre = BootloaderMode ? BootPreamble : NormalPreamble;
-    switch (RxState) {
-    case 0:
+    switch (m_receiverState) {
+    case State::Hunting:
         slot = ReceivedFrame {};
-        RxState = (b == pre[0]) ? 1 : 0;
+        m_receiverState = b == pre[0] ? State::Preamble1 : State::Hunting;
         break;
-    case 1:
-    case 2:
-    case 3:
-        RxState = (b == pre[RxState]) ? RxState + 1 : 0;
+    case State::Preamble1:
+        m_receiverState = b == pre[1] ? State::Preamble2 : State::Hunting;
         break;
-    case 4:
-        slot.Cmd = b;
-        slot.Crc = b;
-        RxState = 5;
+    case State::Preamble2:
+        m_receiverState = b == pre[2] ? State::Preamble3 : State::Hunting;
         break;
-    case 5:
-        slot.Len = b;
-        slot.Crc ^= b;
-        if (slot.Len > 0)
-            slot.Data.resize(slot.Len);
-        RxState = slot.Len > 0 ? 6 : 7;
+    case State::Preamble3:
+        m_receiverState = b == pre[3] ? State::Code : State::Hunting;
         break;
-    case 6:
-        slot.Data[slot.Count] = static_cast<char>(b);
-        slot.Crc ^= b;
-        ++slot.Count;
-        RxState = slot.Count >= slot.Len ? 7 : 6;
+    case State::Code:
+        slot.code = b;
+        slot.checksum = b;
+        m_receiverState = State::Length;
         break;
-    default:
-        RxState = 0;
-        if (b != slot.Crc) {
+    case State::Length:
+        slot.length = b;
+        slot.checksum ^= b;
+        if (slot.length > 0)
+            slot.payload.resize(slot.length);
+        m_receiverState = slot.length > 0 ? State::Payload : State::Checksum;
+        break;
+    case State::Payload:
+        slot.payload[slot.received] = static_cast<char>(b);
+        slot.checksum ^= b;
+        ++slot.received;
+        m_receiverState = slot.received >= slot.length ? State::Checksum : State::Payload;
+        break;
+    case State::Checksum:
+        m_receiverState = State::Hunting;
+        if (b != slot.checksum) {
             ++CrcErrorCount;
-            qCDebug(lcLink) << "rx checksum error, code" << slot.Cmd;
+            qCDebug(lcLink) << "rx checksum error, code" << slot.code;
             break;
         }
-        qCDebug(lcLink).noquote() << "rx" << Commands::name(slot.Cmd) << slot.Data.toHex(' ');
-        if (slot.Cmd == Commands::cmdLog) {
-            LastFrameData = slot.Data;
-            if (HandleLogFrame)
-                HandleLogFrame();
-        } else if (slot.Cmd == Commands::cmdTestReport) {
-            LastFrameData = slot.Data;
-            if (HandleTestFrame)
-                HandleTestFrame();
-        } else {
-            storeReply();
-        }
+        qCDebug(lcLink).noquote() << "rx" << Commands::name(slot.code) << slot.payload.toHex(' ');
+        dispatch(slot);
         break;
+    }
+}
+
+void Link::dispatch(const ReceivedFrame &frame)
+{
+    // The log and self-test handlers run here, still under LinkLock.
+    if (frame.code == Commands::cmdLog) {
+        LastFrameData = frame.payload;
+        if (onLogFrame)
+            onLogFrame();
+    } else if (frame.code == Commands::cmdTestReport) {
+        LastFrameData = frame.payload;
+        if (onTestFrame)
+            onTestFrame();
+    } else {
+        storeReply();
     }
 }
 
@@ -153,7 +164,7 @@ QByteArray Link::Transact(const QByteArray &request)
         QMutexLocker lock(&LinkLock);
         int skipped = 0;
         for (;;) {
-            const quint8 cmd = ReplyRing[static_cast<size_t>(RingReadIndex)].Cmd;
+            const quint8 cmd = ReplyRing[static_cast<size_t>(RingReadIndex)].code;
             if (cmd == code || cmd == Commands::cmdNak)
                 break;
             RingReadIndex = (RingReadIndex + 1) % RingSize;
@@ -161,16 +172,16 @@ QByteArray Link::Transact(const QByteArray &request)
                 break;
         }
         const ReceivedFrame &taken = ReplyRing[static_cast<size_t>(RingReadIndex)];
-        candidate = taken.Data;
-        if (taken.Cmd == code) {
+        candidate = taken.payload;
+        if (taken.code == code) {
             success = true;
-        } else if (taken.Cmd == Commands::cmdNak) {
+        } else if (taken.code == Commands::cmdNak) {
             ++NakCount;
             if (!BootloaderMode) {
-                if (ShowTransferErrors)
-                    ShowTransferErrors(TransferErrorsText());
-            } else if (CountBootError) {
-                CountBootError();
+                if (onTransferErrors)
+                    onTransferErrors(transferErrorsText());
+            } else if (onBootloaderNak) {
+                onBootloaderNak();
             }
         }
         RingReadIndex = (RingReadIndex + 1) % RingSize;

@@ -34,14 +34,15 @@ public:
     // while PortConnected is false.
     void SendFrame(const QByteArray &body);
     // The port's received-bytes handler: feeds every byte to ReceiveByte.
-    void ComRxChar(const QByteArray &bytes);
+    void receiveBytes(const QByteArray &bytes);
+    // One step of the frame receiver; a complete good frame is dispatched.
     void ReceiveByte(quint8 b);
     // Sends the request and waits for the reply with the same code; an empty
     // result means no answer (silence, negative replies only, link down).
     QByteArray Transact(const QByteArray &request);
 
     // The status bar's transfer error text from the present counts.
-    QString TransferErrorsText() const;
+    QString transferErrorsText() const;
 
     // The frame preamble of the current mode.
     QByteArray preamble() const;
@@ -59,24 +60,40 @@ public:
     bool PortConnected = false;
     bool BootloaderMode = false;
     ::WorkMode WorkMode = ::WorkMode::Main;
-    quint8 RxState = 0;
 
     // The transaction the parameter objects use; empty until the program
     // points it at Transact.
     std::function<QByteArray(const QByteArray &)> TransactProc;
 
     // --- who hears about what ---
-    std::function<void()> HandleLogFrame; // a log frame is in LastFrameData
-    std::function<void()> HandleTestFrame; // a self-test frame is in LastFrameData
+    std::function<void()> onLogFrame; // a log frame is in LastFrameData
+    std::function<void()> onTestFrame; // a self-test frame is in LastFrameData
     // A negative reply outside the bootloader: the status bar text to show.
-    std::function<void(const QString &)> ShowTransferErrors;
+    std::function<void(const QString &)> onTransferErrors;
     // A negative reply in bootloader mode (the firmware window's error count).
-    std::function<void()> CountBootError;
+    std::function<void()> onBootloaderNak;
 
 private:
+    // Where the receiver is in a frame: each state names the byte it waits
+    // for. A byte that breaks the preamble sends it back to hunting without
+    // being looked at again as a first preamble byte.
+    enum class ReceiverState : quint8 {
+        Hunting, // for the first preamble byte; every byte here clears the slot
+        Preamble1,
+        Preamble2,
+        Preamble3,
+        Code,
+        Length,
+        Payload,
+        Checksum,
+    };
+
+    void dispatch(const ReceivedFrame &frame);
+
     bool takeReplyEvent();
     void storeReply();
 
     Pump &m_pump;
     Port *m_port = nullptr;
+    ReceiverState m_receiverState = ReceiverState::Hunting;
 };

@@ -63,7 +63,7 @@ LogWindow::LogWindow(Context context, QWidget *parent)
     m_state->restore(*this, true);
 
     QMutexLocker lock(&m_context.link.LinkLock);
-    m_context.link.HandleLogFrame = [this] { handleLogFrame(); };
+    m_context.link.onLogFrame = [this] { handleLogFrame(); };
 }
 
 LogWindow::~LogWindow()
@@ -71,7 +71,7 @@ LogWindow::~LogWindow()
     m_state->save(*this);
     // Under the receiver's lock, so that no frame reaches a window being destroyed.
     QMutexLocker lock(&m_context.link.LinkLock);
-    m_context.link.HandleLogFrame = nullptr;
+    m_context.link.onLogFrame = nullptr;
 }
 
 QToolBar *LogWindow::createToolBar()

@@ -68,7 +68,7 @@ QWidget *DigitalInputsGroup::buildGrid()
 void DigitalInputsGroup::readInputs()
 {
     // A silent terminal leaves the flags, so the last good read stays shown.
-    m_inputsState.ReadFromDevice();
+    m_inputsState.readFromTerminal();
     for (int i = 0; i < int(m_inputStates.size()); ++i) {
         SensorRadioGroup *editor = m_inputStates[static_cast<size_t>(i)];
         editor->setValue(m_inputsState.state(i));

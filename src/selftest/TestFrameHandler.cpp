@@ -149,7 +149,7 @@ void TestFrameHandler::showGsm(const QString &label, const QByteArray &payload, 
     const QString text = Win1251::decode(payload.mid(3));
     if (text.isEmpty() || status != textStatus)
         return;
-    m_output.appendLine(ResultLine(GsmLabel + label + (textStatus == CcidText ? DecodeCCID(text) : text)));
+    m_output.appendLine(ResultLine(GsmLabel + label + (textStatus == CcidText ? decodeCcid(text) : text)));
 }
 
 void TestFrameHandler::showBits(quint8 flags, const QList<std::pair<quint8, ResultLine>> &lines)

@@ -92,17 +92,17 @@ int SimParameters::valueLength(Commands::ParamKind kind)
 {
     using K = Commands::ParamKind;
     switch (kind) {
-    case K::String:
+    case K::Text:
         return -1;
-    case K::IPAddr:
+    case K::IpAddress:
     case K::DWord:
-    case K::Single:
-    case K::Timer:
+    case K::Float:
+    case K::Interval:
         return 4;
     case K::Word:
         return 2;
-    case K::Prop:
-    case K::DigitalSensor:
+    case K::EventFlags:
+    case K::DigitalInputs:
         return 1;
     }
     return -1;

@@ -30,14 +30,14 @@ void tst_MainConfig::startupShowsTheStoredConfiguration()
     f.writeSetting("Params", "Speed", "90");
     f.writeSetting("Params", "DSensor_DS2Name", QStringLiteral("Дверь"));
     MainWindow &w = f.start();
-    QCOMPARE(w.params().ParamCount, 40);
+    QCOMPARE(w.params().parameterCount(), 40);
     ConfigGrid &grid = f.part<ConfigGrid>();
     QCOMPARE(grid.parentWidget(), f.pages().widget(0));
     QCOMPARE(grid.value({ "erAPN", 0 }), QVariant(QStringLiteral("Интернет")));
     QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 90);
     QCOMPARE(grid.caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь"));
     QCOMPARE(grid.caption({ "erDigitalSensors", 0 }), QStringLiteral("Датчик 1"));
-    QVERIFY(!w.params().APN.Synced);
+    QVERIFY(!w.params().apn.isSynced());
     QVERIFY(!f.part<ConfigActions>().stopButton()->isVisibleTo(&f.part<QStatusBar>(QStringLiteral("statusBar"))));
 }
 
@@ -57,7 +57,7 @@ void tst_MainConfig::readShowsTheTerminal()
     QCOMPARE(f.part<QProgressBar>(QStringLiteral("progressBar")).value(), 0);
     QCOMPARE(static_cast<quint8>(f.port().written.first().at(4)), quint8(0x01));
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x2B));
-    QVERIFY(w.params().ProgrammVersion.Synced);
+    QVERIFY(w.params().hardwareVersion.isSynced());
 
     const QString dir = qEnvironmentVariable("TAVIRON_SCREENSHOT_DIR");
     if (!dir.isEmpty())

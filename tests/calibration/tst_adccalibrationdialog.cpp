@@ -37,7 +37,7 @@ struct Bench
     SimTerminal sim { 3 };
     ScriptedSim host { pump, port, sim };
     TerminalParams params { nullptr, [this](const QByteArray &request) { return link.Transact(request); } };
-    AdcCalibrationDialog dialog { params.ADCValue, params.ADCFactor };
+    AdcCalibrationDialog dialog { params.adcValue, params.adcFactor };
     QStringList errors;
 
     Bench()
@@ -172,12 +172,12 @@ void tst_AdcCalibrationDialog::saveFollowsTheWriteRule()
     QFETCH(bool, written);
     Bench b;
     b.setTerminalFactor(9.5f);
-    b.params.ADCFactor.SetFloat(9.5f);
+    b.params.adcFactor.setFloatValue(9.5f);
     if (readFirst)
         b.click("refreshButton");
     if (loadAfterRead) {
-        b.params.ADCFactor.LoadFromStore(); // as the parameter file does
-        b.params.ADCFactor.SetFloat(9.5f);
+        b.params.adcFactor.loadFromStore(); // as the parameter file does
+        b.params.adcFactor.setFloatValue(9.5f);
     }
     b.factor()->setFloat(saved);
 

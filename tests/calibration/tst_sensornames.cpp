@@ -3,7 +3,7 @@
 #include "SensorsPageRig.h"
 
 #include "config/DigitalInputsParameter.h"
-#include "config/ParamRegistry.h"
+#include "config/ParameterRegistry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,13 +11,13 @@
 namespace {
 struct Sensors
 {
-    ParamRegistry registry;
-    DigitalInputsParameter DSensor { registry, 0xAA, 0x2B };
+    ParameterRegistry registry;
+    DigitalInputsParameter digitalInputs { registry, 0xAA, 0x2B };
     Sensors()
     {
         const char *names[] = { "Бак", "Дверь", "Зажигание", "Датчик 4" };
         for (int k = 0; k < 4; ++k)
-            DSensor.SetName(k, QString::fromUtf8(names[k]));
+            digitalInputs.setName(k, QString::fromUtf8(names[k]));
     }
 };
 
@@ -56,14 +56,16 @@ void tst_SensorNames::namesSaved()
     SensorsPageRig rig;
     Sensors sensors;
     QSignalSpy saved(&rig.page, &SensorsPage::sensorNamesSaved);
-    rig.page.showSensorNames(sensors.DSensor);
+    rig.page.showSensorNames(sensors.digitalInputs);
     QCOMPARE(fieldTexts(rig), (QStringList { "Бак", "Дверь", "Зажигание", "Датчик 4" }));
 
     rig.nameEdit(2)->setText("Люк  ");
     rig.click("saveNamesButton");
 
     const QStringList names { "Бак", "Люк  ", "Зажигание", "Датчик 4" }; // texts unchanged, blanks kept
-    QCOMPARE((QStringList { sensors.DSensor.Name1, sensors.DSensor.Name2, sensors.DSensor.Name3, sensors.DSensor.Name4 }), names);
+    QCOMPARE((QStringList { sensors.digitalInputs.name(0), sensors.digitalInputs.name(1), sensors.digitalInputs.name(2),
+                 sensors.digitalInputs.name(3) }),
+        names);
     QCOMPARE(saved.count(), 1);
     QCOMPARE(saved.first().first().toStringList(), names);
     QVERIFY(rig.device.bodies.isEmpty()); // names never go to the terminal
@@ -73,13 +75,13 @@ void tst_SensorNames::unsavedNamesReplacedOnEntry()
 {
     SensorsPageRig rig;
     Sensors sensors;
-    rig.page.showSensorNames(sensors.DSensor);
+    rig.page.showSensorNames(sensors.digitalInputs);
     rig.nameEdit(1)->setText("не сохранено");
 
-    rig.page.showSensorNames(sensors.DSensor);
+    rig.page.showSensorNames(sensors.digitalInputs);
 
     QCOMPARE(rig.nameEdit(1)->text(), QString("Бак"));
-    QCOMPARE(sensors.DSensor.Name1, QString("Бак"));
+    QCOMPARE(sensors.digitalInputs.name(0), QString("Бак"));
 }
 
 void tst_SensorNames::entryKeepsRows()
@@ -88,7 +90,7 @@ void tst_SensorNames::entryKeepsRows()
     Sensors sensors;
     rig.addRows(3);
 
-    rig.page.showSensorNames(sensors.DSensor);
+    rig.page.showSensorNames(sensors.digitalInputs);
     rig.action("insertPointAction")->trigger();
 
     QCOMPARE(rig.column(SensorsPage::NumberColumn), QString("1 2 3 4"));

@@ -33,7 +33,7 @@ QStringList windowLines(quint32 seed, double rate, int ms)
     VirtualPump pump;
     Link link(pump);
     QStringList added;
-    link.HandleLogFrame = [&] {
+    link.onLogFrame = [&] {
         if (const auto line = LogLine::format(link.LastFrameData, catalogue))
             added << *line;
     };

@@ -207,17 +207,17 @@ void tst_ConfigGrid::maskedCellTakesOnlyCompleteText()
 void tst_ConfigGrid::inputNamesAndStates()
 {
     TerminalParams params(nullptr);
-    params.DSensor.SetName(0, QStringLiteral("Дверь"));
-    params.DSensor.SetState(3, true);
+    params.digitalInputs.setName(0, QStringLiteral("Дверь"));
+    params.digitalInputs.setState(3, true);
     ConfigGrid grid;
-    ParamsFile::ParamsToGrid(params, grid);
+    ParamsFile::copyToCells(params, grid);
     QCOMPARE(grid.caption({ "erDigitalSensors", 0 }), QStringLiteral("Дверь"));
     QVERIFY(grid.cell("erDigitalSensors", 3)->findChildren<QRadioButton *>().at(1)->isChecked());
     grid.cell("erDigitalSensors", 1)->findChildren<QRadioButton *>().at(1)->click();
     grid.setCaption({ "erDigitalSensors", 2 }, QStringLiteral("Капот"));
-    ParamsFile::GridToParams(params, grid);
-    QCOMPARE(params.DSensor.StateByte, quint8(0x0A));
-    QCOMPARE(params.DSensor.Name3, QStringLiteral("Капот"));
+    ParamsFile::copyFromCells(params, grid);
+    QCOMPARE(params.digitalInputs.stateByte(), quint8(0x0A));
+    QCOMPARE(params.digitalInputs.name(2), QStringLiteral("Капот"));
 }
 
 void tst_ConfigGrid::readFromSimulator()

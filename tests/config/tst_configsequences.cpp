@@ -127,7 +127,7 @@ void tst_ConfigSequences::init()
 
 ConfigProgress tst_ConfigSequences::progress()
 {
-    return ConfigProgress(params->ParamCount, [this](int p) { positions << p; });
+    return ConfigProgress(params->parameterCount(), [this](int p) { positions << p; });
 }
 
 void tst_ConfigSequences::fillTerminal()
@@ -222,8 +222,8 @@ void tst_ConfigSequences::readShowsValues()
 void tst_ConfigSequences::silentTerminal()
 {
     term->silent = true;
-    params->TimerProp.Sms = true;
-    params->DSensor.DS2 = true;
+    params->timerFlags.setSms(true);
+    params->digitalInputs.setState(1, true);
     CellMap cells;
     ConfigProgress bar = progress();
     ConfigReader::run(*params, cells, bar);
@@ -250,7 +250,7 @@ void tst_ConfigSequences::stopEndsAfterCurrentRequest()
     fillTerminal();
     CellMap cells;
     int steps = 0;
-    ConfigProgress bar(params->ParamCount, {}, [&] { return ++steps == 3; });
+    ConfigProgress bar(params->parameterCount(), {}, [&] { return ++steps == 3; });
     QCOMPARE(ConfigReader::run(*params, cells, bar).outcome, ConfigResult::Stopped);
     // Three cells shown (the firmware version rides with the first): 01 7D 0C 29.
     QCOMPARE(term->requestsHex(), ReadOrder.mid(0, 4));
@@ -260,7 +260,7 @@ void tst_ConfigSequences::stopEndsAfterCurrentRequest()
     steps = 0;
     term->requests.clear();
     cells.setValue({ "erVersion", 0 }, "HW-9");
-    ConfigProgress writeBar(params->ParamCount, {}, [&] { return ++steps == 2; });
+    ConfigProgress writeBar(params->parameterCount(), {}, [&] { return ++steps == 2; });
     QCOMPARE(ConfigWriter::run(*params, cells, writeBar).outcome, ConfigResult::Stopped);
     // The version, then the step of the serial number (its cell still Null).
     QCOMPARE(term->requestsHex(), QStringList { "80 04 48 57 2D 39" });
@@ -349,9 +349,9 @@ void tst_ConfigSequences::writeFresh()
     QVERIFY2(sent.contains(request), qPrintable(sent.join(" | ")));
     // Nothing read yet: every value goes out; the serial number only when set.
     QCOMPARE(sent.size(), row == "erSerialNumber" ? 34 : 33);
-    QVERIFY(!params->ProgrammVersion.Synced);
+    QVERIFY(!params->hardwareVersion.isSynced());
     if (row == "erIP" && !value.isValid())
-        QCOMPARE(params->IPAddr.Value, QByteArray("0.0.0.0"));
+        QCOMPARE(params->ipAddress.value(), QByteArray("0.0.0.0"));
 }
 
 void tst_ConfigSequences::writeRefusesBadCell_data()
@@ -432,7 +432,7 @@ void tst_ConfigSequences::saveLoadRoundTrip()
     for (const auto &[cell, value] : values)
         cells.setValue(cell, value);
     cells.setCaption({ "erDigitalSensors", 0 }, QStringLiteral("Дверь"));
-    QVERIFY(ParamsFile::SaveParams(*params, cells).ok());
+    QVERIFY(ParamsFile::save(*params, cells).ok());
     QCOMPARE(sectionKeys(store.fileName()), storedKeys());
     store.open();
     QCOMPARE(store.readString("Params", "PerimeterLatitude"), QStringLiteral("55.1230010986328"));
@@ -442,7 +442,7 @@ void tst_ConfigSequences::saveLoadRoundTrip()
     store.close();
 
     const QStringList savedValues = sectionValues(store);
-    QVERIFY(ParamsFile::SaveParams(*params, cells).ok());
+    QVERIFY(ParamsFile::save(*params, cells).ok());
     QCOMPARE(sectionValues(store), savedValues); // saving again writes the same 64 values
 
     // Read from the terminal, edit, then load: the file's values come back,
@@ -452,15 +452,15 @@ void tst_ConfigSequences::saveLoadRoundTrip()
     ConfigReader::run(*params, cells, bar);
     cells.setValue({ "erAPN", 0 }, "other");
     cells.setCaption({ "erDigitalSensors", 0 }, QStringLiteral("Капот"));
-    QVERIFY(ParamsFile::LoadParams(*params, cells).ok());
+    QVERIFY(ParamsFile::load(*params, cells).ok());
     for (const auto &[cell, value] : values)
         QVERIFY2(cells.value(cell) == value || qFuzzyCompare(cells.value(cell).toDouble(), value.toDouble()),
             qPrintable(cell.row + QString::number(cell.editor) + " " + cells.value(cell).toString()));
     QCOMPARE(cells.value({ "erSpeedEvent", 0 }), QVariant(false));
     QCOMPARE(cells.caption({ "erDigitalSensors", 0 }), QStringLiteral("Дверь"));
     QCOMPARE(cells.value({ "erIMEI", 0 }), QVariant("356938035643809"));
-    for (Parameter *p : params->ParamList)
-        QVERIFY(!p->Synced);
+    for (Parameter *p : params->parameters())
+        QVERIFY(!p->isSynced());
 }
 
 void tst_ConfigSequences::missingSection()
@@ -470,7 +470,7 @@ void tst_ConfigSequences::missingSection()
     params = std::make_unique<TerminalParams>(&store);
     CellMap cells;
     cells.setValue({ "erTimerEvent", 0 }, true);
-    ParamsFile::ParamsToGrid(*params, cells);
+    ParamsFile::copyToCells(*params, cells);
     QCOMPARE(cells.value({ "erBase", 0 }), QVariant(QString()));
     QCOMPARE(cells.value({ "erIP", 1 }), QVariant("0"));
     QCOMPARE(cells.value({ "erDistance", 0 }).toLongLong(), 0);
@@ -489,7 +489,7 @@ void tst_ConfigSequences::saveRefusesBadCell()
     params = std::make_unique<TerminalParams>(&store);
     CellMap cells;
     cells.setValue({ "erIP", 1 }, "port");
-    const ConfigResult result = ParamsFile::SaveParams(*params, cells);
+    const ConfigResult result = ParamsFile::save(*params, cells);
     QCOMPARE(result.outcome, ConfigResult::Failed);
     QVERIFY(result.error.contains(QStringLiteral("Порт")));
     QCOMPARE(sectionKeys(store.fileName()), QStringList()); // nothing reached the file
@@ -512,13 +512,13 @@ void tst_ConfigSequences::windowsToolFile()
     XmlStore store(name);
     params = std::make_unique<TerminalParams>(&store);
     CellMap cells;
-    ParamsFile::ParamsToGrid(*params, cells);
+    ParamsFile::copyToCells(*params, cells);
     QCOMPARE(cells.caption({ "erDigitalSensors", 0 }), QStringLiteral("Дверь водителя"));
     QCOMPARE(cells.caption({ "erDigitalSensors", 1 }), QStringLiteral("Датчик 2"));
     QCOMPARE(cells.caption({ "erDigitalSensors", 2 }), QStringLiteral("Капот"));
     QCOMPARE(cells.value({ "erDigitalSensors", 0 }), QVariant(true));
     QCOMPARE(cells.value({ "erAPN", 0 }), QVariant(QStringLiteral("Интернет")));
-    QCOMPARE(params->APN.Value, QByteArray("\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
+    QCOMPARE(params->apn.value(), QByteArray("\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
     QCOMPARE(cells.value({ "erPerimetr", 0 }).toDouble(), 55.123);
     QCOMPARE(cells.value({ "erSpeed", 0 }).toLongLong(), 90);
 }
@@ -583,11 +583,11 @@ void tst_ConfigSequences::decodeCCID()
 {
     QFETCH(QString, wire);
     QFETCH(QString, number);
-    QCOMPARE(DecodeCCID(wire), number);
+    QCOMPARE(decodeCcid(wire), number);
     if (wire.size() == 20)
-        QCOMPARE(ConvertSerialNumber(SerialDirection::FromTerminal, QStringLiteral("A12123456")), QStringLiteral("A 12 123456"));
-    QCOMPARE(ConvertSerialNumber(SerialDirection::ToTerminal, QStringLiteral("A 12 123456")), QStringLiteral("A12123456"));
-    QCOMPARE(ConvertSerialNumber(SerialDirection::FromTerminal, QString()), QString());
+        QCOMPARE(convertSerialNumber(SerialDirection::FromTerminal, QStringLiteral("A12123456")), QStringLiteral("A 12 123456"));
+    QCOMPARE(convertSerialNumber(SerialDirection::ToTerminal, QStringLiteral("A 12 123456")), QStringLiteral("A12123456"));
+    QCOMPARE(convertSerialNumber(SerialDirection::FromTerminal, QString()), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_ConfigSequences)

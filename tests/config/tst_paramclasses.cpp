@@ -1,6 +1,6 @@
 #include "FakeTerminal.h"
 
-#include "config/ParamError.h"
+#include "config/ParameterError.h"
 #include "config/TerminalParams.h"
 #include "config/Win1251.h"
 #include "link/Commands.h"
@@ -35,15 +35,15 @@ private slots:
     void storeWithoutKey();
     void cyrillicRoundTrip();
     void terminalParamsOrder();
+    void registryKeepsLivingObjects();
 
 private:
     FakeTerminal term;
-    ParamRegistry registry { [this](const QByteArray &r) { return term.transact(r); } };
+    ParameterRegistry registry { [this](const QByteArray &r) { return term.transact(r); } };
     void reset()
     {
         term.requests.clear();
         term.values.clear();
-        registry.ParamList.clear();
     }
     std::unique_ptr<WireParameter> make(
         const QString &kind, quint8 set, quint8 get, XmlStore *store = nullptr, const QString &key = {});
@@ -110,12 +110,12 @@ void tst_ParamClasses::decode()
     QFETCH(QByteArray, value);
     reset();
     auto param = make(kind, 0x80, 0x01);
-    param->Value = "stale";
+    param->setValue("stale");
     if (reply != "-")
         term.values.insert(0x01, hex(reply.constData()));
-    param->ReadFromDevice();
-    QCOMPARE(param->Value, value);
-    QVERIFY(param->Synced);
+    param->readFromTerminal();
+    QCOMPARE(param->value(), value);
+    QVERIFY(param->isSynced());
     QCOMPARE(term.requests.first(), QByteArray("\x01"));
     if (reply != "-")
         QCOMPARE(term.requests.size(), 1);
@@ -170,16 +170,16 @@ void tst_ParamClasses::encode()
     QFETCH(QString, request);
     reset();
     auto param = make(kind, setCode, setCode - 127);
-    param->Value = "before";
+    param->setValue("before");
     if (request.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(ParamError, param->WriteToDevice(value));
+        QVERIFY_THROWS_EXCEPTION(ParameterError, param->writeToTerminal(value));
         QCOMPARE(term.requests.size(), 0);
-        QCOMPARE(param->Value, QByteArray("before"));
+        QCOMPARE(param->value(), QByteArray("before"));
         return;
     }
-    param->WriteToDevice(value);
+    param->writeToTerminal(value);
     QCOMPARE(term.requestsHex(), QStringList { request });
-    QCOMPARE(param->Value, value);
+    QCOMPARE(param->value(), value);
 }
 
 void tst_ParamClasses::floatReadWrite()
@@ -187,13 +187,13 @@ void tst_ParamClasses::floatReadWrite()
     reset();
     FloatParameter factor(registry, 164, 37);
     term.values.insert(37, hex("00 00 80 3F"));
-    QCOMPARE(factor.ReadFloat(), 1.0f);
-    QCOMPARE(factor.GetText(), QByteArray("1"));
-    factor.WriteFloat(1.0f); // read and unchanged: nothing goes out
+    QCOMPARE(factor.readFloat(), 1.0f);
+    QCOMPARE(factor.value(), QByteArray("1"));
+    factor.writeFloat(1.0f); // read and unchanged: nothing goes out
     QCOMPARE(term.requestsHex(), QStringList { "25" });
-    factor.WriteFloat(2.5f);
+    factor.writeFloat(2.5f);
     QCOMPARE(term.requestsHex(), (QStringList { "25", "A4 04 00 00 20 40" }));
-    QCOMPARE(factor.GetFloat(), 2.5f);
+    QCOMPARE(factor.floatValue(), 2.5f);
 }
 
 void tst_ParamClasses::propRead_data()
@@ -220,16 +220,18 @@ void tst_ParamClasses::propRead()
     QFETCH(bool, owner);
     reset();
     EventFlagsParameter prop(registry, 156, 29);
-    prop.Sms = prop.Gprs = prop.SmsOwner = true;
+    prop.setSms(true);
+    prop.setGprs(true);
+    prop.setSmsOwner(true);
     if (reply != "-")
         term.values.insert(29, hex(reply.constData()));
-    prop.ReadFromDevice();
+    prop.readFromTerminal();
     QCOMPARE(term.requests.first(), QByteArray("\x1D"));
-    QCOMPARE(prop.Sms, sms);
-    QCOMPARE(prop.Gprs, gprs);
-    QCOMPARE(prop.SmsOwner, owner);
+    QCOMPARE(prop.sms(), sms);
+    QCOMPARE(prop.gprs(), gprs);
+    QCOMPARE(prop.smsOwner(), owner);
     if (reply != "-")
-        QCOMPARE(prop.FlagsByte, quint8(hex(reply.constData()).at(0)));
+        QCOMPARE(prop.flagsByte(), quint8(hex(reply.constData()).at(0)));
 }
 
 void tst_ParamClasses::propFlags_data()
@@ -254,12 +256,14 @@ void tst_ParamClasses::propFlags()
     QFETCH(QString, request);
     reset();
     EventFlagsParameter prop(registry, 156, 29);
-    prop.FlagsByte = 0x7F; // stale
-    prop.SetSms(sms);
-    prop.SetGprs(gprs);
-    prop.SetSmsOwner(owner);
-    prop.WriteToDevice();
-    prop.WriteToDevice(); // flags are always sent, changed or not
+    term.values.insert(29, hex("7F"));
+    prop.readFromTerminal(); // a stale byte the setters must not build on
+    term.requests.clear();
+    prop.setSms(sms);
+    prop.setGprs(gprs);
+    prop.setSmsOwner(owner);
+    prop.writeToTerminal();
+    prop.writeToTerminal(); // flags are always sent, changed or not
     QCOMPARE(term.requestsHex(), (QStringList { request, request }));
 }
 
@@ -268,32 +272,33 @@ void tst_ParamClasses::digitalInputs()
     reset();
     DigitalInputsParameter inputs(registry, 170, 43);
     term.values.insert(43, hex("05"));
-    inputs.ReadFromDevice();
-    QCOMPARE(QList<bool>({ inputs.DS1, inputs.DS2, inputs.DS3, inputs.DS4 }), QList<bool>({ true, false, true, false }));
-    QCOMPARE(inputs.StateByte, quint8(0x05));
+    inputs.readFromTerminal();
+    QCOMPARE(QList<bool>({ inputs.state(0), inputs.state(1), inputs.state(2), inputs.state(3) }),
+        QList<bool>({ true, false, true, false }));
+    QCOMPARE(inputs.stateByte(), quint8(0x05));
 
     term.values.remove(43);
-    inputs.ReadFromDevice(); // no answer: the states stay
-    QVERIFY(inputs.DS1 && inputs.DS3);
+    inputs.readFromTerminal(); // no answer: the states stay
+    QVERIFY(inputs.state(0) && inputs.state(2));
 
     for (int i = 0; i < 4; ++i)
-        inputs.SetState(i, i == 1 || i == 3);
-    QCOMPARE(inputs.StateByte, quint8(0x0A));
-    inputs.SetState(4, true); // no fifth input
-    inputs.SetState(-1, true);
-    QCOMPARE(inputs.StateByte, quint8(0x0A));
+        inputs.setState(i, i == 1 || i == 3);
+    QCOMPARE(inputs.stateByte(), quint8(0x0A));
+    inputs.setState(4, true); // no fifth input
+    inputs.setState(-1, true);
+    QCOMPARE(inputs.stateByte(), quint8(0x0A));
 
-    inputs.SetState(0, true);
-    inputs.SetState(1, false);
-    inputs.SetState(2, false);
-    inputs.SetState(3, true);
+    inputs.setState(0, true);
+    inputs.setState(1, false);
+    inputs.setState(2, false);
+    inputs.setState(3, true);
     term.requests.clear();
-    inputs.WriteToDevice();
+    inputs.writeToTerminal();
     QCOMPARE(term.requestsHex(), QStringList { "AA 01 09" });
 
-    inputs.SetName(2, QStringLiteral("Дверь"));
-    inputs.SetName(9, QStringLiteral("никуда"));
-    QCOMPARE(inputs.Name3, QStringLiteral("Дверь"));
+    inputs.setName(2, QStringLiteral("Дверь"));
+    inputs.setName(9, QStringLiteral("никуда"));
+    QCOMPARE(inputs.name(2), QStringLiteral("Дверь"));
     QCOMPARE(inputs.name(9), QString());
 }
 
@@ -319,18 +324,18 @@ void tst_ParamClasses::writeRule()
     QFETCH(QStringList, sent);
     reset();
     TextParameter version(registry, 128, 1);
-    version.Value = "abc";
+    version.setValue("abc");
     term.values.insert(1, "abc");
     if (readFirst)
-        version.ReadFromDevice();
+        version.readFromTerminal();
     if (loadAfterRead) {
-        version.LoadFromStore(); // no store: the value stays, the read is forgotten
-        QCOMPARE(version.Value, QByteArray("abc"));
-        QVERIFY(!version.Synced);
+        version.loadFromStore(); // no store: the value stays, the read is forgotten
+        QCOMPARE(version.value(), QByteArray("abc"));
+        QVERIFY(!version.isSynced());
     }
-    version.WriteToDevice(written);
+    version.writeToTerminal(written);
     QCOMPARE(term.requestsHex(), sent);
-    QCOMPARE(version.Value, written);
+    QCOMPARE(version.value(), written);
 }
 
 void tst_ParamClasses::doubleReads()
@@ -340,8 +345,8 @@ void tst_ParamClasses::doubleReads()
     DWordParameter distance(registry, 142, 15);
     term.values.insert(8, hex("90 1F"));
     term.values.insert(15, hex("00 00 00 80"));
-    QCOMPARE(port.ReadWord(), quint16(8080));
-    QCOMPARE(distance.ReadDWord(), quint32(2147483648u));
+    QCOMPARE(port.readWord(), quint16(8080));
+    QCOMPARE(distance.readDWord(), quint32(2147483648u));
     QCOMPARE(term.requestsHex(), (QStringList { "08", "08", "0F", "0F" }));
 }
 
@@ -363,22 +368,23 @@ void tst_ParamClasses::storeBinding()
     FloatParameter lon(registry, 145, 18, &store, "Params", "Lon");
     EventFlagsParameter event(registry, 156, 29, &store, "Params", "Ev");
     DigitalInputsParameter inputs(registry, 170, 43, &store, "Params", "In");
-    QCOMPARE(lat.FloatValue, 0.0f);
-    QCOMPARE(lon.FloatValue, -37.5f);
-    QVERIFY(lon.Value.isEmpty());
-    QCOMPARE(QList<bool>({ event.Sms, event.Gprs, event.SmsOwner }), QList<bool>({ true, false, true }));
-    QCOMPARE(event.FlagsByte, quint8(0)); // loading leaves the byte to the setters
-    QCOMPARE(QList<bool>({ inputs.DS1, inputs.DS2, inputs.DS3, inputs.DS4 }), QList<bool>({ false, true, false, false }));
-    QCOMPARE(QStringList({ inputs.Name1, inputs.Name2, inputs.Name3, inputs.Name4 }),
+    QCOMPARE(lat.floatValue(), 0.0f);
+    QCOMPARE(lon.floatValue(), -37.5f);
+    QVERIFY(lon.value().isEmpty());
+    QCOMPARE(QList<bool>({ event.sms(), event.gprs(), event.smsOwner() }), QList<bool>({ true, false, true }));
+    QCOMPARE(event.flagsByte(), quint8(0)); // loading leaves the byte to the setters
+    QCOMPARE(QList<bool>({ inputs.state(0), inputs.state(1), inputs.state(2), inputs.state(3) }),
+        QList<bool>({ false, true, false, false }));
+    QCOMPARE(QStringList({ inputs.name(0), inputs.name(1), inputs.name(2), inputs.name(3) }),
         QStringList(
             { QStringLiteral("Датчик 1"), QStringLiteral("Датчик 2"), QStringLiteral("Дверь"), QStringLiteral("Датчик 4") }));
-    QCOMPARE(registry.ParamList.size(), 4);
+    QCOMPARE(registry.parameters().size(), 4);
 
-    lat.SetFloat(55.123f);
-    lat.SaveToStore();
-    event.SetGprs(true);
-    event.SaveToStore();
-    inputs.SaveToStore();
+    lat.setFloatValue(55.123f);
+    lat.saveToStore();
+    event.setGprs(true);
+    event.saveToStore();
+    inputs.saveToStore();
     QCOMPARE(store.readString("Params", "Lat"), QStringLiteral("55.1230010986328"));
     QCOMPARE(store.readString("Params", "Ev_gprs"), QStringLiteral("1"));
     QCOMPARE(store.readString("Params", "In_DS1"), QStringLiteral("0"));
@@ -396,15 +402,15 @@ void tst_ParamClasses::storeWithoutKey()
     TextParameter noKey(registry, 128, 1, &store, "Params", "");
     TextParameter noSection(registry, 128, 1, &store, "", "ProgrammVersion");
     term.values.insert(1, "abc");
-    noKey.ReadFromDevice();
-    noKey.SaveToStore();
-    noSection.Value = "v";
-    noSection.SaveToStore();
+    noKey.readFromTerminal();
+    noKey.saveToStore();
+    noSection.setValue("v");
+    noSection.saveToStore();
     QCOMPARE(store.readString("", "ProgrammVersion", "none"), QStringLiteral("none"));
-    noKey.LoadFromStore();
-    QCOMPARE(noKey.Value, QByteArray("abc"));
+    noKey.loadFromStore();
+    QCOMPARE(noKey.value(), QByteArray("abc"));
     term.requests.clear();
-    noKey.WriteToDevice("abc"); // the load made it unsynced: sent again
+    noKey.writeToTerminal("abc"); // the load made it unsynced: sent again
     QCOMPARE(term.requestsHex(), QStringList { "80 03 61 62 63" });
     store.close();
 }
@@ -419,17 +425,17 @@ void tst_ParamClasses::cyrillicRoundTrip()
     reset();
     TextParameter apn(registry, 136, 9, &store, "Params", "APN");
     TextParameter bad(registry, 128, 1, &store, "Params", "Bad");
-    QCOMPARE(apn.Value, QByteArray("\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
-    QVERIFY(bad.Value.isEmpty()); // cannot be held in Windows-1251: not loaded
-    apn.WriteToDevice(apn.Value);
+    QCOMPARE(apn.value(), QByteArray("\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
+    QVERIFY(bad.value().isEmpty()); // cannot be held in Windows-1251: not loaded
+    apn.writeToTerminal(apn.value());
     QCOMPARE(term.requestsHex(), QStringList { "88 08 C8 ED F2 E5 F0 ED E5 F2" });
-    apn.SaveToStore();
+    apn.saveToStore();
     QCOMPARE(store.readString("Params", "APN"), QStringLiteral("Интернет"));
     store.close();
 
     QCOMPARE(Win1251::encode(QStringLiteral("№ €")), QByteArray("\xB9\x20\x88"));
-    QVERIFY_THROWS_EXCEPTION(ParamError, Win1251::encode(QStringLiteral("a☺")));
-    QVERIFY_THROWS_EXCEPTION(ParamError, Win1251::encode(QStringLiteral("\U0001F600")));
+    QVERIFY_THROWS_EXCEPTION(ParameterError, Win1251::encode(QStringLiteral("a☺")));
+    QVERIFY_THROWS_EXCEPTION(ParameterError, Win1251::encode(QStringLiteral("\U0001F600")));
 }
 
 void tst_ParamClasses::terminalParamsOrder()
@@ -483,18 +489,33 @@ void tst_ParamClasses::terminalParamsOrder()
         { "FirmwareVersion", 125, 0, false },
         { "ADCValue", 36, 0, false },
     };
-    QCOMPARE(params.ParamCount, 40);
-    QCOMPARE(params.ParamList.size(), 40);
+    QCOMPARE(params.parameterCount(), 40);
+    QCOMPARE(params.parameters().size(), 40);
     for (int i = 0; i < 40; ++i) {
-        const Parameter *p = params.ParamList.at(i);
+        const Parameter *p = params.parameters().at(i);
         const Row &row = expected[i];
-        QCOMPARE(p->GetCode, row.get);
-        QCOMPARE(p->SetCode, row.set);
-        QCOMPARE(p->Key, row.stored ? QString::fromLatin1(row.name) : QString());
-        QCOMPARE(p->Section, row.stored ? QStringLiteral("Params") : QString());
+        QCOMPARE(p->readCode(), row.get);
+        QCOMPARE(p->writeCode(), row.set);
+        QCOMPARE(p->key(), row.stored ? QString::fromLatin1(row.name) : QString());
+        QCOMPARE(p->section(), row.stored ? QStringLiteral("Params") : QString());
     }
-    QCOMPARE(params.ParamList.at(32), &params.DSensor);
-    QCOMPARE(params.ParamList.at(39), &params.ADCValue);
+    QCOMPARE(params.parameters().at(32), &params.digitalInputs);
+    QCOMPARE(params.parameters().at(39), &params.adcValue);
+}
+
+void tst_ParamClasses::registryKeepsLivingObjects()
+{
+    // A loop over the list (loading a file, saving one) must never reach an
+    // object that is gone.
+    ParameterRegistry own;
+    TextParameter first(own, 128, 1);
+    {
+        WordParameter gone(own, 135, 8);
+        QCOMPARE(own.parameters(), (QList<Parameter *> { &first, &gone }));
+    }
+    TextParameter last(own, 129, 2);
+    QCOMPARE(own.parameters(), (QList<Parameter *> { &first, &last }));
+    QCOMPARE(own.parameterCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_ParamClasses)

@@ -61,7 +61,7 @@ struct Rig
     Rig()
     {
         connectLink(link, port);
-        link.ShowTransferErrors = [this](const QString &text) { status.append(text); };
+        link.onTransferErrors = [this](const QString &text) { status.append(text); };
         boot.clock = [this] { return pump.now(); };
         boot.showError = [this](const QString &text) { errors.append(text); };
         boot.ask = [this](const QString &text) {

@@ -60,7 +60,7 @@ struct Rig
     Rig()
     {
         connectLink(link, port);
-        link.ShowTransferErrors = [this](const QString &text) { status.append(text); };
+        link.onTransferErrors = [this](const QString &text) { status.append(text); };
         w.bootloader().clock = [this] { return pump.now(); };
         w.bootloader().showError = [this](const QString &text) { errors.append(text); };
         w.bootloader().ask = [](const QString &) { return false; };

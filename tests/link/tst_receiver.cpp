@@ -72,13 +72,13 @@ void tst_Receiver::stream()
     int logs = 0;
     int tests = 0;
     QByteArray lastLog;
-    link.HandleLogFrame = [&] {
+    link.onLogFrame = [&] {
         ++logs;
         lastLog = link.LastFrameData;
     };
-    link.HandleTestFrame = [&] { ++tests; };
+    link.onTestFrame = [&] { ++tests; };
 
-    link.ComRxChar(bytes);
+    link.receiveBytes(bytes);
 
     QCOMPARE(link.PendingReplies, stored);
     QCOMPARE(link.RingWriteIndex, stored);
@@ -89,9 +89,9 @@ void tst_Receiver::stream()
     if (logFrames)
         QCOMPARE(lastLog, QByteArray::fromHex("0501414243"));
     if (!slot0.isEmpty()) {
-        QCOMPARE(link.ReplyRing[0].Cmd, quint8(slot0[0]));
-        QCOMPARE(link.ReplyRing[0].Data, slot0.mid(1));
-        QCOMPARE(link.ReplyRing[0].Len, quint8(slot0.size() - 1));
+        QCOMPARE(link.ReplyRing[0].code, quint8(slot0[0]));
+        QCOMPARE(link.ReplyRing[0].payload, slot0.mid(1));
+        QCOMPARE(link.ReplyRing[0].length, quint8(slot0.size() - 1));
     }
 }
 
@@ -103,11 +103,11 @@ void tst_Receiver::ringOverrun()
     port.open();
     link.setPort(&port);
     for (int i = 1; i <= 11; ++i)
-        link.ComRxChar(terminalFrame(static_cast<quint8>(i), QByteArray(1, char(i))));
+        link.receiveBytes(terminalFrame(static_cast<quint8>(i), QByteArray(1, char(i))));
     QCOMPARE(link.PendingReplies, 11);
     QCOMPARE(link.RingWriteIndex, 1);
-    QCOMPARE(link.ReplyRing[0].Cmd, quint8(11)); // the eleventh overwrote the oldest
-    QCOMPARE(link.ReplyRing[1].Cmd, quint8(2));
+    QCOMPARE(link.ReplyRing[0].code, quint8(11)); // the eleventh overwrote the oldest
+    QCOMPARE(link.ReplyRing[1].code, quint8(2));
 }
 
 void tst_Receiver::handlersRunInsideLock()
@@ -118,13 +118,13 @@ void tst_Receiver::handlersRunInsideLock()
     port.open();
     link.setPort(&port);
     bool reentered = false;
-    link.HandleLogFrame = [&] {
+    link.onLogFrame = [&] {
         // The lock is re-entrant: a handler may take it again.
         reentered = link.LinkLock.tryLock();
         if (reentered)
             link.LinkLock.unlock();
     };
-    link.ComRxChar(terminalFrame(0, QByteArray::fromHex("0100")));
+    link.receiveBytes(terminalFrame(0, QByteArray::fromHex("0100")));
     QVERIFY(reentered);
 }
 
@@ -136,11 +136,11 @@ void tst_Receiver::bootloaderSwitchMidFrame()
     port.open();
     link.setPort(&port);
     const QByteArray frame = terminalFrame(0xF3, QByteArray::fromHex("00"), true);
-    link.ComRxChar(frame.left(2)); // AA 77 do not start a normal preamble
+    link.receiveBytes(frame.left(2)); // AA 77 do not start a normal preamble
     link.BootloaderMode = true;
-    link.ComRxChar(frame.mid(2));
+    link.receiveBytes(frame.mid(2));
     QCOMPARE(link.PendingReplies, 0);
-    link.ComRxChar(frame);
+    link.receiveBytes(frame);
     QCOMPARE(link.PendingReplies, 1);
 }
 

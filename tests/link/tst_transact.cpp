@@ -18,7 +18,7 @@ struct Fixture
     Fixture()
     {
         connectLink(link, port);
-        link.ShowTransferErrors = [this](const QString &t) { statusTexts << t; };
+        link.onTransferErrors = [this](const QString &t) { statusTexts << t; };
     }
     // The device answers the k-th write with answers[k] (the last one repeats).
     void answer(const QList<QByteArray> &answers, int delayMs = 5)
@@ -128,7 +128,7 @@ void tst_Transact::nakInBootloaderCountsThere()
     Fixture f;
     f.link.BootloaderMode = true;
     int bootErrors = 0;
-    f.link.CountBootError = [&] { ++bootErrors; };
+    f.link.onBootloaderNak = [&] { ++bootErrors; };
     f.answer({ terminalFrame(255, {}, true), terminalFrame(0xF3, QByteArray(1, 0), true) });
     QCOMPARE(f.link.Transact(Commands::bootEnter()), QByteArray(1, 0));
     QCOMPARE(bootErrors, 1);

@@ -279,9 +279,9 @@ void tst_LogWindow::placementSavedInLogForm()
 void tst_LogWindow::destroyedWindowGetsNoFrames()
 {
     Rig rig;
-    QVERIFY(rig.link.HandleLogFrame);
+    QVERIFY(rig.link.onLogFrame);
     rig.form.reset();
-    QVERIFY(!rig.link.HandleLogFrame);
+    QVERIFY(!rig.link.onLogFrame);
     rig.frame(0); // must not reach the destroyed window
     QCOMPARE(rig.link.CrcErrorCount, 0);
 }
@@ -305,7 +305,7 @@ void tst_LogWindow::closeButton()
     rig.click("closeButton");
     QVERIFY(!rig.form->isVisible());
     // Closing only hides: the window still takes the terminal's log.
-    QVERIFY(rig.link.HandleLogFrame);
+    QVERIFY(rig.link.onLogFrame);
     rig.frame(0);
     QCOMPARE(rig.lines(), QStringList { "Старт" });
 }

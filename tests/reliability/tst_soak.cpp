@@ -138,7 +138,7 @@ void tst_Soak::readWriteCycleOverBadLine()
     faulty(source.terminal);
     TerminalParams readParams(nullptr, source.transact());
     CellMap cells;
-    ConfigProgress readBar(readParams.ParamCount);
+    ConfigProgress readBar(readParams.parameterCount());
     QVERIFY(ConfigReader::run(readParams, cells, readBar).ok());
 
     // ...and write it into a fresh one over another bad line: it must end up
@@ -146,7 +146,7 @@ void tst_Soak::readWriteCycleOverBadLine()
     Line target(seed + 100);
     faulty(target.terminal);
     TerminalParams writeParams(nullptr, target.transact());
-    ConfigProgress writeBar(writeParams.ParamCount);
+    ConfigProgress writeBar(writeParams.parameterCount());
     const ConfigResult written = ConfigWriter::run(writeParams, cells, writeBar);
     QVERIFY2(written.ok(), qPrintable(written.error));
     for (quint8 n : Written)
@@ -159,17 +159,17 @@ void tst_Soak::readWriteCycleOverBadLine()
     // Reading the copy gives the same grid.
     CellMap again;
     TerminalParams checkParams(nullptr, target.transact());
-    ConfigProgress checkBar(checkParams.ParamCount);
+    ConfigProgress checkBar(checkParams.parameterCount());
     QVERIFY(ConfigReader::run(checkParams, again, checkBar).ok());
     // The line really was bad, on both sides.
     const SimStats &a = source.terminal.stats();
     const SimStats &b = target.terminal.stats();
     QVERIFY(a.naks + b.naks > 0 && a.brokenChecksums + b.brokenChecksums > 0 && a.dropped + b.dropped > 0);
     QVERIFY(a.noiseBursts + b.noiseBursts > 0);
-    for (int i = 0; i < checkParams.ParamList.size(); ++i) {
-        const Parameter *copy = checkParams.ParamList[i];
-        if (Written.contains(copy->GetCode))
-            QCOMPARE(copy->Value, readParams.ParamList[i]->Value);
+    for (int i = 0; i < checkParams.parameters().size(); ++i) {
+        const Parameter *copy = checkParams.parameters()[i];
+        if (Written.contains(copy->readCode()))
+            QCOMPARE(copy->value(), readParams.parameters()[i]->value());
     }
 }
 
@@ -186,7 +186,7 @@ void tst_Soak::portLostMidway()
     Line line(11);
     TerminalParams params(nullptr, line.transact());
     CellMap cells;
-    ConfigProgress bar(params.ParamCount);
+    ConfigProgress bar(params.parameterCount());
     line.pump.schedule(700, [&] { line.port.vanish(); });
     const qint64 start = line.pump.now();
     if (writing)

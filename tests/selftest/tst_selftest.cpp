@@ -36,7 +36,7 @@ struct Rig
     Rig()
     {
         connectLink(link, port);
-        link.HandleTestFrame = [this] { selfTest.handleTestFrame(); };
+        link.onTestFrame = [this] { selfTest.handleTestFrame(); };
         port.device = [this](const QByteArray &frame) {
             const QByteArray body = frame.mid(4, frame.size() - 5);
             if (replies.contains(body))

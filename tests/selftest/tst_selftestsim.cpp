@@ -5,7 +5,7 @@
 #include "VirtualPump.h"
 
 #include "config/DigitalInputsParameter.h"
-#include "config/ParamRegistry.h"
+#include "config/ParameterRegistry.h"
 #include "link/Link.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TestFinishedEvent.h"
@@ -40,7 +40,7 @@ struct Rig
     ScriptedPort port { pump };
     SimTerminal terminal;
     ScriptedSim sim { pump, port, terminal };
-    ParamRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
+    ParameterRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
     DigitalInputsParameter inputsState { registry, 0, 45 };
     ScriptedOperator op;
     TestPage page { link, op, inputsState };
@@ -49,7 +49,7 @@ struct Rig
     {
         terminal.setEpoch(QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC));
         connectLink(link, port);
-        link.HandleTestFrame = [this] { page.selfTest().handleTestFrame(); };
+        link.onTestFrame = [this] { page.selfTest().handleTestFrame(); };
         page.selfTest().setTimeSource([] { return QTime(10, 0, 1); });
         page.selfTest().interactive().calibrateAdc = [] { return true; };
     }

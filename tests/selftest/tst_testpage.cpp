@@ -4,7 +4,7 @@
 #include "VirtualPump.h"
 
 #include "config/DigitalInputsParameter.h"
-#include "config/ParamRegistry.h"
+#include "config/ParameterRegistry.h"
 #include "link/Commands.h"
 #include "link/Link.h"
 #include "selftest/DigitalInputsGroup.h"
@@ -32,7 +32,7 @@ struct Rig
     VirtualPump pump;
     Link link { pump };
     ScriptedPort port { pump };
-    ParamRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
+    ParameterRegistry registry { [this](const QByteArray &request) { return link.Transact(request); } };
     DigitalInputsParameter inputsState { registry, 0, 45 };
     ScriptedOperator op;
     TestPage page { link, op, inputsState };

@@ -28,8 +28,8 @@ struct Bench
     Bench()
     {
         connectLink(link, port);
-        link.HandleLogFrame = [this] { logRecords << link.LastFrameData; };
-        link.HandleTestFrame = [this] { testReports << link.LastFrameData; };
+        link.onLogFrame = [this] { logRecords << link.LastFrameData; };
+        link.onTestFrame = [this] { testReports << link.LastFrameData; };
     }
     // Frames the program wrote from now on.
     qsizetype sent() const { return port.written.size(); }

@@ -69,7 +69,7 @@ void tst_SimPty::faultOptionsReachTheLine()
     QVERIFY2(line.open(sim.ptyPath()), qPrintable(line.port.errorString()));
     Link &link = line.link;
     QString status;
-    link.ShowTransferErrors = [&](const QString &text) { status = text; };
+    link.onTransferErrors = [&](const QString &text) { status = text; };
     QCOMPARE(link.Transact(readParam(8)), QByteArray());
     QCOMPARE(link.NakCount, Link::MaxFrames);
     QCOMPARE(status, QStringLiteral("Ошибок передачи:11 CRC:0"));

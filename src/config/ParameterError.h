@@ -8,10 +8,10 @@
 // A value that cannot become a request (or a file value) without damage. It is
 // raised before anything is sent, so the caller can stop its sequence and show
 // the text to the user.
-class ParamError : public std::exception
+class ParameterError : public std::exception
 {
 public:
-    explicit ParamError(QString text)
+    explicit ParameterError(QString text)
         : m_text(std::move(text))
         , m_utf8(m_text.toUtf8())
     {
