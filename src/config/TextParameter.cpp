@@ -21,6 +21,10 @@ QByteArray TextParameter::Encode() const
 {
     if (Value.size() > MaxLength)
         throw ParamError(QStringLiteral("текст длиной %1 байт, допустимо не более %2").arg(Value.size()).arg(MaxLength));
+    // A zero byte is kept as the terminal sent it and stored as it was, but a
+    // text with one is never sent back.
+    if (Value.contains('\0'))
+        throw ParamError(QStringLiteral("символ с кодом 0 (NUL) нельзя передать в терминал"));
     return Commands::writeParam(SetCode, Value);
 }
 
