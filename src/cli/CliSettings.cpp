@@ -2,8 +2,6 @@
 
 #include "settings/XmlStore.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <array>
 
@@ -18,12 +16,12 @@ bool CliSettings::isStoredRate(qint32 rate)
     return std::find(StoredRates.begin(), StoredRates.end(), rate) != StoredRates.end();
 }
 
-CliSettings CliSettings::load(const QString &fileName)
+CliSettings CliSettings::load(const QString &fileName, const std::function<void(const QString &)> &warn)
 {
     CliSettings s;
-    if (!QFileInfo::exists(fileName))
-        return s;
     XmlStore store(fileName);
+    store.setReadOnly(true);
+    store.onWarning = warn;
     store.open();
     s.port = store.readString(Setup, QStringLiteral("Com"), s.port);
     // A stored 0 stands for the default speed; a text that is not a number
