@@ -22,7 +22,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::FormCloseQuery()
 {
-    FormState(m_xml, QStringLiteral("MainForm")).save(*this);
+    if (!FormState(m_xml, QStringLiteral("MainForm")).save(*this))
+        showSettingsNotSaved();
     QMutexLocker lock(&m_link.LinkLock);
     // Every SendFrame and Transact still running returns at once from here.
     m_link.PortConnected = false;

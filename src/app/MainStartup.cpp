@@ -55,14 +55,21 @@ void MainWindow::FormCreate()
     m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
     CreateParams();
     CreateTestPage();
-    // A store that cannot be written costs this run's settings, not the start.
-    m_xml.close();
+    // A store that cannot be written costs this run's settings, not the start;
+    // the user hears of it.
+    if (!m_xml.close())
+        showSettingsNotSaved();
     m_link.NakCount = 0;
     m_link.CrcErrorCount = 0;
     ParamsToGrid();
     m_link.PortConnected = Com && Com->isOpen();
     restorePosition();
     SetWorkMode(1);
+}
+
+void MainWindow::showSettingsNotSaved()
+{
+    hooks.showError(QStringLiteral("Не удалось сохранить файл настроек: %1").arg(m_xml.errorString()));
 }
 
 void MainWindow::setDecimalSeparator()

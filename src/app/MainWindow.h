@@ -182,6 +182,8 @@ private:
     void installDefaultHooks();
     void placeAtScreenCentre();
 
+    // A message naming the settings file and why it could not be saved.
+    void showSettingsNotSaved();
     void setDecimalSeparator();
     void showVersionInTitle();
     void applyStoredPortSettings();
