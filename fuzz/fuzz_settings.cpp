@@ -1,5 +1,7 @@
 // The settings store loading arbitrary file contents, then saving and
-// loading again: it must never crash and must read back what it wrote.
+// loading again: it must never crash and must read back what it wrote, and
+// a value of arbitrary UTF-16 units (control characters, noncharacters,
+// lone surrogates) exactly.
 #include "settings/XmlStore.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -31,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     store.open();
     const QString before = store.readString(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM1"));
     store.writeString(QStringLiteral("Setup"), QStringLiteral("Fuzz"), QStringLiteral("значение"));
+    QString units(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
+    std::memcpy(units.data(), data, static_cast<size_t>(units.size()) * sizeof(QChar));
+    store.writeString(QStringLiteral("Setup"), QStringLiteral("Units"), units);
     store.close();
 
     XmlStore again(path);
@@ -39,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (again.readString(QStringLiteral("Setup"), QStringLiteral("Fuzz")) != QStringLiteral("значение"))
         __builtin_trap();
     if (again.readString(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM1")) != before)
+        __builtin_trap();
+    if (again.readString(QStringLiteral("Setup"), QStringLiteral("Units")) != units)
         __builtin_trap();
     again.close();
     return 0;

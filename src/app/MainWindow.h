@@ -98,6 +98,8 @@ private:
     void buildConfigToolBar();
     void placeAtScreenCentre();
     void installDefaultHooks();
+    // A message naming the settings file and why it could not be saved.
+    void showSettingsNotSaved();
 
     void setDecimalSeparator();
     void showVersionInTitle();

@@ -72,8 +72,10 @@ void MainWindow::start()
     m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
     createParameters();
     createTestPage();
-    // A store that cannot be written costs this run's settings, not the start.
-    m_xml.close();
+    // A store that cannot be written costs this run's settings, not the start;
+    // the user hears of it.
+    if (!m_xml.close())
+        showSettingsNotSaved();
     m_link.NakCount = 0;
     m_link.CrcErrorCount = 0;
     ParamsFile::copyToCells(*m_params, *m_configGrid);
@@ -164,7 +166,8 @@ void MainWindow::createWindows()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    FormState(m_xml, MainFormSection).save(*this);
+    if (!FormState(m_xml, MainFormSection).save(*this))
+        showSettingsNotSaved();
     {
         QMutexLocker lock(&m_link.LinkLock);
         // Every SendFrame and Transact still running returns at once from
@@ -181,4 +184,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
             port()->close();
     }
     event->accept();
+}
+
+void MainWindow::showSettingsNotSaved()
+{
+    m_hooks.showError(QStringLiteral("Не удалось сохранить файл настроек: %1").arg(m_xml.errorString()));
 }

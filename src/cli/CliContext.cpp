@@ -15,7 +15,8 @@ CliContext::CliContext(
     , m_in(in)
 {
     m_settingsFile = options.settingsFile.value_or(XmlStore::defaultFileName());
-    const SetupSection stored = SetupSection::load(m_settingsFile);
+    const SetupSection stored
+        = SetupSection::load(m_settingsFile, [this](const QString &text) { note(QStringLiteral("taviron-cli: ") + text); });
     m_portName = options.port.value_or(stored.port);
     m_baudRate = options.baudRate.value_or(stored.baudRate);
     m_messagesFile = options.messagesFile.value_or(stored.messagesPath + QStringLiteral("messages.h"));

@@ -11,7 +11,6 @@
 #include "settings/XmlStore.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace {
 
@@ -28,11 +27,11 @@ const QString JsonShape
 int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
 {
     ResultOutput output(parser.value(OutputOption), ctx.out());
-    // The input names come from the settings file; a reading alone must not
-    // create one.
-    const bool useStore = save || QFileInfo::exists(ctx.settingsFile());
+    // The input names come from the settings file; a reading alone never
+    // writes it. What is wrong with the file was told when the tool started.
     XmlStore store(ctx.settingsFile());
-    CliConfig config(ctx.session(), useStore ? &store : nullptr);
+    store.setReadOnly(!save);
+    CliConfig config(ctx.session(), &store);
     config.read();
     if (save) {
         const ConfigResult saved = ParamsFile::save(config.params, config.cells);

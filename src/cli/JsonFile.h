@@ -4,8 +4,8 @@
 #include <QString>
 
 // Input files of the tool: read whole, parsed as JSON; any failure raises
-// CliError (bad input) with the file's name, and where the syntax breaks,
-// the line and column.
+// CliError (bad input) with the file's name, and where the syntax breaks or
+// a key appears twice in one object, the line and column.
 namespace JsonFile {
 
 QJsonValue read(const QString &fileName);

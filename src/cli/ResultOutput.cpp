@@ -1,25 +1,48 @@
 #include "ResultOutput.h"
 
 #include "CliError.h"
+#include "settings/SafeFile.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 ResultOutput::ResultOutput(const QString &fileName, QTextStream &out)
-    : m_file(fileName)
+    : m_fileName(fileName)
     , m_out(out)
-    , m_toFile(!fileName.isEmpty())
 {
-    if (m_toFile && !m_file.open(QIODevice::WriteOnly))
-        throw CliError::usage(QStringLiteral("cannot write %1: %2").arg(fileName, m_file.errorString()));
+    if (fileName.isEmpty())
+        return;
+    switch (SafeFile::kind(fileName)) {
+    case SafeFile::Kind::Missing:
+    case SafeFile::Kind::Regular:
+        m_replacement.emplace(fileName);
+        if (!m_replacement->open())
+            throw CliError::usage(QStringLiteral("cannot write %1: %2").arg(fileName, m_replacement->errorString()));
+        break;
+    case SafeFile::Kind::Folder:
+        throw CliError::usage(QStringLiteral("cannot write %1: it is a folder").arg(fileName));
+    case SafeFile::Kind::Stream:
+        // Opened only when the result is there: a FIFO waits for its reader.
+        if (!QFileInfo(fileName).isWritable())
+            throw CliError::usage(QStringLiteral("cannot write %1: permission denied").arg(fileName));
+        break;
+    }
 }
 
 void ResultOutput::write(const QString &text)
 {
-    if (!m_toFile) {
+    if (m_fileName.isEmpty()) {
         m_out << text << Qt::endl;
         return;
     }
-    m_file.write((text + QLatin1Char('\n')).toUtf8());
-    if (!m_file.commit())
-        throw CliError::device(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    const QByteArray data = (text + QLatin1Char('\n')).toUtf8();
+    QString reason;
+    if (m_replacement) {
+        if (m_replacement->write(data) && m_replacement->commit())
+            return;
+        throw CliError::device(
+            QStringLiteral("cannot write %1: %2; the file was left as it was").arg(m_fileName, m_replacement->errorString()));
+    }
+    if (!SafeFile::writeInPlace(m_fileName, data, &reason))
+        throw CliError::device(QStringLiteral("cannot write %1: %2").arg(m_fileName, reason));
 }

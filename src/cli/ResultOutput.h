@@ -1,24 +1,29 @@
 #pragma once
 
-#include <QSaveFile>
+#include "settings/FileReplacement.h"
+
 #include <QString>
+
+#include <optional>
 
 class QTextStream;
 
-// Where a command's result goes: stdout, or the file of -o. The file is
-// opened before anything is sent (a path that cannot be written is bad usage
-// and costs no traffic) and replaced in one step only when the result is
-// complete.
+// Where a command's result goes: stdout, or the file of -o. A regular file
+// is prepared before anything is sent (a path that cannot be written is bad
+// usage and costs no traffic) and replaced in one step only when the result
+// is complete; on any failure it stays as it was. A device, a pipe or
+// /dev/stdout is written as it is, never replaced by a file.
 class ResultOutput
 {
 public:
     ResultOutput(const QString &fileName, QTextStream &out);
 
-    // The text and a final newline.
+    // The text and a final newline. Raises CliError when it could not be
+    // written whole.
     void write(const QString &text);
 
 private:
-    QSaveFile m_file;
+    QString m_fileName;
     QTextStream &m_out;
-    bool m_toFile;
+    std::optional<FileReplacement> m_replacement; // for a regular file
 };

@@ -22,6 +22,10 @@ QByteArray TextParameter::encode() const
     const QByteArray text = value();
     if (text.size() > MaxLength)
         throw ParameterError(QStringLiteral("текст длиной %1 байт, допустимо не более %2").arg(text.size()).arg(MaxLength));
+    // A zero byte is kept as the terminal sent it and stored as it was, but a
+    // text with one is never sent back.
+    if (text.contains('\0'))
+        throw ParameterError(QStringLiteral("символ с кодом 0 (NUL) нельзя передать в терминал"));
     return Commands::writeParam(writeCode(), text);
 }
 

@@ -20,7 +20,7 @@ FormState::FormState(XmlStore &store, QString section)
 {
 }
 
-void FormState::save(const QWidget &window)
+bool FormState::save(const QWidget &window)
 {
     const QRect r = window.normalGeometry().isValid() ? window.normalGeometry() : window.geometry();
     const int showCmd = window.isMinimized() ? ShowMinimized : window.isMaximized() ? ShowMaximized : ShowNormal;
@@ -31,7 +31,7 @@ void FormState::save(const QWidget &window)
         QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height()));
     m_store.writeInteger(m_section, QStringLiteral("PixelsPerInch"), window.logicalDpiY());
     m_store.writeInteger(m_section, QStringLiteral("Color"), 0);
-    m_store.close();
+    return m_store.close();
 }
 
 bool FormState::restore(QWidget &window, bool restoreShowState)

@@ -13,7 +13,9 @@ class FormState
 public:
     FormState(XmlStore &store, QString section);
 
-    void save(const QWidget &window);
+    // False when the settings file could not be saved (the store's
+    // errorString() says why); it is then as it was.
+    bool save(const QWidget &window);
     // restoreShowState: also take the minimised/maximised state from "ShowCmd".
     bool restore(QWidget &window, bool restoreShowState);
 

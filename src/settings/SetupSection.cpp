@@ -23,7 +23,7 @@ SetupSection SetupSection::read(const XmlStore &store)
     return s;
 }
 
-SetupSection SetupSection::load(const QString &fileName)
+SetupSection SetupSection::load(const QString &fileName, const std::function<void(const QString &)> &warn)
 {
     if (!QFileInfo::exists(fileName)) {
         SetupSection s;
@@ -32,6 +32,8 @@ SetupSection SetupSection::load(const QString &fileName)
         return s;
     }
     XmlStore store(fileName);
+    store.setReadOnly(true);
+    store.onWarning = warn;
     store.open();
     const SetupSection s = read(store);
     store.close();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class XmlStore;
 
 // The "Setup" section of the settings file, shared by the window and the
@@ -22,9 +24,10 @@ struct SetupSection
 
     // From a store the caller holds open.
     static SetupSection read(const XmlStore &store);
-    // From a file, which a missing file does not create: a read-only command
-    // leaves no settings file behind.
-    static SetupSection load(const QString &fileName);
+    // From a file, which is never written: a missing file is not created, a
+    // damaged one stays as it is. What the store has to say about a file it
+    // could not read goes to warn; the defaults then apply.
+    static SetupSection load(const QString &fileName, const std::function<void(const QString &)> &warn = {});
     // Stores the port that opened: its name, and its speed when the table
     // holds it (a custom speed leaves the stored one alone).
     static void writePort(XmlStore &store, const Port::Settings &settings);

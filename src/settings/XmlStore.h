@@ -12,9 +12,18 @@
 // reads the file; the last close writes it when anything was written (or the
 // file was missing or empty) and forgets the contents. Lines outside the root
 // block are kept as they were.
+//
+// The file is never cut, replaced or rewritten behind the user's back: a
+// save either replaces it whole or leaves it exactly as it was; a file that
+// could not be read as settings is replaced only once a ".bak" copy of it has
+// been made; a name that is not a regular file (a device, a pipe, a folder)
+// or a file too large to be settings is neither read nor written.
 class XmlStore
 {
 public:
+    // Larger than any settings file the program writes by far.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+
     // "tvConfigC.xml" beside the executable when that folder is writable or the
     // file is already there; otherwise in the user's configuration folder.
     static QString defaultFileName();
@@ -24,8 +33,12 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
+    // A store that never writes its file, for work that only reads settings.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
     void open();
-    // Returns false when the last close could not save the file (errorString()).
+    // Returns false when the last close could not save the file; errorString()
+    // then names the file and the reason, and the file is as it was.
     bool close();
     bool isOpen() const { return m_openCount > 0; }
 
@@ -37,8 +50,8 @@ public:
 
     QString errorString() const { return m_error; }
 
-    // Told once, in plain words, when a file that could not be read as
-    // settings was kept as a ".bak" copy and the store started empty.
+    // Told once, in plain words, when the file could not be read as settings
+    // and the store started from defaults.
     std::function<void(const QString &)> onWarning;
 
 private:
@@ -52,18 +65,32 @@ private:
         QString name;
         std::vector<Key> keys;
     };
+    // What the first open found.
+    enum class FileState {
+        Read, // parsed; or missing or empty, and then created at the last close
+        Damaged, // kept as ".bak" before it is replaced
+        Refused, // not a regular file, or too large: never written
+    };
 
     void load();
+    void forget();
     bool save();
     bool parse(const QString &text);
-    void keepBackup(const QString &why);
+    bool keepBackup();
+    QString composeFile() const;
+    void warn(const QString &text);
     const Key *find(const QString &section, const QString &key) const;
 
     QString m_fileName;
     int m_openCount = 0;
     bool m_dirty = false;
+    bool m_createOnClose = false;
+    bool m_readOnly = false;
+    FileState m_state = FileState::Read;
+    QString m_problem; // why the file could not be read
     std::vector<Section> m_sections;
     QString m_before; // text before the root block (declaration replaced on save)
     QString m_after; // text after the root block
     QString m_error;
+    QString m_lastWarning;
 };

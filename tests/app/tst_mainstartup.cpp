@@ -1,11 +1,13 @@
 // Start-up of the main window: the stored port settings, the port loop and
 // the first frame on the line.
+#include "FileSizeLimit.h"
 #include "MainFixture.h"
 
 #include "link/Commands.h"
 #include "link/PortCatalog.h"
 #include "sim/SimMessageHeader.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -20,6 +22,8 @@ private slots:
     void firstRunWithoutSettingsFile();
     void damagedSettingsFile_data();
     void damagedSettingsFile();
+    void damagedSettingsFileThatCannotBeKept();
+    void settingsThatCannotBeSavedAreReported();
     void storedBaudRate_data();
     void storedBaudRate();
     void chosenSpeedIsStoredOnlyFromTheTable_data();
@@ -96,6 +100,66 @@ void tst_MainStartup::damagedSettingsFile()
     QCOMPARE(backup.readAll(), content);
     // What this run stores is readable by the next one.
     QCOMPARE(f.readSetting(QStringLiteral("Setup"), QStringLiteral("BaudRate")), QStringLiteral("9600"));
+}
+
+void tst_MainStartup::damagedSettingsFileThatCannotBeKept()
+{
+    MainFixture f;
+    const QByteArray damaged = "<?xml version=\"1.0\"?>\n<FORMS>\n<Setup>\n<Com value=\"COM3\"/>\n</Setup>\n<Par";
+    {
+        QFile file(f.settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    // The copy cannot be made: its name is taken by a folder.
+    QVERIFY(QDir().mkdir(f.settingsFile() + QStringLiteral(".bak")));
+    f.dialogAnswer = [](Port::Settings &, int) { return true; };
+    f.start();
+
+    // The program runs on defaults and says so; the save at the end of the
+    // start-up is refused with the file named, and nothing is written over it.
+    QVERIFY(f.port().isOpen());
+    QCOMPARE(f.errorsShown.size(), 2);
+    QVERIFY2(f.errorsShown[0].contains(QStringLiteral("повреждён")), qPrintable(f.errorsShown[0]));
+    QVERIFY2(f.errorsShown[1].startsWith(QStringLiteral("Не удалось сохранить файл настроек: ")), qPrintable(f.errorsShown[1]));
+    QVERIFY2(f.errorsShown[1].contains(QDir::toNativeSeparators(f.settingsFile() + QStringLiteral(".bak"))),
+        qPrintable(f.errorsShown[1]));
+    QFile file(f.settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), damaged);
+}
+
+void tst_MainStartup::settingsThatCannotBeSavedAreReported()
+{
+    MainFixture f;
+    f.writeSetting(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM7"));
+    QFile file(f.settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    auto check = [&](int messages) {
+        QCOMPARE(f.errorsShown.size(), messages);
+        const QString &last = f.errorsShown.last();
+        QVERIFY2(last.startsWith(QStringLiteral("Не удалось сохранить файл настроек: ")), qPrintable(last));
+        QVERIFY2(last.contains(QDir::toNativeSeparators(f.settingsFile())), qPrintable(last));
+        QVERIFY2(last.contains(QStringLiteral("File too large")), qPrintable(last));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        file.close();
+    };
+    {
+        // A full disk at start-up, which stores the port...
+        FileSizeLimit full(16);
+        QVERIFY(full.isActive());
+        f.start();
+    }
+    check(1);
+    {
+        // ...and when the window closes, which stores its placement.
+        FileSizeLimit full(16);
+        QVERIFY(f.main->close());
+    }
+    check(2);
 }
 
 void tst_MainStartup::storedBaudRate_data()

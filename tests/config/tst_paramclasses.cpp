@@ -130,7 +130,13 @@ void tst_ParamClasses::encode_data()
 
     const QByteArray long255(255, 'x');
     QTest::newRow("string") << "string" << quint8(128) << QByteArray("abc") << "80 03 61 62 63";
-    QTest::newRow("string zero bytes") << "string" << quint8(128) << QByteArray("a\0b", 3) << "80 03 61 00 62";
+    // Kept when read, refused when sent: nothing goes out.
+    QTest::newRow("string zero byte refused") << "string" << quint8(128) << QByteArray("a\0b", 3) << "";
+    QTest::newRow("string control byte") << "string" << quint8(128)
+                                         << QByteArray("a\x01"
+                                                       "b",
+                                                3)
+                                         << "80 03 61 01 62";
     QTest::newRow("string empty") << "string" << quint8(129) << QByteArray() << "81 00";
     QTest::newRow("string 255") << "string" << quint8(128) << long255
                                 << "80 FF " + QString::fromLatin1(long255.toHex(' ').toUpper());

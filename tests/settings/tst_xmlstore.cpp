@@ -129,7 +129,9 @@ void tst_XmlStore::unreadableFileKeptAsBackup()
     store.open();
     QCOMPARE(warnings.size(), 1);
     QVERIFY(warnings.first().contains(QStringLiteral(".bak")));
-    QCOMPARE(readAll(m_file + QStringLiteral(".bak")), content);
+    // Nothing is written before the store saves: no copy yet, the file as it was.
+    QVERIFY(!QFile::exists(m_file + QStringLiteral(".bak")));
+    QCOMPARE(readAll(m_file), content);
     QCOMPARE(store.readString(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM1")), QStringLiteral("COM1"));
     store.writeString(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM2"));
     QVERIFY(store.close());
@@ -168,14 +170,14 @@ void tst_XmlStore::truncatedAtEveryOffset()
         store.onWarning = [&](const QString &) { ++warnings; };
         store.open();
         const bool blank = part.trimmed().isEmpty() || part.trimmed() == full.left(full.indexOf('\n')).trimmed();
-        if (warnings) {
-            QCOMPARE(readAll(m_file + QStringLiteral(".bak")), part);
-        } else {
+        if (!warnings) {
             QVERIFY2(blank || store.readString(QStringLiteral("Setup"), QStringLiteral("Com")) == QStringLiteral("/dev/ttyUSB0"),
                 qPrintable(QStringLiteral("cut at %1").arg(cut)));
         }
         store.writeString(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("COM5"));
         QVERIFY(store.close());
+        if (warnings)
+            QCOMPARE(readAll(m_file + QStringLiteral(".bak")), part);
 
         XmlStore reread(m_file);
         reread.onWarning = [&](const QString &w) { QFAIL(qPrintable(w)); };
