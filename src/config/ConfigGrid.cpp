@@ -56,6 +56,14 @@ void ConfigGrid::commitEdits()
     closeEdits();
 }
 
+void ConfigGrid::focusCell(const CellRef &ref)
+{
+    if (GridCell *c = VerticalGrid::cell(ref.row, ref.editor)) {
+        ensureWidgetVisible(c);
+        c->focusEditor();
+    }
+}
+
 void ConfigGrid::copyCell(const CellRef &ref)
 {
     const GridCell *c = VerticalGrid::cell(ref.row, ref.editor);

@@ -5,8 +5,11 @@
 #include "ConfigCells.h"
 #include "ConfigProgress.h"
 #include "IdentityText.h"
+#include "ParameterError.h"
 #include "TerminalParams.h"
 #include "Win1251.h"
+
+#include <QRegularExpression>
 
 namespace ConfigValues {
 
@@ -71,6 +74,36 @@ bool hasFlags(const ConfigField &f)
     return f.conversion == Conversion::EventFlags || f.conversion == Conversion::Inputs;
 }
 
+// The grid's limits hold for what is sent; the settings file keeps what the
+// grid held, so that a save never fails on a value the user has not touched.
+qint64 whole(const ConfigField &f, const ConfigCells &cells, Use use, qint64 typeMax)
+{
+    if (use == Use::Keep)
+        return CellValue::integer(cells, f.cell, 0, typeMax);
+    return CellValue::integer(cells, f.cell, qint64(f.editor->minimum), qint64(f.editor->maximum));
+}
+
+double within(const ConfigField &f, const ConfigCells &cells, Use use)
+{
+    const double x = CellValue::number(cells, f.cell);
+    if (use == Use::Send && (x < f.editor->minimum || x > f.editor->maximum))
+        throw ParameterError(QStringLiteral("«%1»: значение «%2» вне диапазона от %3 до %4")
+                                 .arg(cells.caption(f.cell), CellValue::text(cells, f.cell))
+                                 .arg(f.editor->minimum)
+                                 .arg(f.editor->maximum));
+    return x;
+}
+
+// A masked cell holds what was typed, complete or not; only a complete text
+// (or nothing at all) may be sent.
+void checkMask(const ConfigField &f, const ConfigCells &cells, const QString &pattern, const QString &form)
+{
+    const QString typed = CellValue::text(cells, f.cell);
+    const QRegularExpression mask(QRegularExpression::anchoredPattern(pattern));
+    if (!typed.isEmpty() && !mask.match(typed).hasMatch())
+        throw ParameterError(QStringLiteral("«%1»: «%2» не заполнено, ожидается %3").arg(cells.caption(f.cell), typed, form));
+}
+
 // Checks that the object could encode the value, with the row in front of any complaint.
 void checkEncodes(TerminalParams &p, const ConfigField &f, const ConfigCells &cells, const QByteArray &value)
 {
@@ -133,8 +166,13 @@ FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cell
 {
     FieldValue v;
     switch (f.conversion) {
-    case Conversion::Text:
     case Conversion::Interval:
+        if (use == Use::Send)
+            // All four parts; the days may have more digits than the editor
+            // takes, as the terminal reports them (up to 255 fit the wire).
+            checkMask(f, cells, QStringLiteral("[0-9]+/[0-9]+/[0-9]+/[0-9]+"), QStringLiteral("ДД/ЧЧ/ММ/СС"));
+        [[fallthrough]];
+    case Conversion::Text:
         v.text = CellValue::bytes(cells, f.cell);
         checkEncodes(p, f, cells, v.text);
         break;
@@ -145,6 +183,7 @@ FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cell
     case Conversion::SerialNumber:
         v.send = cells.value(f.cell).isValid();
         if (v.send) {
+            checkMask(f, cells, f.editor->mask, QStringLiteral("«A 12 123456»"));
             const QString number = convertSerialNumber(SerialDirection::ToTerminal, CellValue::text(cells, f.cell));
             CellValue::guarded(cells, f.cell, [&] { v.text = Win1251::encode(number); });
             checkEncodes(p, f, cells, v.text);
@@ -152,15 +191,17 @@ FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cell
         break;
     case Conversion::Port:
     case Conversion::Word:
-        v.text = QByteArray::number(CellValue::word(cells, f.cell));
+        v.text = QByteArray::number(whole(f, cells, use, 0xFFFF));
         break;
     case Conversion::DWord:
-        v.text = QByteArray::number(CellValue::dword(cells, f.cell));
+        v.text = QByteArray::number(whole(f, cells, use, 0xFFFFFFFFu));
         break;
     case Conversion::Volts:
+        within(f, cells, use);
         v.text = QByteArray::number(CellValue::millivolts(cells, f.cell));
         break;
     case Conversion::Coordinate:
+        within(f, cells, use);
         v.single = CellValue::single(cells, f.cell);
         break;
     case Conversion::Inputs:

@@ -39,7 +39,7 @@ ConfigResult ParamsFile::save(TerminalParams &params, ConfigCells &cells)
     try {
         copyFromCells(params, cells);
     } catch (const ParameterError &e) {
-        return { ConfigResult::Failed, e.text() };
+        return { ConfigResult::Failed, e.text(), {} };
     }
     XmlStore *store = params.store();
     if (!store)
@@ -48,6 +48,6 @@ ConfigResult ParamsFile::save(TerminalParams &params, ConfigCells &cells)
     for (Parameter *param : params.parameters())
         param->saveToStore();
     if (!store->close())
-        return { ConfigResult::Failed, QStringLiteral("Не удалось сохранить файл настроек: %1").arg(store->errorString()) };
+        return { ConfigResult::Failed, QStringLiteral("Не удалось сохранить файл настроек: %1").arg(store->errorString()), {} };
     return {};
 }
