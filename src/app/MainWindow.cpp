@@ -6,8 +6,8 @@
 #include "WorkModeRouter.h"
 #include "calibration/SensorsPage.h"
 #include "config/ConfigActions.h"
-#include "config/ConfigBinding.h"
 #include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 #include "config/TerminalParams.h"
 #include "config/Win1251.h"
 #include "firmware/FirmwareWindow.h"
@@ -158,7 +158,7 @@ void MainWindow::buildPages()
     fillingLayout(sensorsPage)->addWidget(m_sensorsPage);
     connect(m_sensorsPage, &SensorsPage::sensorNamesSaved, this, [this](const QStringList &names) {
         for (int k = 0; k < names.size(); ++k)
-            m_configGrid->setCaption({ ConfigBinding::DigitalSensorsRow, k }, names[k]);
+            m_configGrid->setCaption(ConfigTable::cell(QStringLiteral("DSensor"), k), names[k]);
     });
 
     m_pages->setCurrentIndex(ConfigPageIndex);

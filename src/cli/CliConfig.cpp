@@ -20,8 +20,6 @@ CliConfig::CliConfig(CliSession &session, XmlStore *store)
 QByteArray CliConfig::transact(const QByteArray &request)
 {
     const quint8 code = static_cast<quint8>(request.at(0));
-    if (m_sendOnly && !m_sendOnly->contains(code))
-        return {};
     const CliSession::Reply reply = m_session.exchange(request);
     if (!reply.answered && !m_unanswered)
         m_unanswered = code;
@@ -42,7 +40,6 @@ void CliConfig::failIfUnanswered(const QString &what) const
 
 void CliConfig::read()
 {
-    m_sendOnly.reset();
     ConfigProgress progress(params.parameterCount(), {}, [this] { return m_unanswered.has_value(); });
     ConfigReader::run(params, cells, progress);
     failIfUnanswered(QStringLiteral("reading"));
@@ -50,14 +47,8 @@ void CliConfig::read()
 
 void CliConfig::write(const QSet<QString> &parameters)
 {
-    QSet<quint8> codes;
-    for (const Commands::ParamCode &p : Commands::paramCodes())
-        if (p.writeCode && parameters.contains(QString::fromLatin1(p.name)))
-            codes.insert(p.writeCode);
-    m_sendOnly = codes;
     ConfigProgress progress(params.parameterCount(), {}, [this] { return m_unanswered.has_value(); });
-    const ConfigResult result = ConfigWriter::run(params, cells, progress);
-    m_sendOnly.reset();
+    const ConfigResult result = ConfigWriter::run(params, cells, progress, parameters);
     failIfUnanswered(QStringLiteral("writing"));
     // The file was checked with the same writer before anything was sent.
     if (result.outcome == ConfigResult::Failed)
@@ -66,7 +57,6 @@ void CliConfig::write(const QSet<QString> &parameters)
 
 void CliConfig::readInputs()
 {
-    m_sendOnly.reset();
     params.inputsState.readFromTerminal();
     failIfUnanswered(QStringLiteral("reading"));
 }

@@ -36,6 +36,5 @@ private:
     void failIfUnanswered(const QString &what) const;
 
     CliSession &m_session;
-    std::optional<QSet<quint8>> m_sendOnly; // write codes; unset: send everything
     std::optional<quint8> m_unanswered; // code of the first request without an answer
 };

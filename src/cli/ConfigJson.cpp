@@ -1,11 +1,9 @@
 #include "ConfigJson.h"
 
 #include "CliError.h"
-#include "config/CellNumbers.h"
-#include "config/ConfigBinding.h"
-#include "config/ConfigProgress.h"
-#include "config/ConfigRows.h"
-#include "config/ConfigWriter.h"
+#include "config/ConfigTable.h"
+#include "config/ConfigValues.h"
+#include "config/ParameterError.h"
 #include "config/TerminalParams.h"
 
 #include <QJsonArray>
@@ -13,7 +11,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <optional>
 
 namespace ConfigJson {
 
@@ -21,57 +18,53 @@ namespace {
 
 enum class Kind { Text, Integer, Decimal, Volts };
 
-// One scalar key and the grid cell it stands for.
-struct Field
+Kind kindOf(const ConfigField &f)
 {
-    const char *key;
-    Kind kind;
-    CellRef cell;
-    bool identity = false; // shown by a reading, never written from a file
-    std::optional<double> minimum = {}; // when the cell's editor has no limits of its own
-    std::optional<double> maximum = {};
-};
-
-CellRef cell(const char *row, int editor = 0)
-{
-    return { QString::fromLatin1(row), editor };
+    switch (f.conversion) {
+    case Conversion::Port:
+    case Conversion::Word:
+    case Conversion::DWord:
+        return Kind::Integer;
+    case Conversion::AdcFactor:
+    case Conversion::Coordinate:
+        return Kind::Decimal;
+    case Conversion::Volts:
+        return Kind::Volts;
+    default:
+        return Kind::Text;
+    }
 }
 
-// In the order of the configuration page.
-const QList<Field> &fields()
+bool isObject(const ConfigField &f)
 {
-    static const QList<Field> list = {
-        { "ProgrammVersion", Kind::Text, cell("erVersion") },
-        { "FirmwareVersion", Kind::Text, cell("erFirmvareVersion"), true },
-        { "SIMCCID", Kind::Text, cell("erSIMCCID"), true },
-        { "IMEI", Kind::Text, cell("erIMEI"), true },
-        { "ADCFactor", Kind::Decimal, cell("erADCCalibrationFactor"), true },
-        { "SerialNumber", Kind::Text, cell("erSerialNumber") },
-        { "BasePhone", Kind::Text, cell("erBase", 0) },
-        { "BasePassword", Kind::Text, cell("erBase", 1) },
-        { "OwnerPhone", Kind::Text, cell("erOwner", 0) },
-        { "OwnerPassword", Kind::Text, cell("erOwner", 1) },
-        { "DialingPhone", Kind::Text, cell("erDialing") },
-        { "IPAddr", Kind::Text, cell("erIP", 0) },
-        // A plain text cell on the page; the terminal keeps it in 16 bits.
-        { "IPPort", Kind::Integer, cell("erIP", 1), false, 0, 0xFFFF },
-        { "APN", Kind::Text, cell("erAPN", 0) },
-        { "APN_Login", Kind::Text, cell("erAPN", 1) },
-        { "APN_Password", Kind::Text, cell("erAPN", 2) },
-        { "Timer", Kind::Text, cell("erTimer") },
-        { "Distance", Kind::Integer, cell("erDistance") },
-        { "PerimeterLatitude", Kind::Decimal, cell("erPerimetr", 0) },
-        { "PerimeterLongitude", Kind::Decimal, cell("erPerimetr", 1) },
-        { "PerimeterRadius", Kind::Integer, cell("erPerimetr", 2) },
-        { "Speed", Kind::Integer, cell("erSpeed") },
-        { "VoltageMAX", Kind::Volts, cell("erVoltageMAX") },
-        { "VoltageMIN", Kind::Volts, cell("erVoltageMIN") },
-        { "ParkingTime", Kind::Text, cell("erParkingTime") },
-    };
+    return f.conversion == Conversion::EventFlags || f.conversion == Conversion::Inputs;
+}
+
+// The keys in the order of the file: the single values as the page lists
+// them, then the event objects and the inputs in the order they are written.
+const QList<ConfigField> &keyOrder()
+{
+    static const QList<ConfigField> list = [] {
+        QList<ConfigField> l;
+        for (const ConfigField &f : ConfigTable::fields())
+            if (!isObject(f))
+                l.append(f);
+        for (const ConfigField &f : ConfigTable::writeOrder())
+            if (isObject(f))
+                l.append(f);
+        return l;
+    }();
     return list;
 }
 
-const QString DSensorKey = QStringLiteral("DSensor");
+const ConfigField *findField(const QString &key)
+{
+    for (const ConfigField &f : keyOrder())
+        if (f.name == key)
+            return &f;
+    return nullptr;
+}
+
 const QStringList EventFlags = { QStringLiteral("sms"), QStringLiteral("gprs"), QStringLiteral("sms_owner") };
 
 QString inputKey(int i)
@@ -83,24 +76,6 @@ QString inputNameKey(int i)
     return QStringLiteral("DS%1Name").arg(i + 1);
 }
 
-// The event rows with the names of their parameters, in the page's order.
-struct Event
-{
-    QString key;
-    QString row;
-};
-const QList<Event> &events()
-{
-    static const QList<Event> list = [] {
-        const TerminalParams names(nullptr);
-        QList<Event> l;
-        for (const ConfigBinding::EventRow &e : ConfigBinding::eventsWriteOrder())
-            l.append({ (names.*e.param).key(), e.row });
-        return l;
-    }();
-    return list;
-}
-
 // Three decimals as a JSON number: the nearest double to the shown text, so
 // the file says 55.124 and not 55.123999999999995.
 double threeDecimals(double x)
@@ -108,9 +83,9 @@ double threeDecimals(double x)
     return QString::number(x, 'f', 3).toDouble();
 }
 
-QJsonValue scalarValue(const Field &f, const QVariant &v)
+QJsonValue scalarValue(const ConfigField &f, const QVariant &v)
 {
-    switch (f.kind) {
+    switch (kindOf(f)) {
     case Kind::Text:
         return v.toString();
     case Kind::Integer:
@@ -141,17 +116,13 @@ QString describe(const QJsonValue &v)
     return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
-const EditorDef &editorOf(const CellRef &c)
-{
-    return *ConfigRows::editor(c.row, c.editor);
-}
-
 // Takes a scalar key into its cell after checking type and the page's limits.
-void takeScalar(const Field &f, const QJsonValue &v, CellMap &cells)
+void takeScalar(const ConfigField &f, const QJsonValue &v, CellMap &cells)
 {
-    const QString key = QString::fromLatin1(f.key);
-    const EditorDef &editor = editorOf(f.cell);
-    if (f.kind == Kind::Text) {
+    const QString &key = f.name;
+    const EditorDef &editor = *f.editor;
+    const Kind kind = kindOf(f);
+    if (kind == Kind::Text) {
         if (!v.isString())
             bad(key, QStringLiteral("expected a text, found %1").arg(describe(v)));
         if (!editor.mask.isEmpty()) {
@@ -165,13 +136,13 @@ void takeScalar(const Field &f, const QJsonValue &v, CellMap &cells)
     if (!v.isDouble())
         bad(key, QStringLiteral("expected a number, found %1").arg(describe(v)));
     const double x = v.toDouble();
-    const double minimum = f.minimum.value_or(editor.minimum);
-    const double maximum = f.maximum.value_or(editor.maximum);
-    if (f.kind == Kind::Integer && x != std::floor(x))
+    const double minimum = editor.minimum;
+    const double maximum = editor.maximum;
+    if (kind == Kind::Integer && x != std::floor(x))
         bad(key, QStringLiteral("expected a whole number, found %1").arg(describe(v)));
     if (x < minimum || x > maximum)
         bad(key, QStringLiteral("%1 is out of range %2 to %3").arg(describe(v), shortest(minimum), shortest(maximum)));
-    if (f.kind == Kind::Integer)
+    if (kind == Kind::Integer)
         cells.setValue(f.cell, editor.kind == EditorKind::Text ? QVariant(QString::number(qint64(x))) : QVariant(qint64(x)));
     else
         cells.setValue(f.cell, x);
@@ -204,19 +175,18 @@ QJsonObject flagsObject(const QString &key, const QJsonValue &v, const QStringLi
     return o;
 }
 
-// Runs the writer of the configuration page over the key's cells alone,
-// with no terminal behind it: a value the terminal's encoding cannot hold
-// (a character outside Windows-1251, a text over 255 bytes, a bad address)
-// is refused here, with the key in front, before anything is sent.
-void checkEncodable(const QString &key, const std::function<void(CellMap &)> &fill)
+// Takes the key's cells as the configuration page's writing would, with no
+// terminal behind it: a value the terminal's encoding cannot hold (a
+// character outside Windows-1251, a text over 255 bytes, a bad address) is
+// refused here, with the key in front, before anything is sent.
+void checkEncodable(const ConfigField &f, const CellMap &cells)
 {
-    CellMap cells;
-    fill(cells);
     TerminalParams dry(nullptr);
-    ConfigProgress progress(dry.parameterCount());
-    const ConfigResult result = ConfigWriter::run(dry, cells, progress);
-    if (result.outcome == ConfigResult::Failed)
-        bad(key, result.error);
+    try {
+        ConfigValues::take(dry, f, cells);
+    } catch (const ParameterError &e) {
+        bad(f.name, e.text());
+    }
 }
 
 } // namespace
@@ -224,20 +194,23 @@ void checkEncodable(const QString &key, const std::function<void(CellMap &)> &fi
 OrderedJson fromCells(const ConfigCells &cells)
 {
     OrderedJson json;
-    for (const Field &f : fields())
-        json.add(QString::fromLatin1(f.key), scalarValue(f, cells.value(f.cell)));
-    for (const Event &e : events()) {
-        OrderedJson flags;
-        for (int i = 0; i < EventFlags.size(); ++i)
-            flags.add(EventFlags.at(i), cells.value({ e.row, i }).toBool());
-        json.add(e.key, flags);
+    for (const ConfigField &f : keyOrder()) {
+        if (!isObject(f)) {
+            json.add(f.name, scalarValue(f, cells.value(f.cell)));
+            continue;
+        }
+        OrderedJson members;
+        if (f.conversion == Conversion::EventFlags) {
+            for (int i = 0; i < EventFlags.size(); ++i)
+                members.add(EventFlags.at(i), cells.value(f.cellAt(i)).toBool());
+        } else {
+            for (int i = 0; i < f.cellCount; ++i)
+                members.add(inputKey(i), cells.value(f.cellAt(i)).toBool());
+            for (int i = 0; i < f.cellCount; ++i)
+                members.add(inputNameKey(i), cells.caption(f.cellAt(i)));
+        }
+        json.add(f.name, members);
     }
-    OrderedJson inputs;
-    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
-        inputs.add(inputKey(i), cells.value({ ConfigBinding::DigitalSensorsRow, i }).toBool());
-    for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
-        inputs.add(inputNameKey(i), cells.caption({ ConfigBinding::DigitalSensorsRow, i }));
-    json.add(DSensorKey, inputs);
     return json;
 }
 
@@ -246,45 +219,39 @@ WriteRequest toCells(const QJsonObject &object)
     WriteRequest request;
     for (const QString &key : object.keys()) {
         const QJsonValue v = object.value(key);
-        auto field = std::find_if(fields().begin(), fields().end(), [&](const Field &f) { return key == QLatin1String(f.key); });
-        if (field != fields().end()) {
-            if (field->identity)
-                continue;
-            // A terminal without a serial number reads as an empty text; its
-            // file leaves the next terminal's number alone.
-            if (key == QLatin1String("SerialNumber") && v.isString() && v.toString().isEmpty())
-                continue;
-            takeScalar(*field, v, request.cells);
-            checkEncodable(key, [&](CellMap &cells) { takeScalar(*field, v, cells); });
-            request.parameters.insert(key);
+        const ConfigField *field = findField(key);
+        if (!field)
+            bad(key, QStringLiteral("unknown key"));
+        if (!field->written())
             continue;
-        }
-        auto event = std::find_if(events().begin(), events().end(), [&](const Event &e) { return e.key == key; });
-        if (event != events().end()) {
+        if (field->conversion == Conversion::EventFlags) {
             const QJsonObject flags = flagsObject(key, v, EventFlags);
             for (int i = 0; i < EventFlags.size(); ++i)
-                request.cells.setValue({ event->row, i }, flags.value(EventFlags.at(i)).toBool());
-            request.parameters.insert(key);
-            continue;
-        }
-        if (key == DSensorKey) {
+                request.cells.setValue(field->cellAt(i), flags.value(EventFlags.at(i)).toBool());
+        } else if (field->conversion == Conversion::Inputs) {
             QStringList states;
             QStringList names;
-            for (int i = 0; i < DigitalInputsParameter::InputCount; ++i) {
+            for (int i = 0; i < field->cellCount; ++i) {
                 states << inputKey(i);
                 names << inputNameKey(i);
             }
             const QJsonObject inputs = flagsObject(key, v, states, names);
-            for (int i = 0; i < DigitalInputsParameter::InputCount; ++i) {
-                const CellRef c { ConfigBinding::DigitalSensorsRow, i };
-                request.cells.setValue(c, inputs.value(states.at(i)).toBool());
+            for (int i = 0; i < field->cellCount; ++i) {
+                request.cells.setValue(field->cellAt(i), inputs.value(states.at(i)).toBool());
                 if (inputs.contains(names.at(i)))
-                    request.cells.setCaption(c, inputs.value(names.at(i)).toString());
+                    request.cells.setCaption(field->cellAt(i), inputs.value(names.at(i)).toString());
             }
-            request.parameters.insert(key);
-            continue;
+        } else {
+            // A terminal without a serial number reads as an empty text; its
+            // file leaves the next terminal's number alone.
+            if (field->conversion == Conversion::SerialNumber && v.isString() && v.toString().isEmpty())
+                continue;
+            takeScalar(*field, v, request.cells);
+            CellMap alone;
+            takeScalar(*field, v, alone);
+            checkEncodable(*field, alone);
         }
-        bad(key, QStringLiteral("unknown key"));
+        request.parameters.insert(key);
     }
     return request;
 }

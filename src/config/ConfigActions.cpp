@@ -53,8 +53,12 @@ template <class Run> void ConfigActions::runWithProgress(Run run)
     const ConfigResult result = run(progress);
     m_stopButton->setVisible(false);
     m_busy = false;
-    if (result.outcome == ConfigResult::Failed)
-        showError(result.error);
+    if (result.outcome != ConfigResult::Failed)
+        return;
+    // The cell keeps what the user typed, and the focus goes there to mend it.
+    if (!result.cell.row.isEmpty())
+        m_grid.focusCell(result.cell);
+    showError(result.error);
 }
 
 void ConfigActions::readConfig()

@@ -1,5 +1,7 @@
 #include "ConfigGrid.h"
 
+#include "ConfigTable.h"
+
 #include "GridCell.h"
 #include "GridRow.h"
 
@@ -54,6 +56,14 @@ void ConfigGrid::commitEdits()
     closeEdits();
 }
 
+void ConfigGrid::focusCell(const CellRef &ref)
+{
+    if (GridCell *c = VerticalGrid::cell(ref.row, ref.editor)) {
+        ensureWidgetVisible(c);
+        c->focusEditor();
+    }
+}
+
 void ConfigGrid::copyCell(const CellRef &ref)
 {
     const GridCell *c = VerticalGrid::cell(ref.row, ref.editor);
@@ -64,15 +74,15 @@ void ConfigGrid::copyCell(const CellRef &ref)
 
 void ConfigGrid::copySimCcid()
 {
-    copyCell({ QStringLiteral("erSIMCCID"), 0 });
+    copyCell(ConfigTable::cell(QStringLiteral("SIMCCID")));
 }
 
 void ConfigGrid::copyImei()
 {
-    copyCell({ QStringLiteral("erIMEI"), 0 });
+    copyCell(ConfigTable::cell(QStringLiteral("IMEI")));
 }
 
 void ConfigGrid::copySerialNumber()
 {
-    copyCell({ QStringLiteral("erSerialNumber"), 0 });
+    copyCell(ConfigTable::cell(QStringLiteral("SerialNumber")));
 }

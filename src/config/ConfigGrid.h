@@ -19,6 +19,8 @@ public:
     QString caption(const CellRef &cell) const override;
     void setCaption(const CellRef &cell, const QString &caption) override;
     void commitEdits() override;
+    // Scrolls to the cell and puts the input focus in its editor.
+    void focusCell(const CellRef &cell);
 
 public slots:
     // Put the identity values on the clipboard.

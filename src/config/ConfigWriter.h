@@ -2,16 +2,25 @@
 
 #include "ConfigResult.h"
 
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
 class ConfigCells;
 class ConfigProgress;
 class TerminalParams;
 
 // Sends the grid's values to the terminal in a fixed order. Values the
 // terminal already has (read and unchanged) are skipped; the event flags and
-// the input states are always sent. A cell that cannot be encoded stops the
-// run there with a message naming it; what went before it has been sent.
+// the input states are always sent. Every value is converted and checked
+// before the first request: one that fails ends the run with a message naming
+// its row, and nothing is sent, since a half-written configuration is worse
+// than none.
 class ConfigWriter
 {
 public:
-    static ConfigResult run(TerminalParams &params, ConfigCells &cells, ConfigProgress &progress);
+    // only: the catalogue names of the parameters to write; unset: all of them.
+    static ConfigResult run(TerminalParams &params, ConfigCells &cells, ConfigProgress &progress,
+        const std::optional<QSet<QString>> &only = std::nullopt);
 };

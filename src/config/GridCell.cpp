@@ -40,10 +40,9 @@ void GridCell::build()
             m_edit->setValidator(new QRegularExpressionValidator(mask, m_edit));
             m_edit->setToolTip(QStringLiteral("Формат: %1").arg(m_def.mask));
         }
-        connect(m_edit, &QLineEdit::textEdited, this, [this] {
-            if (m_def.kind == EditorKind::Text)
-                takeText();
-        });
+        // A masked cell keeps an incomplete text too: the writing refuses it
+        // with a message, rather than the cell quietly going back.
+        connect(m_edit, &QLineEdit::textEdited, this, &GridCell::takeText);
         connect(m_edit, &QLineEdit::editingFinished, this, &GridCell::commitEdit);
         layout->addWidget(m_edit);
         break;
@@ -152,13 +151,20 @@ void GridCell::takeSpin()
 
 void GridCell::commitEdit()
 {
-    if (m_edit && m_def.kind == EditorKind::Masked) {
-        // Only a complete text leaves the editor; a half-typed one is dropped.
-        if (m_edit->hasAcceptableInput())
-            takeText();
-        else if (m_edit->text() != m_value.toString())
-            show(m_value);
-    }
+    if (m_edit && m_edit->text() != m_value.toString())
+        takeText();
     if (m_spin && m_spin->hasFocus())
         m_spin->interpretText();
+}
+
+void GridCell::focusEditor()
+{
+    if (m_edit)
+        m_edit->setFocus();
+    else if (m_spin)
+        m_spin->setFocus();
+    else if (m_check)
+        m_check->setFocus();
+    else if (m_open)
+        m_open->setFocus();
 }

@@ -26,9 +26,9 @@ public:
     bool isNull() const { return !m_value.isValid(); }
     // The cell as it reads on screen.
     QString displayText() const;
-    // Takes what is being typed as the value (or drops an incomplete masked
-    // text), as leaving the cell would.
+    // Takes what is being typed as the value, as leaving the cell would.
     void commitEdit();
+    void focusEditor();
 
 signals:
     void edited();

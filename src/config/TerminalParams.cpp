@@ -29,12 +29,14 @@ XmlStore *opened(XmlStore *store)
 template <class T> T TerminalParams::stored(const char *name)
 {
     const Commands::ParamCode &c = code(name);
+    m_names.append(QString::fromLatin1(name));
     return T(*this, c.writeCode, c.number, m_store, Section, QString::fromLatin1(name));
 }
 
 template <class T> T TerminalParams::unstored(const char *name)
 {
     const Commands::ParamCode &c = code(name);
+    m_names.append(QString::fromLatin1(name));
     return T(*this, c.writeCode, c.number);
 }
 
@@ -44,4 +46,12 @@ TerminalParams::TerminalParams(XmlStore *store, TransactFn transact)
 {
     if (m_store)
         m_store->close();
+}
+
+Parameter &TerminalParams::find(const QString &name) const
+{
+    const qsizetype i = m_names.indexOf(name);
+    if (i < 0 || i >= parameters().size())
+        throw std::logic_error("no parameter object named " + name.toStdString());
+    return *parameters().at(i);
 }

@@ -7,8 +7,10 @@
 #include "IntervalParameter.h"
 #include "IpAddressParameter.h"
 #include "ParameterRegistry.h"
+
 #include "TextParameter.h"
 #include "WordParameter.h"
+#include <QStringList>
 
 // The terminal's 40 parameter objects, created in this order (the order of
 // parameters(), of the settings file and of the progress count). Codes come
@@ -26,8 +28,14 @@ public:
 
     XmlStore *store() const { return m_store; }
 
+    // The object of a catalogue name; raises std::logic_error for a name that
+    // is not one (names come from the source, not from input).
+    Parameter &find(const QString &name) const;
+    template <class T> T &get(const QString &name) const { return dynamic_cast<T &>(find(name)); }
+
 private:
     XmlStore *m_store; // first: every object below reads it while it is built
+    QStringList m_names; // the catalogue names, in the order of parameters()
 
     // name: the catalogue entry, which is also the settings key.
     template <class T> T stored(const char *name);

@@ -32,6 +32,21 @@ void WireParameter::writeToTerminal(const QByteArray &newValue)
     transact(request);
 }
 
+QByteArray WireParameter::requestFor(const QByteArray &newValue)
+{
+    const QByteArray previous = value();
+    setValue(newValue);
+    QByteArray request;
+    try {
+        request = encode();
+    } catch (const ParameterError &) {
+        setValue(previous);
+        throw;
+    }
+    setValue(previous);
+    return request;
+}
+
 quint16 WireParameter::readWord()
 {
     readFromTerminal();

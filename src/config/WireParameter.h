@@ -21,6 +21,9 @@ public:
     // the last load. A value that cannot be encoded raises ParameterError and is
     // neither sent nor kept.
     void writeToTerminal(const QByteArray &newValue);
+    // The write request newValue would make, without keeping or sending it;
+    // raises ParameterError as writeToTerminal() would.
+    QByteArray requestFor(const QByteArray &newValue);
     // Two reads, the second one counting; no answer reads as 0.
     quint16 readWord();
     // The value as a 16-bit number, without traffic.

@@ -39,7 +39,7 @@ private slots:
     void numbersOutsideTheEditorLimits_data();
     void numbersOutsideTheEditorLimits();
     void spinLimitsHoldForTheUser();
-    void maskedCellTakesOnlyCompleteText();
+    void maskedCellKeepsWhatWasTyped();
     void inputNamesAndStates();
     void readFromSimulator();
     void writeErrorIsShown();
@@ -182,22 +182,25 @@ void tst_ConfigGrid::spinLimitsHoldForTheUser()
     QCOMPARE(grid.value({ "erDistance", 0 }), QVariant(qint64(100)));
 }
 
-void tst_ConfigGrid::maskedCellTakesOnlyCompleteText()
+void tst_ConfigGrid::maskedCellKeepsWhatWasTyped()
 {
+    // An incomplete text stays in the cell (the writing refuses it with a
+    // message) instead of the old value coming back without a word.
     ConfigGrid grid;
     QLineEdit *serial = grid.cell("erSerialNumber", 0)->findChild<QLineEdit *>();
     QTest::keyClicks(serial, "A 1");
     grid.commitEdits();
-    QVERIFY(!grid.value({ "erSerialNumber", 0 }).isValid()); // half a number is dropped
-    QCOMPARE(serial->text(), QString());
+    QCOMPARE(grid.value({ "erSerialNumber", 0 }), QVariant("A 1"));
+    QCOMPARE(serial->text(), QStringLiteral("A 1"));
+    serial->clear();
     QTest::keyClicks(serial, "A 12 123456");
     grid.commitEdits();
     QCOMPARE(grid.value({ "erSerialNumber", 0 }), QVariant("A 12 123456"));
 
     QLineEdit *timer = grid.cell("erTimer", 0)->findChild<QLineEdit *>();
-    QTest::keyClicks(timer, "01/2");
+    QTest::keyClicks(timer, "02/1");
     grid.commitEdits();
-    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant(QString()));
+    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("02/1"));
     timer->clear();
     QTest::keyClicks(timer, "01/23/59/00");
     grid.commitEdits();
@@ -263,18 +266,38 @@ void tst_ConfigGrid::writeErrorIsShown()
         return QByteArray();
     });
     ConfigGrid grid;
+    grid.resize(760, 600);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
     QProgressBar bar;
     ConfigActions actions(params, grid, &bar);
     QStringList shown;
     actions.showError = [&](const QString &text) { shown << text; };
-    grid.setValue({ "erIP", 1 }, "65536");
+    grid.setValue({ "erDistance", 0 }, qint64(1000));
+    grid.setValue({ "erPerimetr", 2 }, qint64(50));
+    // Typed as the user would: an interval cut short.
+    QLineEdit *timer = grid.cell("erTimer", 0)->findChild<QLineEdit *>();
+    timer->setFocus();
+    QTest::keyClicks(timer, "02/1");
     actions.writeConfig();
     QCOMPARE(shown.size(), 1);
-    QVERIFY(shown.first().contains(QStringLiteral("«Порт»")));
-    QVERIFY(shown.first().contains("65536"));
-    QCOMPARE(sent, 7);
-    QVERIFY(bar.value() > 0); // the bar stays where the writing stopped
+    QVERIFY2(shown.first().contains(QStringLiteral("«Таймер (Дни/часы/минуты/секунды)»")), qPrintable(shown.first()));
+    QVERIFY(shown.first().contains("02/1"));
+    QVERIFY(shown.first().contains(QStringLiteral("ДД/ЧЧ/ММ/СС")));
+    QCOMPARE(sent, 0); // nothing of the configuration went out
+    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("02/1"));
+    QVERIFY(timer->hasFocus());
+    QVERIFY(bar.value() <= 0); // the bar never moved
     QVERIFY(!actions.busy());
+
+    grid.setValue({ "erIP", 1 }, "65536");
+    grid.setValue({ "erTimer", 0 }, "02/01/00/00");
+    actions.writeConfig();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.last().contains(QStringLiteral("«Порт»")));
+    QVERIFY(shown.last().contains("65536"));
+    QCOMPARE(sent, 0);
+    QVERIFY(grid.cell("erIP", 1)->findChild<QLineEdit *>()->hasFocus());
 }
 
 void tst_ConfigGrid::stopButtonEndsTheReading()

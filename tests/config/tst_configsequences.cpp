@@ -112,6 +112,7 @@ private slots:
 
 private:
     void fillTerminal();
+    static CellMap validCells();
     std::unique_ptr<FakeTerminal> term;
     std::unique_ptr<TerminalParams> params;
     QList<int> positions;
@@ -163,6 +164,16 @@ void tst_ConfigSequences::fillTerminal()
     for (int i = 0; i < 12; ++i)
         v[codes[i]] = hex(flags[i]);
     v[0x2B] = hex("09");
+}
+
+// The grid's start values hold a distance and a radius below their limits,
+// which a writing refuses; these are the smallest it takes.
+CellMap tst_ConfigSequences::validCells()
+{
+    CellMap cells;
+    cells.setValue({ "erDistance", 0 }, qint64(100));
+    cells.setValue({ "erPerimetr", 2 }, qint64(1));
+    return cells;
 }
 
 void tst_ConfigSequences::readSendsTheRequestsInOrder()
@@ -260,6 +271,8 @@ void tst_ConfigSequences::stopEndsAfterCurrentRequest()
     steps = 0;
     term->requests.clear();
     cells.setValue({ "erVersion", 0 }, "HW-9");
+    cells.setValue({ "erDistance", 0 }, qint64(100));
+    cells.setValue({ "erPerimetr", 2 }, qint64(1));
     ConfigProgress writeBar(params->parameterCount(), {}, [&] { return ++steps == 2; });
     QCOMPARE(ConfigWriter::run(*params, cells, writeBar).outcome, ConfigResult::Stopped);
     // The version, then the step of the serial number (its cell still Null).
@@ -340,7 +353,7 @@ void tst_ConfigSequences::writeFresh()
     QFETCH(int, editor);
     QFETCH(QVariant, value);
     QFETCH(QString, request);
-    CellMap cells;
+    CellMap cells = validCells();
     cells.setValue({ "erDigitalSensors", 3 }, true);
     cells.setValue({ row, editor }, value);
     ConfigProgress bar = progress();
@@ -359,24 +372,32 @@ void tst_ConfigSequences::writeRefusesBadCell_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<int>("editor");
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<int>("sentBefore");
     QTest::addColumn<QStringList>("message"); // parts the message must name
 
-    QTest::newRow("text over 255") << "erVersion" << 0 << QVariant(QString(256, 'x')) << 0
+    QTest::newRow("text over 255") << "erVersion" << 0 << QVariant(QString(256, 'x'))
                                    << QStringList { "Версия аппаратной платформы", "255" };
-    QTest::newRow("address part 300") << "erIP" << 0 << QVariant("10.0.0.300") << 6 << QStringList { "IP адрес", "300", "255" };
-    QTest::newRow("five address parts") << "erIP" << 0 << QVariant("1.2.3.4.5") << 6 << QStringList { "IP адрес", "1.2.3.4.5" };
-    QTest::newRow("port 70000") << "erIP" << 1 << QVariant("70000") << 7 << QStringList { "Порт", "70000", "65535" };
-    QTest::newRow("port not a number") << "erIP" << 1 << QVariant("80a") << 7 << QStringList { "Порт", "80a" };
-    QTest::newRow("character outside 1251") << "erAPN" << 1 << QVariant(QStringLiteral("互联网")) << 9
+    QTest::newRow("address part 300") << "erIP" << 0 << QVariant("10.0.0.300") << QStringList { "IP адрес", "300", "255" };
+    QTest::newRow("five address parts") << "erIP" << 0 << QVariant("1.2.3.4.5") << QStringList { "IP адрес", "1.2.3.4.5" };
+    QTest::newRow("port 70000") << "erIP" << 1 << QVariant("70000") << QStringList { "Порт", "70000", "65535" };
+    QTest::newRow("port not a number") << "erIP" << 1 << QVariant("80a") << QStringList { "Порт", "80a" };
+    QTest::newRow("character outside 1251") << "erAPN" << 1 << QVariant(QStringLiteral("互联网"))
                                             << QStringList { "Login", "互" };
-    QTest::newRow("timer part 300") << "erTimer" << 0 << QVariant("01/300/00/00") << 11 << QStringList { "Таймер", "300" };
-    QTest::newRow("negative distance") << "erDistance" << 0 << QVariant(qint64(-5)) << 12
+    QTest::newRow("timer part 300") << "erTimer" << 0 << QVariant("01/300/00/00") << QStringList { "Таймер", "300" };
+    QTest::newRow("incomplete timer") << "erTimer" << 0 << QVariant("02/1") << QStringList { "Таймер", "02/1", "ДД/ЧЧ/ММ/СС" };
+    QTest::newRow("incomplete parking") << "erParkingTime" << 0 << QVariant("00/00/1")
+                                        << QStringList { "Стоянка", "00/00/1", "ДД/ЧЧ/ММ/СС" };
+    QTest::newRow("incomplete serial number")
+        << "erSerialNumber" << 0 << QVariant("A 1") << QStringList { "Серийный номер", "A 1", "A 12 123456" };
+    QTest::newRow("negative distance") << "erDistance" << 0 << QVariant(qint64(-5))
                                        << QStringList { "Дистанция (метры)", "-5", "4294967295" };
-    QTest::newRow("radius 70000") << "erPerimetr" << 2 << QVariant(qint64(70000)) << 15
+    QTest::newRow("distance below 100") << "erDistance" << 0 << QVariant(qint64(0)) << QStringList { "Дистанция (метры)", "100" };
+    QTest::newRow("radius 70000") << "erPerimetr" << 2 << QVariant(qint64(70000))
                                   << QStringList { "Радиус (м)", "70000", "65535" };
-    QTest::newRow("voltage 70 V") << "erVoltageMAX" << 0 << QVariant(70.0) << 17
-                                  << QStringList { "Максимальное напряжение (В)", "70000" };
+    QTest::newRow("speed 400") << "erSpeed" << 0 << QVariant(qint64(400)) << QStringList { "Скорость", "400", "300" };
+    QTest::newRow("latitude 91") << "erPerimetr" << 0 << QVariant(91.0) << QStringList { "Широта", "91", "90" };
+    QTest::newRow("voltage 70 V") << "erVoltageMAX" << 0 << QVariant(70.0)
+                                  << QStringList { "Максимальное напряжение (В)", "70", "50" };
+    QTest::newRow("voltage 0 V") << "erVoltageMAX" << 0 << QVariant(0.0) << QStringList { "Максимальное напряжение (В)", "6" };
 }
 
 void tst_ConfigSequences::writeRefusesBadCell()
@@ -384,18 +405,18 @@ void tst_ConfigSequences::writeRefusesBadCell()
     QFETCH(QString, row);
     QFETCH(int, editor);
     QFETCH(QVariant, value);
-    QFETCH(int, sentBefore);
     QFETCH(QStringList, message);
-    CellMap cells;
+    CellMap cells = validCells();
     cells.setValue({ row, editor }, value);
     ConfigProgress bar = progress();
     const ConfigResult result = ConfigWriter::run(*params, cells, bar);
     QCOMPARE(result.outcome, ConfigResult::Failed);
     for (const QString &part : message)
         QVERIFY2(result.error.contains(part), qPrintable(result.error));
-    QCOMPARE(term->requests.size(), sentBefore);
-    if (sentBefore > 0)
-        QVERIFY(positions.last() > 0); // the bar shows how far it got
+    // Checked as a whole before the first frame: nothing at all is sent.
+    QCOMPARE(term->requestsHex(), QStringList());
+    QCOMPARE(result.cell, (CellRef { row, editor }));
+    QCOMPARE(cells.value({ row, editor }), value); // the cell keeps what was typed
 }
 
 void tst_ConfigSequences::saveLoadRoundTrip()

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
+#include "config/ConfigGrid.h"
 #include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
@@ -119,8 +120,16 @@ void tst_PtyLoss::terminalVanishes_data()
         r.loseTerminalAfter(800);
         r.action("readAction")->trigger();
     });
-    // Nothing is known to be on the terminal yet, so every cell is sent.
+    // Nothing is known to be on the terminal yet, so every cell is sent; the
+    // start-up grid's distance, radius and voltages (0 without a stored
+    // configuration) are below their limits and would stop the writing
+    // before its first frame.
     QTest::newRow("write") << Operation([](Rig &r) {
+        ConfigGrid *grid = r.main->findChild<ConfigGrid *>();
+        grid->setValue({ QStringLiteral("erDistance"), 0 }, qint64(1000));
+        grid->setValue({ QStringLiteral("erPerimetr"), 2 }, qint64(50));
+        grid->setValue({ QStringLiteral("erVoltageMAX"), 0 }, 30.0);
+        grid->setValue({ QStringLiteral("erVoltageMIN"), 0 }, 10.5);
         r.loseTerminalAfter(800);
         r.action("writeAction")->trigger();
     });

@@ -186,6 +186,9 @@ void tst_Soak::portLostMidway()
     Line line(11);
     TerminalParams params(nullptr, line.transact());
     CellMap cells;
+    // Within the grid's limits, so that the writing gets past its check.
+    cells.setValue({ QStringLiteral("erDistance"), 0 }, qint64(1000));
+    cells.setValue({ QStringLiteral("erPerimetr"), 2 }, qint64(50));
     ConfigProgress bar(params.parameterCount());
     line.pump.schedule(700, [&] { line.port.vanish(); });
     const qint64 start = line.pump.now();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ConfigTable.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+class ConfigCells;
+class ConfigProgress;
+class TerminalParams;
+
+// A parameter's value as taken from its cells, converted and checked, ready
+// to be kept in the object or sent.
+struct FieldValue
+{
+    QByteArray text; // the object's value text (Windows-1251)
+    float single = 0; // coordinates
+    QList<bool> flags; // event flags, input states
+    QStringList names; // input names
+    bool send = true; // false: a Null serial number, which is never sent
+};
+
+// The conversions of one parameter between the terminal, its object and its
+// grid cells, chosen by the table's conversion kind.
+namespace ConfigValues {
+
+// Reads the parameter from the terminal and shows it in its cells, one
+// progress step per cell.
+void read(TerminalParams &params, const ConfigField &field, ConfigCells &cells, ConfigProgress &progress);
+// Shows the object's local value in the cells.
+void show(const TerminalParams &params, const ConfigField &field, ConfigCells &cells);
+// Takes the cells as the parameter's value. Raises ParameterError naming the
+// row, what it holds and what is allowed for a value that could not be sent.
+// A Null address is sent as 0.0.0.0 but kept as an empty text.
+enum class Use { Send, Keep };
+FieldValue take(TerminalParams &params, const ConfigField &field, const ConfigCells &cells, Use use = Use::Send);
+// Makes the value the object's local value, without traffic.
+void keep(TerminalParams &params, const ConfigField &field, const FieldValue &value);
+// Sends the value by the object's write rule, one progress step per cell.
+void write(TerminalParams &params, const ConfigField &field, const FieldValue &value, ConfigProgress &progress);
+
+} // namespace ConfigValues
