@@ -32,9 +32,19 @@ QString Link::TransferErrorsText() const
 
 void Link::SendFrame(const QByteArray &body)
 {
+    sendFrame(body, false);
+}
+
+void Link::sendFrame(const QByteArray &body, bool discardEarlier)
+{
     if (!PortConnected)
         return;
     m_pump.pause(FramePauseMs);
+    if (discardEarlier) {
+        discardReplies();
+        if (!PortConnected)
+            return;
+    }
     QByteArray frame = preamble();
     frame.reserve(frame.size() + body.size() + 1);
     frame.append(body);
@@ -120,6 +130,21 @@ void Link::storeReply()
     m_pump.notify();
 }
 
+void Link::discardReplies()
+{
+    m_pump.waitEvents(0, [] { return false; });
+    QMutexLocker lock(&LinkLock);
+    if (RingReadIndex != RingWriteIndex || RxState != 0)
+        qCDebug(lcLink) << "discarding replies not taken";
+    // Emptied slots too: a search that steps past the last stored reply
+    // stops at a slot "whatever it holds", which must not be an old reply.
+    ReplyRing.fill(ReceivedFrame {});
+    RingReadIndex = RingWriteIndex;
+    PendingReplies = 0;
+    RxState = 0;
+    ReplyEvent = false;
+}
+
 bool Link::takeReplyEvent()
 {
     const bool signalled = ReplyEvent;
@@ -130,25 +155,36 @@ bool Link::takeReplyEvent()
 QByteArray Link::Transact(const QByteArray &request)
 {
     Q_ASSERT(!request.isEmpty());
-    if (!PortConnected || request.isEmpty())
+    if (!PortConnected || request.isEmpty()) {
+        m_lastTransaction = {};
         return {};
+    }
     const quint8 code = static_cast<quint8>(request[0]);
     QByteArray candidate;
     bool success = false;
+    TransactionReport report;
     for (int attempt = 0; attempt < MaxFrames && !success; ++attempt) {
         // A closing program or a lost port ends the wait at once instead of
         // spending eleven seconds on frames that cannot go anywhere.
         if (!PortConnected || !m_port || !m_port->isOpen())
             break;
         candidate.clear();
-        SendFrame(request);
+        // The bootloader's replies carry no block number: a reply left over
+        // from an earlier frame would acknowledge this one. (A frame sent
+        // alone, such as the bootloader's F2, keeps what an exchange in
+        // progress still waits for.)
+        sendFrame(request, BootloaderMode);
+        ++report.frames;
+        report.lastUnanswered = true;
         bool signalled = false;
         for (int poll = 0; poll < PollsPerFrame && !signalled; ++poll) {
             m_pump.waitEvents(PollMs, [this] { return ReplyEvent || !PortConnected; });
             signalled = takeReplyEvent();
         }
-        if (!signalled)
+        if (!signalled) {
+            ++report.unanswered;
             continue;
+        }
 
         QMutexLocker lock(&LinkLock);
         int skipped = 0;
@@ -164,7 +200,10 @@ QByteArray Link::Transact(const QByteArray &request)
         candidate = taken.Data;
         if (taken.Cmd == code) {
             success = true;
+            report.lastUnanswered = false;
         } else if (taken.Cmd == Commands::cmdNak) {
+            ++report.negative;
+            report.lastUnanswered = false;
             ++NakCount;
             if (!BootloaderMode) {
                 if (ShowTransferErrors)
@@ -172,10 +211,13 @@ QByteArray Link::Transact(const QByteArray &request)
             } else if (CountBootError) {
                 CountBootError();
             }
+        } else {
+            ++report.unanswered; // only replies to other requests came
         }
         RingReadIndex = (RingReadIndex + 1) % RingSize;
     }
     if (PendingReplies > 0)
         --PendingReplies;
+    m_lastTransaction = report;
     return success ? candidate : QByteArray {};
 }
