@@ -249,7 +249,11 @@ void SensorsPage::ALoadTableExecute()
         QApplication::processEvents();
     });
 
-    table.ReadPoints();
+    // A table with a point missing would look whole: the rows stay as they were.
+    if (!table.ReadPoints()) {
+        ShowError(table.ReadError());
+        return;
+    }
 
     PointCount = 0;
     View->removeRows(0, View->rowCount());
