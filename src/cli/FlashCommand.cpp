@@ -88,7 +88,8 @@ CliCommand flashCommand()
     c.arguments = { QStringLiteral("FILE") };
     c.summary = QStringLiteral("load firmware from an Intel HEX file through the bootloader");
     c.description = QStringLiteral(
-        "Checks the whole Intel HEX file first (a damaged file is refused and nothing is sent; questions about the "
+        "Checks the whole Intel HEX file first (a damaged file, or one without a firmware image, is refused with "
+        "exit status 2 and nothing is sent; questions about the "
         "image are asked on the console), then takes the terminal into its bootloader and sends the image block by "
         "block, showing a progress bar with percent, bytes and time left on stderr. Ctrl+C stops after the current "
         "block. A file without an end-of-file record is asked about; no answer declines. The bootloader's replies "
