@@ -105,8 +105,11 @@ FuelTable::Walk FuelTable::walk(Known &known)
             return Walk::Broken;
         }
         known[index] = point;
+        // The gaps of earlier walks may be filled before this walk's end.
+        if (complete(known))
+            return Walk::Complete;
         if (state == FuelPoint::LastPoint || index == MaxPoints - 1)
-            return complete(known) ? Walk::Complete : Walk::Broken;
+            return Walk::Broken;
     }
     return complete(known) ? Walk::Complete : Walk::Broken;
 }

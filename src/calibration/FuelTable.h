@@ -26,8 +26,10 @@ public:
     static constexpr int RetryPauseMs = 50;
     // Walks through the terminal's table that one read may take: a reply lost
     // after the terminal moved its cursor on leaves a gap that only a walk
-    // from the first point can fill.
-    static constexpr int ReadWalks = 4;
+    // from the first point can fill. Each walk ends as soon as the gaps are
+    // filled; with three replies in ten lost, eight walks leave a point
+    // missing about once in a thousand reads.
+    static constexpr int ReadWalks = 8;
     // Writes of the whole table until reading it back gives what was written:
     // a first row sent again starts a new table in the terminal.
     static constexpr int WriteRounds = 5;

@@ -80,7 +80,8 @@ void tst_FuelTable::read_data()
     QTest::addColumn<int>("frames");
     QTest::addColumn<QString>("error"); // empty: the whole table was read
 
-    const QString lost = QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из 4 чтений с первой точки.");
+    const QString lost = QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из %1 чтений с первой точки.")
+                             .arg(FuelTable::ReadWalks);
     const QString silent = QStringLiteral("Терминал не ответил на чтение таблицы.");
     const QByteArray p0 = P::point(1000, 100, 0, 0);
     const QByteArray p1 = P::point(2000, 200, 1, 1);
@@ -100,14 +101,16 @@ void tst_FuelTable::read_data()
     // the table again from its first point, and never shows a short table.
     QTest::newRow("a point never answered, then read again")
         << points({ p0 }) + P::silence() + points({ p0, p1, p2 }) << three << 1 + Link::MaxFrames + 3 << QString();
-    QTest::newRow("a point skipped, filled by the next walk") << points({ p0, p2, p0, p1, p2 }) << three << 5 << QString();
+    // The next walk ends as soon as the gap is filled.
+    QTest::newRow("a point skipped, filled by the next walk") << points({ p0, p2, p0, p1 }) << three << 4 << QString();
     QTest::newRow("the end passed, read again")
         << points({ p0, p1, P::point(0, 0, 3, 3), p0, p1, p2 }) << three << 6 << QString();
     QTest::newRow("a point told two ways, read again")
         << points({ p0, P::point(9999, 100, 1, 0), p0, p1, p2 }) << three << 5 << QString();
-    QTest::newRow("a point lost in every walk") << points({ p0 }) + P::silence() + points({ p0 }) + P::silence() + points({ p0 })
-            + P::silence() + points({ p0 }) + P::silence()
-                                                << "" << 4 * (1 + Link::MaxFrames) << lost;
+    FuelDevice::Script lostEveryTime;
+    for (int walk = 0; walk < FuelTable::ReadWalks; ++walk)
+        lostEveryTime += points({ p0 }) + P::silence();
+    QTest::newRow("a point lost in every walk") << lostEveryTime << "" << FuelTable::ReadWalks * (1 + Link::MaxFrames) << lost;
     QTest::newRow("index above 9") << points({ p0, P::point(5000, 500, 0, 12) }) << "" << 2 + Link::MaxFrames << silent;
     QTest::newRow("short reply") << points({ QByteArray::fromHex("e803640000") }) << "" << 1 + Link::MaxFrames << silent;
     QTest::newRow("no answer at all") << FuelDevice::Script {} << "" << Link::MaxFrames << silent;
