@@ -6,6 +6,7 @@
 #include "link/Link.h"
 #include "link/Pump.h"
 
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcCalibration, "taviron.calibration", QtWarningMsg)
@@ -35,30 +36,97 @@ bool FuelTable::ReadCurrentValues()
     return true;
 }
 
-void FuelTable::ReadPoints()
+bool FuelTable::ReadPoints()
 {
     for (FuelPoint &p : Points)
         p.State = FuelPoint::NoPoint;
+    m_readError.clear();
+    // Replies still on their way from an earlier exchange describe the table
+    // as it was then.
+    m_link.discardReplies();
+    Known known {};
+    for (int walkNo = 1; walkNo <= ReadWalks; ++walkNo) {
+        switch (walk(known)) {
+        case Walk::Complete: {
+            Known table {};
+            complete(known, &table);
+            for (int i = 0; i < MaxPoints; ++i)
+                if (table[i])
+                    Points[i] = *table[i];
+            return true;
+        }
+        case Walk::Silent:
+            m_readError = QStringLiteral("Терминал не ответил на чтение таблицы.");
+            return false;
+        case Walk::Broken:
+            qCDebug(lcCalibration) << "fuel table walk" << walkNo << "missed a point; starting again from the first";
+            break;
+        }
+    }
+    m_readError = QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из %1 чтений с первой точки.")
+                      .arg(ReadWalks);
+    qCWarning(lcCalibration).noquote() << m_readError;
+    return false;
+}
+
+FuelTable::Walk FuelTable::walk(Known &known)
+{
     for (int j = 0; j < MaxPoints; ++j) {
         // The first request restarts the terminal's walk through its table;
-        // every further one asks for the next point.
+        // every further one asks for the next point. Each reply names its
+        // point, so points from different walks fit together.
         const QByteArray reply = m_link.Transact(Commands::readFuelPoint(j == 0));
+        if (reply.isEmpty() && j == 0 && m_link.lastTransaction().negative == 0)
+            return Walk::Silent;
         if (reply.size() != PointReplySize) {
-            qCDebug(lcCalibration) << "fuel point reply of" << reply.size() << "bytes passed over";
-            continue;
+            qCDebug(lcCalibration) << "fuel point reply of" << reply.size() << "bytes";
+            return Walk::Broken;
         }
         const quint8 state = static_cast<quint8>(reply[4]);
-        if (state == FuelPoint::NoPoint)
-            break;
         const quint8 index = static_cast<quint8>(reply[5]);
-        if (index >= MaxPoints) {
-            qCWarning(lcCalibration) << "fuel point with index" << index << "passed over";
-            continue;
+        if (state == FuelPoint::NoPoint) {
+            if (j > 0)
+                return complete(known) ? Walk::Complete : Walk::Broken; // past the end
+            if (std::any_of(known.begin(), known.end(), [](const auto &p) { return p.has_value(); })) {
+                known = {}; // an empty table now, points before: not one table
+                return Walk::Broken;
+            }
+            return Walk::Complete;
         }
-        Points[index] = FuelPoint { word(reply, 0), word(reply, 2), state };
-        if (state == FuelPoint::LastPoint)
-            break;
+        if (index >= MaxPoints) {
+            qCDebug(lcCalibration) << "fuel point with index" << index;
+            return Walk::Broken;
+        }
+        const FuelPoint point { word(reply, 0), word(reply, 2), state };
+        const std::optional<FuelPoint> &before = known[index];
+        if (before
+            && (before->Litres100 != point.Litres100 || before->AdcValue != point.AdcValue || before->State != point.State)) {
+            known = {};
+            return Walk::Broken;
+        }
+        known[index] = point;
+        // The gaps of earlier walks may be filled before this walk's end.
+        if (complete(known))
+            return Walk::Complete;
+        if (state == FuelPoint::LastPoint || index == MaxPoints - 1)
+            return Walk::Broken;
     }
+    return complete(known) ? Walk::Complete : Walk::Broken;
+}
+
+bool FuelTable::complete(const Known &known, Known *table)
+{
+    // The table runs from the first point through the first one marked last
+    // (or through the tenth), every point in between known.
+    for (int i = 0; i < MaxPoints; ++i) {
+        if (!known[i])
+            return std::none_of(known.begin(), known.end(), [](const auto &p) { return p.has_value(); });
+        if (table)
+            (*table)[i] = known[i];
+        if (known[i]->State == FuelPoint::LastPoint)
+            return true;
+    }
+    return true;
 }
 
 QList<FuelPoint> FuelTable::TablePoints() const
@@ -94,6 +162,7 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
 {
     const int count = static_cast<int>(rows.size());
     QList<QByteArray> requests(count);
+    QList<std::optional<FuelPoint>> sent(count);
     for (int i = 0; i < count; ++i) {
         const FuelRow &row = rows[i];
         if (!row.adc || !row.litres)
@@ -107,17 +176,44 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
         // Only the low 16 bits of the ADC value travel.
         const auto adc = static_cast<quint16>(*row.adc & 0xFFFF);
         requests[i] = Commands::writeFuelPoint(*volume, adc, WriteFlag(i, count), static_cast<quint8>(i));
+        sent[i] = FuelPoint { *volume, adc, 0 };
     }
-    for (int i = count - 1; i >= 0; --i) {
-        if (requests[i].isEmpty())
-            continue;
-        if (!writePoint(requests[i]))
-            return QStringLiteral("Строка %1: терминал не принял точку после %2 попыток.\n"
-                                  "Запись остановлена; строки ниже неё уже записаны в терминал.")
-                .arg(i + 1)
-                .arg(MaxWriteTries);
+    if (std::none_of(sent.begin(), sent.end(), [](const auto &p) { return p.has_value(); }))
+        return {};
+
+    for (int round = 1; round <= WriteRounds; ++round) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (requests[i].isEmpty())
+                continue;
+            if (!writePoint(requests[i]))
+                return QStringLiteral("Строка %1: терминал не принял точку после %2 попыток.\n"
+                                      "Запись остановлена; строки ниже неё уже записаны в терминал.")
+                    .arg(i + 1)
+                    .arg(MaxWriteTries);
+        }
+        if (!ReadPoints())
+            return QStringLiteral("Таблица записана, но прочитать её для проверки не удалось.\n") + ReadError();
+        if (readBackMatches(sent))
+            return {};
+        qCWarning(lcCalibration) << "the table read back differs from the one written; writing it again";
     }
-    return {};
+    return QStringLiteral("Таблица в терминале не совпадает с записанной и после %1 записей.\n"
+                          "Прочитайте таблицу, чтобы увидеть, что в нём осталось.")
+        .arg(WriteRounds);
+}
+
+bool FuelTable::readBackMatches(const QList<std::optional<FuelPoint>> &sent) const
+{
+    const QList<FuelPoint> table = TablePoints();
+    qsizetype last = sent.size() - 1;
+    while (last >= 0 && !sent[last])
+        --last;
+    if (table.size() != last + 1)
+        return false;
+    for (qsizetype i = 0; i <= last; ++i)
+        if (sent[i] && (table[i].Litres100 != sent[i]->Litres100 || table[i].AdcValue != sent[i]->AdcValue))
+            return false;
+    return true;
 }
 
 bool FuelTable::writePoint(const QByteArray &request)

@@ -24,6 +24,15 @@ public:
     // so a dead or confused terminal cannot hang the write for ever.
     static constexpr int MaxWriteTries = 20;
     static constexpr int RetryPauseMs = 50;
+    // Walks through the terminal's table that one read may take: a reply lost
+    // after the terminal moved its cursor on leaves a gap that only a walk
+    // from the first point can fill. Each walk ends as soon as the gaps are
+    // filled; with three replies in ten lost, eight walks leave a point
+    // missing about once in a thousand reads.
+    static constexpr int ReadWalks = 8;
+    // Writes of the whole table until reading it back gives what was written:
+    // a first row sent again starts a new table in the terminal.
+    static constexpr int WriteRounds = 5;
 
     // Write flags of the point write command.
     static constexpr quint8 FlagLast = 0;
@@ -42,16 +51,21 @@ public:
     bool ReadCurrentValues();
 
     // Asks the terminal for its points one request at a time and stores them
-    // in Points by the index each reply names.
-    void ReadPoints();
+    // in Points by the index each reply names. A walk that missed a point
+    // starts again from the first one, up to ReadWalks walks; true when the
+    // whole table was read, otherwise ReadError() says why and Points is empty.
+    bool ReadPoints();
+    QString ReadError() const { return m_readError; }
 
     // The points of Points that form the table: from entry 0 up to the first
     // empty entry, through an entry marked last, at most MaxPoints.
     QList<FuelPoint> TablePoints() const;
 
     // Writes the rows, last row first; rows with an empty cell are passed
-    // over. Every volume is checked before anything is sent. Returns an empty
-    // text on success, otherwise what stopped the write (naming the row).
+    // over. Every volume is checked before anything is sent. The table is
+    // then read back and written again while it differs, up to WriteRounds
+    // writes. Returns an empty text on success, otherwise what stopped the
+    // write.
     QString WritePoints(const QList<FuelRow> &rows);
 
     // Empties the table in the terminal (its answer is not examined) and Points.
@@ -64,7 +78,14 @@ public:
     static std::optional<quint16> VolumeToHundredths(double litres);
 
 private:
+    enum class Walk { Complete, Broken, Silent };
+    using Known = std::array<std::optional<FuelPoint>, MaxPoints>;
+    Walk walk(Known &known);
+    static bool complete(const Known &known, Known *table = nullptr);
     bool writePoint(const QByteArray &request);
+    // The rows as sent (by row index) against the table read back.
+    bool readBackMatches(const QList<std::optional<FuelPoint>> &sent) const;
 
     Link &m_link;
+    QString m_readError;
 };

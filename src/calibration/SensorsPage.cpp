@@ -253,7 +253,11 @@ void SensorsPage::readTable()
         QApplication::processEvents();
     });
 
-    m_table.ReadPoints();
+    // A table with a point missing would look whole: the rows stay as they were.
+    if (!m_table.ReadPoints()) {
+        showError(m_table.ReadError());
+        return;
+    }
 
     m_model->removeRows(0, m_model->rowCount());
     m_fuelChart->clear();

@@ -88,5 +88,14 @@ int Cli::runCommand(const CliOptions &options)
 
     CliContext context(m_pump, m_portFactory, options, m_out, m_err, m_in);
     context.interrupted = interrupted;
-    return command->run(context, parser);
+    try {
+        return command->run(context, parser);
+    } catch (const CliError &e) {
+        // A failure on a line that went away is the port's, not a terminal
+        // that did not answer.
+        const QString lost = QStringLiteral("the port went away: ");
+        if (e.code() == ExitNoAnswer && !context.portLostReason().isEmpty() && !e.message().startsWith(lost))
+            throw CliError::device(lost + context.portLostReason());
+        throw;
+    }
 }

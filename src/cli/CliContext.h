@@ -33,6 +33,8 @@ public:
 
     // Opens the port on first use; raises CliError when it cannot.
     CliSession &session();
+    // Why the port went away under the command; empty while it is there or was never opened.
+    QString portLostReason() const { return m_session ? m_session->lostReason() : QString(); }
 
     // True once the user asked the tool to stop (Ctrl+C, SIGTERM).
     std::function<bool()> interrupted = [] { return false; };

@@ -96,7 +96,8 @@ QString CliOptions::helpText(const QList<CliCommand> &commands)
     for (const CliCommand &c : commands)
         text += QStringLiteral("  %1  %2\n").arg(c.synopsis.leftJustified(width), c.summary);
     text += QStringLiteral("\nRun '%1 COMMAND --help' for the command's own help.\n"
-                           "Exit status: 0 done; 1 the terminal did not answer or refused; "
+                           "Exit status: 0 done; 1 the terminal did not answer or refused, the port went away, "
+                           "or the firmware or fuel table did not arrive exactly; "
                            "2 bad usage or bad input file (nothing was sent).\n")
                 .arg(Tool);
     return text;

@@ -50,6 +50,10 @@ QString resultText(Bootloader::RunResult result)
         return QStringLiteral("a block was refused on every attempt");
     case Bootloader::RunResult::PortLost:
         return QStringLiteral("the port went away during the transfer");
+    case Bootloader::RunResult::ReplyLost:
+        return QStringLiteral("firmware NOT loaded: a block's reply was lost in each of the %1 images started, so the "
+                              "terminal may hold a block twice")
+            .arg(Bootloader::ImageStarts);
     }
     return {};
 }
@@ -84,10 +88,15 @@ CliCommand flashCommand()
     c.arguments = { QStringLiteral("FILE") };
     c.summary = QStringLiteral("load firmware from an Intel HEX file through the bootloader");
     c.description = QStringLiteral(
-        "Checks the whole Intel HEX file first (a damaged file is refused and nothing is sent; questions about the "
+        "Checks the whole Intel HEX file first (a damaged file, or one without a firmware image, is refused with "
+        "exit status 2 and nothing is sent; questions about the "
         "image are asked on the console), then takes the terminal into its bootloader and sends the image block by "
         "block, showing a progress bar with percent, bytes and time left on stderr. Ctrl+C stops after the current "
-        "block. Exits with 0 only when every block was accepted.");
+        "block. A file without an end-of-file record is asked about; no answer declines. The bootloader's replies "
+        "carry no block number, so a block whose reply was lost may be stored twice: the image is then started again "
+        "from its beginning, at most %1 images in all. Exits with 0 only when every block of the last image was "
+        "accepted exactly once.")
+                        .arg(Bootloader::ImageStarts);
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString path = parser.positionalArguments().at(0);
         ConsoleOperator op(ctx.in(), ctx.err());
@@ -100,6 +109,16 @@ CliCommand flashCommand()
         // file has not changed since unless someone is writing it right now.
         boot.ask = [](const QString &) { return true; };
         boot.showError = [&](const QString &text) { lastError = text; };
+        boot.onImageRestart = [&](int lineNo, int imageStart) {
+            if (barShown)
+                ctx.err() << Qt::endl;
+            barShown = false;
+            ctx.note(QStringLiteral("the reply to line %1 was lost, so the terminal may hold that block twice: "
+                                    "starting the image again (%2 of %3)")
+                         .arg(lineNo)
+                         .arg(imageStart)
+                         .arg(Bootloader::ImageStarts));
+        };
         boot.onProgress = [&](const Bootloader::Progress &p) {
             ctx.err() << progressLine(p) << Qt::flush;
             barShown = true;
@@ -118,7 +137,11 @@ CliCommand flashCommand()
         if (result != Bootloader::RunResult::Finished)
             throw CliError::device(
                 lastError.isEmpty() ? resultText(result) : QStringLiteral("%1 (%2)").arg(resultText(result), lastError));
-        ctx.note(QStringLiteral("every block accepted; blocks sent again and negative replies: %1").arg(boot.ErrCnt));
+        const Bootloader::Counts &counts = boot.counts();
+        ctx.note(QStringLiteral("every block accepted once; frames sent again: %1, negative replies: %2, images started: %3")
+                     .arg(counts.framesResent)
+                     .arg(counts.negativeReplies)
+                     .arg(counts.imageStarts));
         return int(ExitDone);
     };
     return c;

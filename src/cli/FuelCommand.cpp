@@ -27,8 +27,13 @@ int fuelRead(CliContext &ctx)
 {
     CliSession &session = ctx.session();
     FuelTable table(session.link());
-    table.ReadPoints();
+    const bool whole = table.ReadPoints();
     requireAnswer(session, 0);
+    // A table with a point missing would pass for the terminal's table.
+    if (!whole)
+        throw CliError::device(QStringLiteral("the table was not read whole: replies were lost in each of %1 walks from "
+                                              "the first point; nothing printed")
+                                   .arg(FuelTable::ReadWalks));
     QList<OrderedJson> items;
     for (const FuelPoint &p : table.TablePoints())
         items.append(OrderedJson().add(QStringLiteral("adc"), p.AdcValue).add(QStringLiteral("litres"), litres(p.Litres100)));
@@ -80,9 +85,12 @@ CliCommand fuelCommand()
     c.checksArguments = true;
     c.summary = QStringLiteral("the fuel level sensor's calibration table and live reading");
     c.description
-        = QStringLiteral("fuel read     prints the terminal's table: [{\"adc\":N,\"litres\":X},...]\n"
+        = QStringLiteral("fuel read     prints the terminal's table: [{\"adc\":N,\"litres\":X},...]; a point that went\n"
+                         "              missing on the line makes it read again from the first point, and a table\n"
+                         "              never read whole prints nothing (exit status 1)\n"
                          "fuel write F  writes the table in the file F (same shape, 2 to 10 points, litres 0 to 655.35),\n"
-                         "              last point first; the whole file is checked before anything is sent\n"
+                         "              last point first, then reads it back and writes it again while it differs;\n"
+                         "              the whole file is checked before anything is sent\n"
                          "fuel clear    empties the terminal's table\n"
                          "fuel level    prints the sensor's present reading: {\"litres\":X,\"adc\":N}\n"
                          "The window sends these in work mode 4; use 'mode 4' first when the terminal needs it.");

@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QMutexLocker>
+#include <QScopeGuard>
 
 namespace {
 
@@ -94,9 +95,17 @@ CliCommand logCommand()
 
         CliSession &session = ctx.session();
         const LogPrinter printer(session.link(), catalogue, ctx.out());
+        // A terminal may take "log on" and lose only its answer; it would
+        // stream on after the tool: once "log on" went out, "log off" follows
+        // whatever happens.
+        auto logOff = qScopeGuard([&session] {
+            if (session.link().PortConnected)
+                session.exchange(Commands::logOutput(false));
+        });
         switchLog(session, true);
         if (ctx.wait(limitMs, [] { return false; }) == CliContext::WaitEnd::PortLost)
             throw CliError::device(QStringLiteral("the port went away: %1").arg(session.lostReason()));
+        logOff.dismiss();
         switchLog(session, false);
         return int(ExitDone);
     };

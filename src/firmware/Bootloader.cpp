@@ -125,44 +125,81 @@ Bootloader::RunResult Bootloader::Run(const QString &path)
     ErrCnt = 0;
     if (onErrCnt)
         onErrCnt(ErrCnt);
+    m_counts = Counts {};
 
     // The whole image is read and checked before the terminal hears of it.
     HexImage image;
     if (!prepare(path, image))
         return RunResult::Refused;
 
-    if (!EnterBootloader()) {
-        error(QStringLiteral("Ошибка перехода в режим bootloaderа!"));
-        return RunResult::EnterFailed;
-    }
-    m_pump.waitEvents(EnterWaitMs, [this] { return StopRequested; });
-    m_startedAt = clock();
-    reportProgress();
-
+    // Every F3 starts a new image, so an image that may hold a block twice is
+    // sent again from its beginning; success means every block after the
+    // last F3 was taken exactly once.
     RunResult result = RunResult::Finished;
-    const QList<QByteArray> &lines = image.lines();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        // "Выход" while entering or waiting: no block goes out after it.
-        if (StopRequested) {
-            result = RunResult::Stopped;
+    for (int start = 1; start <= ImageStarts; ++start) {
+        if (!enterForRun()) {
+            if (start == 1) {
+                m_counts.negativeReplies = m_link.NakCount;
+                error(QStringLiteral("Ошибка перехода в режим bootloaderа!"));
+                return RunResult::EnterFailed;
+            }
+            error(QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян, "
+                                 "а образ не удалось начать заново.")
+                      .arg(m_counts.lostReplyLine));
+            result = RunResult::ReplyLost;
             break;
         }
-        if (!SendHexLine(lines[i])) {
-            result = m_lineResult;
-            break;
-        }
-        m_pump.waitEvents(0, NoEarlyEnd); // "Выход" is handled here at the latest
-        if (StopRequested) {
-            result = RunResult::Stopped;
-            break;
-        }
-        m_progress.linesDone = static_cast<int>(i + 1);
+        m_pump.waitEvents(EnterWaitMs, [this] { return StopRequested; });
+        m_progress.linesDone = 0;
+        m_progress.bytesSent = 0;
+        m_progress.imageStart = start;
+        m_blocksDone = 0;
+        m_startedAt = clock();
         reportProgress();
+        result = sendImage(image.lines());
+        if (result != RunResult::ReplyLost)
+            break;
+        if (start == ImageStarts) {
+            error(QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян.").arg(m_counts.lostReplyLine));
+            break;
+        }
+        qCInfo(lcFirmware) << "reply to line" << m_counts.lostReplyLine << "lost; starting the image again";
+        if (onImageRestart)
+            onImageRestart(m_counts.lostReplyLine, start + 1);
     }
-    qCDebug(lcFirmware) << "run ends after" << m_progress.linesDone << "of" << lines.size() << "lines";
+    m_counts.negativeReplies = m_link.NakCount;
+    qCDebug(lcFirmware) << "run ends after" << m_progress.linesDone << "of" << image.lines().size() << "lines";
     m_link.Transact(Commands::bootImageDone()); // whatever the bootloader answers
     m_link.SendFrame(Commands::bootLeave());
     return result;
+}
+
+bool Bootloader::enterForRun()
+{
+    const bool ok = EnterBootloader();
+    const Link::TransactionReport &r = m_link.lastTransaction();
+    m_counts.framesResent += r.resent();
+    if (ok)
+        ++m_counts.imageStarts;
+    return ok;
+}
+
+Bootloader::RunResult Bootloader::sendImage(const QList<QByteArray> &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // "Выход" while entering or waiting: no block goes out after it.
+        if (StopRequested)
+            return RunResult::Stopped;
+        m_lineNo = static_cast<int>(i + 1);
+        if (!SendHexLine(lines[i]))
+            return m_lineResult;
+        m_pump.waitEvents(0, NoEarlyEnd); // "Выход" is handled here at the latest
+        if (StopRequested)
+            return RunResult::Stopped;
+        m_progress.linesDone = static_cast<int>(i + 1);
+        reportProgress();
+    }
+    return RunResult::Finished;
 }
 
 bool Bootloader::SendHexLine(const QByteArray &line)
@@ -177,7 +214,13 @@ bool Bootloader::SendHexLine(const QByteArray &line)
 
     bool accepted = false;
     bool lost = false;
-    for (int attempt = 1; attempt <= BlockAttempts && !accepted; ++attempt) {
+    // A frame sent again after one whose reply did not come: the terminal may
+    // have stored the block and only the reply was lost. A refusal or a
+    // negative reply means the block was not taken, so sending it again is safe.
+    bool uncertain = false;
+    bool lastUnanswered = false;
+    int frames = 0;
+    for (int attempt = 1; attempt <= BlockAttempts && !accepted && !uncertain; ++attempt) {
         // A lost port or a bootloader told to leave cannot take the block.
         if (!linkUsable()) {
             lost = true;
@@ -186,11 +229,24 @@ bool Bootloader::SendHexLine(const QByteArray &line)
         if (m_left)
             break;
         accepted = succeeded(m_link.Transact(converted.block));
+        const Link::TransactionReport &r = m_link.lastTransaction();
+        frames += r.frames;
+        uncertain = r.resentAfterSilence() > 0 || (lastUnanswered && r.frames > 0);
+        lastUnanswered = r.lastUnanswered;
+        // Negative replies count themselves; frames sent again because no
+        // reply came count here.
+        ErrCnt += r.resentAfterSilence();
         if (attempt > 1)
             ++ErrCnt;
     }
+    m_counts.framesResent += qMax(0, frames - 1);
     if (onErrCnt)
         onErrCnt(ErrCnt);
+    if (uncertain) {
+        m_counts.lostReplyLine = m_lineNo;
+        m_lineResult = RunResult::ReplyLost;
+        return false;
+    }
     if (accepted) {
         ++m_blocksDone;
         m_progress.bytesSent += converted.block.size() - 2;

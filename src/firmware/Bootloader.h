@@ -25,6 +25,9 @@ public:
     static constexpr int EnterWaitMs = 2000;
     // Transactions per block (each of them sends the frame up to eleven times).
     static constexpr int BlockAttempts = 11;
+    // Images a run starts: the first and at most two new starts after a block
+    // whose reply was lost (the terminal may hold that block twice).
+    static constexpr int ImageStarts = 3;
 
     enum class RunResult {
         Refused, // the image was not read or not accepted; nothing sent
@@ -34,6 +37,7 @@ public:
         LineStopped, // a line of fewer than two characters ended the transfer
         BlockFailed, // a block was refused on every attempt
         PortLost, // the port went away during the run
+        ReplyLost, // every image started had a block whose reply was lost
     };
 
     struct Progress
@@ -43,6 +47,16 @@ public:
         qint64 bytesSent = 0; // image data bytes the bootloader accepted
         qint64 bytesTotal = 0;
         qint64 msLeft = -1; // estimated; -1 until the first block is through
+        int imageStart = 1; // which of the run's images this is, from 1
+    };
+
+    // What the run cost on the line.
+    struct Counts
+    {
+        int framesResent = 0; // frames of blocks and entries sent again, inside Transact too
+        int negativeReplies = 0;
+        int imageStarts = 0; // images started with F3 during the run
+        int lostReplyLine = 0; // the line whose reply was lost last, from 1; 0: none
     };
 
     explicit Bootloader(Link &link);
@@ -70,6 +84,7 @@ public:
     bool SendHexLine(const QByteArray &line);
 
     int linesDone() const { return m_progress.linesDone; }
+    const Counts &counts() const { return m_counts; }
 
     qint32 ErrCnt = 0;
     bool StopRequested = false;
@@ -78,6 +93,8 @@ public:
     std::function<void(const Progress &)> onProgress;
     std::function<void(qint32 errCnt)> onErrCnt;
     std::function<void(const QString &text)> showError;
+    // A block's reply was lost at lineNo: the image starts again with F3.
+    std::function<void(int lineNo, int imageStart)> onImageRestart;
     // A question about the image; true to go on.
     std::function<bool(const QString &text)> ask;
     // Milliseconds from any fixed point (tests pass their virtual clock).
@@ -85,6 +102,9 @@ public:
 
 private:
     bool prepare(const QString &path, HexImage &image);
+    // Sends every line of one image; Finished, or what ended it.
+    RunResult sendImage(const QList<QByteArray> &lines);
+    bool enterForRun();
     bool linkUsable() const;
     void leave();
     void reportProgress();
@@ -98,4 +118,6 @@ private:
     qint64 m_startedAt = 0;
     bool m_left = false; // F2 already sent by "Выход"
     RunResult m_lineResult = RunResult::Finished;
+    Counts m_counts;
+    int m_lineNo = 0; // the line being sent, from 1
 };

@@ -135,6 +135,7 @@ void FirmwareWindow::startLoading()
     case Bootloader::RunResult::LineStopped:
     case Bootloader::RunResult::BlockFailed:
     case Bootloader::RunResult::PortLost:
+    case Bootloader::RunResult::ReplyLost:
         m_startButton->setEnabled(true);
         m_closeAsked = true;
         break;
@@ -170,6 +171,9 @@ void FirmwareWindow::showProgress(const Bootloader::Progress &p)
     m_progressBar->setRange(0, qMax(1, p.linesTotal)); // an empty range would show a busy bar
     m_progressBar->setValue(p.linesDone);
     QString text = QStringLiteral("Передано %1 из %2 байт").arg(p.bytesSent).arg(p.bytesTotal);
+    // A block's reply was lost and the image started again from its beginning.
+    if (p.imageStart > 1)
+        text = QStringLiteral("Образ заново (%1 из %2): ").arg(p.imageStart).arg(Bootloader::ImageStarts) + text;
     if (p.msLeft >= 0)
         text += QStringLiteral(", осталось %1").arg(durationText(p.msLeft));
     m_progressLabel->setText(text);

@@ -17,6 +17,8 @@ public:
     HexImage() = default;
     explicit HexImage(const QByteArray &text)
         : m_lines(splitLines(text))
+        , m_utf16(looksLikeUtf16(text))
+        , m_binary(looksBinary(text))
     {
     }
 
@@ -26,6 +28,10 @@ public:
     // Lines end at CR LF, a lone CR or a lone LF; a final line break adds no
     // line and a NUL byte ends the text. Nothing is trimmed.
     static QList<QByteArray> splitLines(const QByteArray &text);
+    // A byte order mark, or the NUL bytes of 16-bit characters in the first line.
+    static bool looksLikeUtf16(const QByteArray &text);
+    // Control bytes that no text file holds.
+    static bool looksBinary(const QByteArray &text);
 
     const QList<QByteArray> &lines() const { return m_lines; }
 
@@ -39,5 +45,9 @@ public:
     Check check() const;
 
 private:
+    QString noImageReason(bool anyRecord) const;
+
     QList<QByteArray> m_lines;
+    bool m_utf16 = false;
+    bool m_binary = false;
 };

@@ -32,9 +32,19 @@ QString Link::transferErrorsText() const
 
 void Link::SendFrame(const QByteArray &body)
 {
+    sendFrame(body, false);
+}
+
+void Link::sendFrame(const QByteArray &body, bool discardEarlier)
+{
     if (!PortConnected)
         return;
     m_pump.pause(FramePauseMs);
+    if (discardEarlier) {
+        discardReplies();
+        if (!PortConnected)
+            return;
+    }
     QByteArray frame = preamble();
     frame.reserve(frame.size() + body.size() + 1);
     frame.append(body);
@@ -131,6 +141,21 @@ void Link::storeReply()
     m_pump.notify();
 }
 
+void Link::discardReplies()
+{
+    m_pump.waitEvents(0, [] { return false; });
+    QMutexLocker lock(&LinkLock);
+    if (RingReadIndex != RingWriteIndex || m_receiverState != ReceiverState::Hunting)
+        qCDebug(lcLink) << "discarding replies not taken";
+    // Emptied slots too: a search that steps past the last stored reply
+    // stops at a slot "whatever it holds", which must not be an old reply.
+    ReplyRing.fill(ReceivedFrame {});
+    RingReadIndex = RingWriteIndex;
+    PendingReplies = 0;
+    m_receiverState = ReceiverState::Hunting;
+    ReplyEvent = false;
+}
+
 bool Link::takeReplyEvent()
 {
     const bool signalled = ReplyEvent;
@@ -141,25 +166,36 @@ bool Link::takeReplyEvent()
 QByteArray Link::Transact(const QByteArray &request)
 {
     Q_ASSERT(!request.isEmpty());
-    if (!PortConnected || request.isEmpty())
+    if (!PortConnected || request.isEmpty()) {
+        m_lastTransaction = {};
         return {};
+    }
     const quint8 code = static_cast<quint8>(request[0]);
     QByteArray candidate;
     bool success = false;
+    TransactionReport report;
     for (int attempt = 0; attempt < MaxFrames && !success; ++attempt) {
         // A closing program or a lost port ends the wait at once instead of
         // spending eleven seconds on frames that cannot go anywhere.
         if (!PortConnected || !m_port || !m_port->isOpen())
             break;
         candidate.clear();
-        SendFrame(request);
+        // The bootloader's replies carry no block number: a reply left over
+        // from an earlier frame would acknowledge this one. (A frame sent
+        // alone, such as the bootloader's F2, keeps what an exchange in
+        // progress still waits for.)
+        sendFrame(request, BootloaderMode);
+        ++report.frames;
+        report.lastUnanswered = true;
         bool signalled = false;
         for (int poll = 0; poll < PollsPerFrame && !signalled; ++poll) {
             m_pump.waitEvents(PollMs, [this] { return ReplyEvent || !PortConnected; });
             signalled = takeReplyEvent();
         }
-        if (!signalled)
+        if (!signalled) {
+            ++report.unanswered;
             continue;
+        }
 
         QMutexLocker lock(&LinkLock);
         int skipped = 0;
@@ -175,7 +211,10 @@ QByteArray Link::Transact(const QByteArray &request)
         candidate = taken.payload;
         if (taken.code == code) {
             success = true;
+            report.lastUnanswered = false;
         } else if (taken.code == Commands::cmdNak) {
+            ++report.negative;
+            report.lastUnanswered = false;
             ++NakCount;
             if (!BootloaderMode) {
                 if (onTransferErrors)
@@ -183,10 +222,13 @@ QByteArray Link::Transact(const QByteArray &request)
             } else if (onBootloaderNak) {
                 onBootloaderNak();
             }
+        } else {
+            ++report.unanswered; // only replies to other requests came
         }
         RingReadIndex = (RingReadIndex + 1) % RingSize;
     }
     if (PendingReplies > 0)
         --PendingReplies;
+    m_lastTransaction = report;
     return success ? candidate : QByteArray {};
 }

@@ -41,6 +41,28 @@ public:
     // result means no answer (silence, negative replies only, link down).
     QByteArray Transact(const QByteArray &request);
 
+    // What one Transact did on the line. A request sent again after a frame
+    // whose reply did not come may have been carried out twice: the terminal
+    // may have taken it and only its reply was lost.
+    struct TransactionReport
+    {
+        int frames = 0; // frames sent
+        int unanswered = 0; // frames whose wait ended without their reply or a negative reply
+        int negative = 0; // negative replies taken
+        bool lastUnanswered = false; // the last frame's wait ended that way
+
+        int resent() const { return frames > 0 ? frames - 1 : 0; }
+        // Frames sent again after a frame that got no answer at all.
+        int resentAfterSilence() const { return unanswered - (lastUnanswered ? 1 : 0); }
+    };
+    // The report of the Transact that returned last.
+    const TransactionReport &lastTransaction() const { return m_lastTransaction; }
+
+    // Takes in what the port has already received and throws away every
+    // reply not yet taken, and a frame half received: none of it answers a
+    // frame sent from now on.
+    void discardReplies();
+
     // The status bar's transfer error text from the present counts.
     QString transferErrorsText() const;
 
@@ -90,10 +112,12 @@ private:
 
     void dispatch(const ReceivedFrame &frame);
 
+    void sendFrame(const QByteArray &body, bool discardEarlier);
     bool takeReplyEvent();
     void storeReply();
 
     Pump &m_pump;
     Port *m_port = nullptr;
     ReceiverState m_receiverState = ReceiverState::Hunting;
+    TransactionReport m_lastTransaction;
 };

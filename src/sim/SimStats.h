@@ -10,6 +10,7 @@ struct SimStats
     int badFrames = 0; // program frames with a wrong checksum (ignored)
     int replies = 0; // replies sent intact with their own code
     int naks = 0; // negative replies sent instead of a reply
+    int refused = 0; // requests not carried out because a negative reply was drawn for them
     int brokenChecksums = 0; // replies sent with a wrong checksum
     int dropped = 0; // replies withheld
     int silenced = 0; // requests left unanswered by silentCodes

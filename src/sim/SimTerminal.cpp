@@ -3,6 +3,7 @@
 #include "SimLog.h"
 #include "link/Commands.h"
 
+#include <QCryptographicHash>
 #include <QtEndian>
 
 #include <algorithm>
@@ -159,9 +160,30 @@ QByteArray SimTerminal::noise()
     return n;
 }
 
+SimTerminal::ReplyFate SimTerminal::drawFate()
+{
+    ReplyFate fate;
+    fate.stale = draw(m_faults.staleRate);
+    if (draw(m_faults.noiseRate))
+        fate.noise = noise();
+    // One draw decides, so each rate is the share of replies that suffer it.
+    const double u = m_rng.generateDouble();
+    const double nak = m_faults.nakRate;
+    const double crc = nak + m_faults.crcErrorRate;
+    const double drop = crc + m_faults.dropRate;
+    if (u < nak)
+        fate.kind = ReplyFate::Nak;
+    else if (u < crc)
+        fate.kind = ReplyFate::BrokenChecksum;
+    else if (u < drop)
+        fate.kind = ReplyFate::Dropped;
+    return fate;
+}
+
 void SimTerminal::answer(quint8 code, const QByteArray &payload)
 {
-    if (draw(m_faults.staleRate)) {
+    const ReplyFate fate = std::exchange(m_fate, ReplyFate {});
+    if (fate.stale) {
         QByteArray stale = m_lastReply;
         if (stale.isEmpty() || static_cast<quint8>(stale.at(0)) == code)
             stale = QByteArray(1, static_cast<char>(code == cmdSetMode ? cmdReadRelays : cmdSetMode))
@@ -169,24 +191,19 @@ void SimTerminal::answer(quint8 code, const QByteArray &payload)
         m_out.append(frame(static_cast<quint8>(stale.at(0)), stale.mid(1)));
         ++m_stats.stale;
     }
-    if (draw(m_faults.noiseRate)) {
-        m_out.append(noise());
+    if (!fate.noise.isEmpty()) {
+        m_out.append(fate.noise);
         ++m_stats.noiseBursts;
     }
-    // One draw decides, so each rate is the share of replies that suffer it.
-    const double u = m_rng.generateDouble();
-    const double nak = m_faults.nakRate;
-    const double crc = nak + m_faults.crcErrorRate;
-    const double drop = crc + m_faults.dropRate;
-    if (u < nak) {
+    if (fate.kind == ReplyFate::Nak) {
         m_out.append(frame(cmdNak, oneByte(code)));
         ++m_stats.naks;
-    } else if (u < crc) {
+    } else if (fate.kind == ReplyFate::BrokenChecksum) {
         QByteArray f = frame(code, payload);
         f[f.size() - 1] = static_cast<char>(static_cast<quint8>(f.back()) ^ 0x5A);
         m_out.append(f);
         ++m_stats.brokenChecksums;
-    } else if (u < drop) {
+    } else if (fate.kind == ReplyFate::Dropped) {
         ++m_stats.dropped;
     } else {
         m_out.append(frame(code, payload));
@@ -243,6 +260,21 @@ void SimTerminal::take(const QByteArray &body)
         ++m_stats.silenced;
         return;
     }
+    // Leaving the bootloader is not answered; everything else is, once.
+    if (m_boot.active() && code == cmdBootLeave) {
+        restart();
+        return;
+    }
+    m_fate = drawFate();
+    if (m_fate.kind == ReplyFate::Nak) {
+        ++m_stats.refused;
+        return answer(code, {});
+    }
+    carryOut(code, body);
+}
+
+void SimTerminal::carryOut(quint8 code, const QByteArray &body)
+{
     if (m_boot.active()) {
         handleBoot(code, body);
         return;
@@ -330,8 +362,16 @@ void SimTerminal::handleWriteFuelPoint(const QByteArray &body)
         return nak(cmdWriteFuelPoint);
     const quint16 litres = qFromLittleEndian<quint16>(body.constData() + 2);
     const quint16 adc = qFromLittleEndian<quint16>(body.constData() + 4);
-    answer(cmdWriteFuelPoint,
-        oneByte(m_fuel.writePoint(litres, adc, static_cast<quint8>(body.at(6)), static_cast<quint8>(body.at(7)))));
+    const auto flag = static_cast<quint8>(body.at(6));
+    const quint8 result = m_fuel.writePoint(litres, adc, flag, static_cast<quint8>(body.at(7)));
+    // The first row (flag 2) commits a table, flag 4 clears it.
+    if (lcSim().isInfoEnabled() && result == 0 && (flag == 2 || flag == 4)) {
+        QStringList points;
+        for (const SimFuelTable::Point &p : m_fuel.points())
+            points << QStringLiteral("%1=%2").arg(p.adc).arg(p.litres100 / 100.0);
+        qCInfo(lcSim).noquote() << "fuel table now" << m_fuel.points().size() << "points (adc=litres):" << points.join(' ');
+    }
+    answer(cmdWriteFuelPoint, oneByte(result));
 }
 
 void SimTerminal::handleBoot(quint8 code, const QByteArray &body)
@@ -341,11 +381,12 @@ void SimTerminal::handleBoot(quint8 code, const QByteArray &body)
         return answer(code, m_boot.bootEnter());
     case cmdBootBlock:
         return answer(code, m_boot.block(body.mid(2)));
-    case cmdBootImageDone:
-        return answer(code, m_boot.imageComplete());
-    case cmdBootLeave:
-        restart();
-        return;
+    case cmdBootImageDone: {
+        const QByteArray reply = m_boot.imageComplete();
+        qCInfo(lcSim).noquote() << "bootloader: image closed:" << m_boot.blocks().size() << "blocks," << m_boot.image().size()
+                                << "bytes, SHA-1" << QCryptographicHash::hash(m_boot.image(), QCryptographicHash::Sha1).toHex();
+        return answer(code, reply);
+    }
     default:
         nak(code);
     }

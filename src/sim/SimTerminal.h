@@ -81,8 +81,21 @@ public:
     void restart();
 
 private:
+    // What happens to the reply of the request being taken, drawn before the
+    // request is carried out: a negative reply means it was not carried out,
+    // while a reply lost or broken on the line follows a request carried out.
+    struct ReplyFate
+    {
+        enum Kind { Intact, Nak, BrokenChecksum, Dropped };
+        bool stale = false;
+        QByteArray noise;
+        Kind kind = Intact;
+    };
+    ReplyFate drawFate();
+
     void advance(int ms);
     void take(const QByteArray &body);
+    void carryOut(quint8 code, const QByteArray &body);
     void answer(quint8 code, const QByteArray &payload);
     void nak(quint8 code);
     bool draw(double rate);
@@ -118,6 +131,7 @@ private:
     quint8 m_inputs = 0x02;
     quint16 m_fuelAdc = 1850;
 
+    ReplyFate m_fate; // of the request being taken
     QByteArray m_out; // what feed() returns
     QByteArray m_lastReply; // code + payload of the last reply, for stale replies
 

@@ -13,11 +13,17 @@ FuelDevice::FuelDevice(ScriptedPort &port)
         bodies.append(body);
         switch (static_cast<quint8>(body[0])) {
         case Commands::cmdReadFuelPoint:
-            answer(pointReplies, Commands::cmdReadFuelPoint, std::nullopt);
+            answer(pointReplies, Commands::cmdReadFuelPoint,
+                keepsTable && pointReplies.isEmpty() ? keptPoint(body.size() > 2 ? static_cast<quint8>(body[2]) : 0)
+                                                     : std::nullopt);
             break;
-        case Commands::cmdWriteFuelPoint:
+        case Commands::cmdWriteFuelPoint: {
+            const bool accepted = writeReplies.isEmpty() || (writeReplies.first() && writeReplies.first()->startsWith('\0'));
+            if (accepted)
+                keep(body);
             answer(writeReplies, Commands::cmdWriteFuelPoint, QByteArray(1, '\0'));
             break;
+        }
         case Commands::cmdReadFuelLevel:
             answer(levelReplies, Commands::cmdReadFuelLevel, std::nullopt);
             break;
@@ -32,6 +38,29 @@ void FuelDevice::answer(Script &script, quint8 code, const std::optional<QByteAr
     const std::optional<QByteArray> reply = script.isEmpty() ? fallback : script.takeFirst();
     if (reply)
         m_port.reply(terminalFrame(code, *reply));
+}
+
+void FuelDevice::keep(const QByteArray &body)
+{
+    if (body.size() != 8)
+        return;
+    if (static_cast<quint8>(body[6]) == 4)
+        kept.clear();
+    else
+        kept[static_cast<quint8>(body[7])] = body.mid(2, 4);
+}
+
+std::optional<QByteArray> FuelDevice::keptPoint(quint8 k)
+{
+    // Rows never written read as zero up to the highest row kept.
+    m_cursor = k == 0 ? 0 : m_cursor + 1;
+    const int size = kept.isEmpty() ? 0 : kept.lastKey() + 1;
+    if (m_cursor >= size)
+        return point(0, 0, 3, static_cast<quint8>(qMin(m_cursor, 9)));
+    const QByteArray p = kept.value(static_cast<quint8>(m_cursor), QByteArray(4, '\0'));
+    const auto word
+        = [&p](int at) { return static_cast<quint16>(static_cast<quint8>(p[at]) | static_cast<quint8>(p[at + 1]) << 8); };
+    return point(word(0), word(2), m_cursor == size - 1 ? 2 : 1, static_cast<quint8>(m_cursor));
 }
 
 QList<QByteArray> FuelDevice::bodiesWithCode(quint8 code) const

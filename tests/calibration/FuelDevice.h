@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 
 #include <optional>
 
@@ -16,9 +17,14 @@ public:
 
     explicit FuelDevice(ScriptedPort &port);
 
-    Script pointReplies; // to 0x14; silence once used up
+    Script pointReplies; // to 0x14; silence once used up, unless keepsTable
     Script writeReplies; // to 0x93; "accepted" once used up
     Script levelReplies; // to 0x21; silence once used up
+
+    // Points it accepted are kept by row index (the clear command empties
+    // them), and 0x14 requests beyond the script walk through them.
+    bool keepsTable = false;
+    QMap<quint8, QByteArray> kept; // row index: litres (2 bytes), ADC value (2 bytes)
 
     // Every request body the program wrote, without preamble and checksum.
     QList<QByteArray> bodies;
@@ -30,6 +36,9 @@ public:
 
 private:
     void answer(Script &script, quint8 code, const std::optional<QByteArray> &fallback);
+    std::optional<QByteArray> keptPoint(quint8 k);
+    void keep(const QByteArray &body);
 
     ScriptedPort &m_port;
+    int m_cursor = 0;
 };

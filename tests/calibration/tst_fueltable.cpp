@@ -65,6 +65,8 @@ private slots:
     void writeRefusesVolumeOutOfRange();
     void writeRetries_data();
     void writeRetries();
+    void writeCheckedByReadingBack_data();
+    void writeCheckedByReadingBack();
     void clear();
     void currentValues_data();
     void currentValues();
@@ -76,27 +78,42 @@ void tst_FuelTable::read_data()
     QTest::addColumn<FuelDevice::Script>("replies");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("frames");
+    QTest::addColumn<QString>("error"); // empty: the whole table was read
 
-    QTest::newRow("state 3 first") << points({ P::point(0, 0, 3, 0) }) << "" << 1;
-    QTest::newRow("three points, last marked on the third")
-        << points({ P::point(1000, 100, 0, 0), P::point(2000, 200, 1, 1), P::point(3000, 300, 2, 2) })
-        << "100=1000 200=2000 300=3000" << 3;
-    QTest::newRow("indexes 0 and 2 only") << points({ P::point(1000, 100, 0, 0) }) + P::silence()
-            + points({ P::point(3000, 300, 2, 2) })
-                                          << "100=1000" << 1 + Link::MaxFrames + 1;
-    QTest::newRow("index above 9 passed over")
-        << points({ P::point(1000, 100, 0, 0), P::point(5000, 500, 0, 12), P::point(2000, 200, 2, 1) }) << "100=1000 200=2000"
-        << 3;
-    QTest::newRow("short and long replies passed over")
-        << points({ QByteArray::fromHex("e803640000"), QByteArray::fromHex("e80364000000ff"), P::point(1000, 100, 2, 0) })
-        << "100=1000" << 3;
-    QTest::newRow("no answer at all") << FuelDevice::Script {} << "" << 10 * Link::MaxFrames;
-    QTest::newRow("ten points without an end mark") << points({ P::point(0, 10, 0, 0), P::point(1, 11, 0, 1),
-        P::point(2, 12, 0, 2), P::point(3, 13, 0, 3), P::point(4, 14, 0, 4), P::point(5, 15, 0, 5), P::point(6, 16, 0, 6),
-        P::point(7, 17, 0, 7), P::point(8, 18, 0, 8), P::point(65535, 65535, 1, 9) })
-                                                    << "10=0 11=1 12=2 13=3 14=4 15=5 16=6 17=7 18=8 65535=65535" << 10;
+    const QString lost = QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из %1 чтений с первой точки.")
+                             .arg(FuelTable::ReadWalks);
+    const QString silent = QStringLiteral("Терминал не ответил на чтение таблицы.");
+    const QByteArray p0 = P::point(1000, 100, 0, 0);
+    const QByteArray p1 = P::point(2000, 200, 1, 1);
+    const QByteArray p2 = P::point(3000, 300, 2, 2);
+    const QString three = "100=1000 200=2000 300=3000";
+
+    QTest::newRow("state 3 first") << points({ P::point(0, 0, 3, 0) }) << "" << 1 << QString();
+    QTest::newRow("three points, last marked on the third") << points({ p0, p1, p2 }) << three << 3 << QString();
+    QTest::newRow("ten points without an end mark")
+        << points({ P::point(0, 10, 0, 0), P::point(1, 11, 0, 1), P::point(2, 12, 0, 2), P::point(3, 13, 0, 3),
+               P::point(4, 14, 0, 4), P::point(5, 15, 0, 5), P::point(6, 16, 0, 6), P::point(7, 17, 0, 7), P::point(8, 18, 0, 8),
+               P::point(65535, 65535, 1, 9) })
+        << "10=0 11=1 12=2 13=3 14=4 15=5 16=6 17=7 18=8 65535=65535" << 10 << QString();
     QTest::newRow("last mark on index 0 hides a later point")
-        << points({ P::point(2000, 200, 0, 1), P::point(1000, 100, 2, 0) }) << "100=1000" << 2;
+        << points({ P::point(2000, 200, 0, 1), P::point(1000, 100, 2, 0) }) << "100=1000" << 2 << QString();
+    // A reply lost after the terminal moved on leaves a gap: the read walks
+    // the table again from its first point, and never shows a short table.
+    QTest::newRow("a point never answered, then read again")
+        << points({ p0 }) + P::silence() + points({ p0, p1, p2 }) << three << 1 + Link::MaxFrames + 3 << QString();
+    // The next walk ends as soon as the gap is filled.
+    QTest::newRow("a point skipped, filled by the next walk") << points({ p0, p2, p0, p1 }) << three << 4 << QString();
+    QTest::newRow("the end passed, read again")
+        << points({ p0, p1, P::point(0, 0, 3, 3), p0, p1, p2 }) << three << 6 << QString();
+    QTest::newRow("a point told two ways, read again")
+        << points({ p0, P::point(9999, 100, 1, 0), p0, p1, p2 }) << three << 5 << QString();
+    FuelDevice::Script lostEveryTime;
+    for (int walk = 0; walk < FuelTable::ReadWalks; ++walk)
+        lostEveryTime += points({ p0 }) + P::silence();
+    QTest::newRow("a point lost in every walk") << lostEveryTime << "" << FuelTable::ReadWalks * (1 + Link::MaxFrames) << lost;
+    QTest::newRow("index above 9") << points({ p0, P::point(5000, 500, 0, 12) }) << "" << 2 + Link::MaxFrames << silent;
+    QTest::newRow("short reply") << points({ QByteArray::fromHex("e803640000") }) << "" << 1 + Link::MaxFrames << silent;
+    QTest::newRow("no answer at all") << FuelDevice::Script {} << "" << Link::MaxFrames << silent;
 }
 
 void tst_FuelTable::read()
@@ -104,11 +121,15 @@ void tst_FuelTable::read()
     QFETCH(FuelDevice::Script, replies);
     QFETCH(QString, table);
     QFETCH(int, frames);
+    QFETCH(QString, error);
     Rig rig;
     rig.device.pointReplies = replies;
+    if (error.startsWith(QStringLiteral("Таблица не прочитана")))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(error));
 
-    rig.table.ReadPoints();
+    QCOMPARE(rig.table.ReadPoints(), error.isEmpty());
 
+    QCOMPARE(rig.table.ReadError(), error);
     QCOMPARE(shown(rig.table), table);
     QCOMPARE(rig.device.bodies.size(), frames);
 }
@@ -116,17 +137,16 @@ void tst_FuelTable::read()
 void tst_FuelTable::readAsksFirstThenNext()
 {
     Rig rig;
-    rig.device.pointReplies = FuelDevice::silence() + points({ FuelDevice::point(1, 2, 0, 0), FuelDevice::point(3, 4, 2, 1) });
+    rig.device.pointReplies = FuelDevice::Script(2, std::nullopt)
+        + points({ FuelDevice::point(1, 2, 0, 0), FuelDevice::point(3, 4, 1, 1), FuelDevice::point(5, 6, 2, 2) });
 
-    rig.table.ReadPoints();
+    QVERIFY(rig.table.ReadPoints());
 
-    const QList<QByteArray> sent = rig.device.bodies;
-    QCOMPARE(sent.size(), Link::MaxFrames + 2);
+    QList<QByteArray> sent;
+    for (const QByteArray &b : rig.device.bodies)
+        sent << b.toHex(' ');
     // The link repeats the first request as it is; only the next request moves on.
-    for (int i = 0; i < Link::MaxFrames; ++i)
-        QCOMPARE(sent[i].toHex(' '), QByteArray("14 01 00"));
-    QCOMPARE(sent[Link::MaxFrames].toHex(' '), QByteArray("14 01 01"));
-    QCOMPARE(sent[Link::MaxFrames + 1].toHex(' '), QByteArray("14 01 01"));
+    QCOMPARE(sent, (QList<QByteArray> { "14 01 00", "14 01 00", "14 01 00", "14 01 01", "14 01 01" }));
 }
 
 void tst_FuelTable::rereadForgetsOldPoints()
@@ -172,13 +192,21 @@ void tst_FuelTable::write()
     QFETCH(QList<FuelRow>, rows);
     QFETCH(QList<QByteArray>, sent);
     Rig rig;
+    rig.device.keepsTable = true;
 
     QCOMPARE(rig.table.WritePoints(rows), QString());
 
     QList<QByteArray> hex;
     for (const QByteArray &b : rig.device.bodies)
         hex << b.toHex(' ');
-    QCOMPARE(hex, sent);
+    QCOMPARE(hex.mid(0, sent.size()), sent);
+    // Then the table is read back to check it, unless nothing was written.
+    const QList<QByteArray> readBack = hex.mid(sent.size());
+    QCOMPARE(readBack.isEmpty(), sent.isEmpty());
+    if (!readBack.isEmpty())
+        QCOMPARE(readBack.first(), QByteArray("14 01 00"));
+    for (const QByteArray &b : readBack)
+        QVERIFY2(b.startsWith("14 01"), b.constData());
 }
 
 void tst_FuelTable::writeRefusesVolumeOutOfRange_data()
@@ -226,17 +254,19 @@ void tst_FuelTable::writeRetries()
     QFETCH(int, retryPauses);
     Rig rig;
     rig.device.writeReplies = replies;
+    rig.device.keepsTable = true;
     if (!accepted)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("given up after 20 tries"));
 
     const QString error = rig.table.WritePoints({ { 100, 1.0 }, { 200, 2.0 } });
 
-    const QList<QByteArray> sent = rig.device.bodies;
+    const QList<QByteArray> sent = rig.device.bodiesWithCode(Commands::cmdWriteFuelPoint);
     QCOMPARE(sent.size(), lastRowFrames + (accepted ? 1 : 0));
     for (int i = 0; i < lastRowFrames; ++i)
         QCOMPARE(sent[i].toHex(' '), QByteArray("93 06 c8 00 c8 00 00 01"));
     // Every frame has its own pause before it; a refused try adds the retry pause.
-    QCOMPARE(rig.pump.pausedMs(), qint64(sent.size()) * Link::FramePauseMs + qint64(retryPauses) * FuelTable::RetryPauseMs);
+    QCOMPARE(rig.pump.pausedMs(),
+        qint64(rig.device.bodies.size()) * Link::FramePauseMs + qint64(retryPauses) * FuelTable::RetryPauseMs);
     if (accepted) {
         QCOMPARE(error, QString());
         QCOMPARE(sent.last().toHex(' '), QByteArray("93 06 64 00 64 00 02 00"));
@@ -244,6 +274,54 @@ void tst_FuelTable::writeRetries()
         // The write stops at the failed row, and the user learns which one.
         QVERIFY2(error.startsWith("Строка 2:"), qPrintable(error));
     }
+}
+
+void tst_FuelTable::writeCheckedByReadingBack_data()
+{
+    using P = FuelDevice;
+    QTest::addColumn<FuelDevice::Script>("readBack"); // before the terminal's own table
+    QTest::addColumn<bool>("keepsTable");
+    QTest::addColumn<int>("writes"); // point writes sent
+    QTest::addColumn<int>("differing"); // tables read back that differed
+    QTest::addColumn<QString>("error");
+
+    const QByteArray firstOnly = P::point(100, 100, 2, 0); // a first row sent again starts a new table
+    QTest::newRow("read back as written") << FuelDevice::Script {} << true << 2 << 0 << QString();
+    QTest::newRow("one point left, written again") << points({ firstOnly }) << true << 4 << 1 << QString();
+    QTest::newRow("a value differs, written again")
+        << points({ P::point(100, 100, 1, 0), P::point(201, 200, 2, 1) }) << true << 4 << 1 << QString();
+    constexpr int Rounds = FuelTable::WriteRounds;
+    QTest::newRow("differs every time") << FuelDevice::Script(Rounds, firstOnly) << true << 2 * Rounds << Rounds
+                                        << QStringLiteral("Таблица в терминале не совпадает с записанной и после %1 записей.\n"
+                                                          "Прочитайте таблицу, чтобы увидеть, что в нём осталось.")
+                                               .arg(Rounds);
+    QTest::newRow("not answered when read back")
+        << FuelDevice::Script {} << false << 2 << 0
+        << QStringLiteral("Таблица записана, но прочитать её для проверки не удалось.\nТерминал не ответил на чтение таблицы.");
+}
+
+void tst_FuelTable::writeCheckedByReadingBack()
+{
+    QFETCH(FuelDevice::Script, readBack);
+    QFETCH(bool, keepsTable);
+    QFETCH(int, writes);
+    QFETCH(int, differing);
+    QFETCH(QString, error);
+    Rig rig;
+    rig.device.pointReplies = readBack;
+    rig.device.keepsTable = keepsTable;
+    for (int i = 0; i < differing; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read back differs"));
+
+    QCOMPARE(rig.table.WritePoints({ { 100, 1.0 }, { 200, 2.0 } }), error);
+
+    const QList<QByteArray> sent = rig.device.bodiesWithCode(Commands::cmdWriteFuelPoint);
+    QCOMPARE(sent.size(), writes);
+    // Each write is the whole table again, last row first.
+    for (int i = 0; i < writes; ++i)
+        QCOMPARE(sent[i].toHex(' '), QByteArray(i % 2 ? "93 06 64 00 64 00 02 00" : "93 06 c8 00 c8 00 00 01"));
+    if (error.isEmpty())
+        QCOMPARE(shown(rig.table), QString("100=100 200=200"));
 }
 
 void tst_FuelTable::clear()

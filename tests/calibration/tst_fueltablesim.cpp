@@ -19,11 +19,15 @@ struct Bench
     VirtualPump pump;
     Link link { pump };
     ScriptedPort port { pump };
-    SimTerminal sim { 7 };
+    SimTerminal sim;
     ScriptedSim host { pump, port, sim };
     FuelTable table { link };
 
-    Bench() { connectLink(link, port); }
+    explicit Bench(quint32 seed = 7)
+        : sim(seed)
+    {
+        connectLink(link, port);
+    }
 };
 
 QString simTable(SimTerminal &sim)
@@ -51,6 +55,8 @@ private slots:
     void roundTrip();
     void clearEmptiesTheTerminal();
     void liveReading();
+    void lossyLineGivesTheWholeTableOrFails_data();
+    void lossyLineGivesTheWholeTableOrFails();
 };
 
 void tst_FuelTableSim::roundTrip_data()
@@ -104,6 +110,49 @@ void tst_FuelTableSim::liveReading()
 
     QCOMPARE(int(b.table.CurrentAdc), 1500);
     QCOMPARE(int(b.table.CurrentFuel), 2000); // halfway between the two points
+}
+
+void tst_FuelTableSim::lossyLineGivesTheWholeTableOrFails_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<double>("dropRate");
+    QTest::addColumn<bool>("write"); // else read
+    // Measured with taviron-sim: reads under 10 % lost replies printed 7, 9,
+    // 10, 10, 1, 10, 1 and 10 of 10 points; a write under 30 % left one point.
+    for (quint32 seed : { 1, 2, 4, 5 }) { // seeds under which a read loses replies
+        QTest::addRow("read, 10 %% lost, seed %u", seed) << seed << 0.1 << false;
+        QTest::addRow("write, 30 %% lost, seed %u", seed) << seed << 0.3 << true;
+    }
+}
+
+void tst_FuelTableSim::lossyLineGivesTheWholeTableOrFails()
+{
+    QFETCH(quint32, seed);
+    QFETCH(double, dropRate);
+    QFETCH(bool, write);
+    QList<FuelRow> rows;
+    QList<SimFuelTable::Point> points;
+    for (int i = 0; i < FuelTable::MaxPoints; ++i) {
+        rows.append({ 300 * (i + 1), 6.5 * i });
+        points.append({ quint16(650 * i), quint16(300 * (i + 1)) });
+    }
+    Bench b(seed);
+    if (!write)
+        b.sim.fuelTable().setPoints(points);
+    b.sim.faults().dropRate = dropRate;
+
+    if (write) {
+        const QString error = b.table.WritePoints(rows);
+        if (error.isEmpty())
+            QCOMPARE(b.sim.fuelTable().points(), points);
+    } else if (b.table.ReadPoints()) {
+        b.sim.faults() = SimFaults {};
+        QCOMPARE(readBack(b.table), simTable(b.sim));
+    } else {
+        QVERIFY(b.table.TablePoints().isEmpty());
+        QVERIFY(!b.table.ReadError().isEmpty());
+    }
+    QVERIFY(b.sim.stats().dropped > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_FuelTableSim)

@@ -5,6 +5,7 @@
 #include "calibration/AdcCellEditor.h"
 #include "calibration/CalcEdit.h"
 #include "calibration/CalcPopup.h"
+#include "link/Commands.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -49,22 +50,28 @@ void tst_SensorsPage::loadTable_data()
     QTest::addColumn<QString>("adc");
     QTest::addColumn<QString>("litres");
     QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("error");
 
     QTest::newRow("state 3 first") << script({ P::point(0, 0, 3, 0) }) << ""
                                    << ""
                                    << ""
-                                   << "";
+                                   << "" << QString();
     QTest::newRow("three points, chart in ADC order")
         << script({ P::point(3000, 300, 0, 0), P::point(1050, 100, 1, 1), P::point(2000, 200, 2, 2) }) << "1 2 3"
         << "300 100 200"
         << "30.0000 10.5000 20.0000"
-        << "100:10.5 200:20 300:30";
-    QTest::newRow("indexes 0 and 2 only") << script({ P::point(1000, 100, 0, 0) }) + P::silence()
-            + script({ P::point(3000, 300, 2, 2) })
-                                          << "1"
-                                          << "100"
-                                          << "10.0000"
-                                          << "100:10";
+        << "100:10.5 200:20 300:30" << QString();
+    QTest::newRow("a point lost, read again from the first") << script({ P::point(1000, 100, 0, 0) }) + P::silence()
+            + script({ P::point(1000, 100, 0, 0), P::point(2000, 200, 1, 1), P::point(3000, 300, 2, 2) })
+                                                             << "1 2 3"
+                                                             << "100 200 300"
+                                                             << "10.0000 20.0000 30.0000"
+                                                             << "100:10 200:20 300:30" << QString();
+    // Never a short table: the rows from before the read stay, and the user is told.
+    QTest::newRow("no answer") << P::silence() << "1 2"
+                               << " "
+                               << " "
+                               << "" << QStringLiteral("Терминал не ответил на чтение таблицы.");
 }
 
 void tst_SensorsPage::loadTable()
@@ -74,6 +81,7 @@ void tst_SensorsPage::loadTable()
     QFETCH(QString, adc);
     QFETCH(QString, litres);
     QFETCH(QString, chart);
+    QFETCH(QString, error);
     Rig rig;
     rig.addRows(2); // rows from before the read are replaced
     bool disabledWhileReading = false;
@@ -92,6 +100,7 @@ void tst_SensorsPage::loadTable()
     QCOMPARE(rig.column(SensorsPage::AdcColumn), adc);
     QCOMPARE(rig.column(SensorsPage::LitresColumn), litres);
     QCOMPARE(rig.chart(), chart);
+    QCOMPARE(rig.errors, error.isEmpty() ? QStringList {} : QStringList { error });
 }
 
 void tst_SensorsPage::removeRenumbers()
@@ -151,6 +160,7 @@ void tst_SensorsPage::saveTable()
     rig.setRow(0, 100, 1.0);
     rig.setRow(1, 70000, 12.5);
     rig.setRow(2, 300, QVariant()); // empty volume: passed over, so no row carries the last flag
+    rig.device.keepsTable = true;
     bool disabledWhileWriting = false;
     auto device = rig.port.device;
     rig.port.device = [&](const QByteArray &frame) {
@@ -161,9 +171,10 @@ void tst_SensorsPage::saveTable()
     rig.action("writeTableAction")->trigger();
 
     QList<QByteArray> sent;
-    for (const QByteArray &b : rig.device.bodies)
+    for (const QByteArray &b : rig.device.bodiesWithCode(Commands::cmdWriteFuelPoint))
         sent << b.toHex(' ');
     QCOMPARE(sent, (QList<QByteArray> { "93 06 e2 04 70 11 01 01", "93 06 64 00 64 00 02 00" }));
+    QCOMPARE(rig.device.bodies.size(), 2 + 2); // and the table read back to check it
     QVERIFY(disabledWhileWriting);
     QVERIFY(rig.action("writeTableAction")->isEnabled());
     QVERIFY(rig.errors.isEmpty());

@@ -36,6 +36,13 @@ int CliBench::run(const QStringList &args, const QByteArray &stdinText)
         p->setSettings(s);
         p->failOpen = failOpen;
         m_hosts.push_back(std::make_unique<ScriptedSim>(pump, *p, sim));
+        if (vanishAfterFrames > 0) {
+            p->device = [this, port = p.get(), device = p->device](const QByteArray &written) {
+                device(written);
+                if (port->written.size() == vanishAfterFrames)
+                    pump.schedule(2, [port] { port->vanish(); });
+            };
+        }
         m_ports.push_back(p);
         port = p.get();
         portOpened = !failOpen;

@@ -27,6 +27,9 @@ public:
     VirtualPump pump;
     SimTerminal sim;
     bool failOpen = false; // the next port refuses to open
+    // The port goes away just after the tool's n-th frame (0: never), as a
+    // terminal switched off or a pulled adapter.
+    int vanishAfterFrames = 0;
     bool portOpened = false; // the last run opened a port
     // The user's stop request (Ctrl+C) as the tool sees it.
     std::function<bool()> interrupted = [] { return false; };

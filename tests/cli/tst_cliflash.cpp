@@ -22,6 +22,8 @@ private slots:
     void terminalThatRefusesExitsOne_data();
     void terminalThatRefusesExitsOne();
     void stopRequestEndsTheImageCleanly();
+    void faultyLineNeverLoadsAnotherImage_data();
+    void faultyLineNeverLoadsAnotherImage();
 
 private:
     std::unique_ptr<CliScratch> m_scratch;
@@ -59,24 +61,36 @@ void tst_CliFlash::imageReachesTheTerminal()
 
 void tst_CliFlash::imageQuestionAskedOnTheConsole_data()
 {
+    QTest::addColumn<bool>("cutShort"); // else a record with a wrong checksum
     QTest::addColumn<QByteArray>("typed");
     QTest::addColumn<int>("status");
-    QTest::newRow("yes") << QByteArray("y\n") << 0;
-    QTest::newRow("no") << QByteArray("n\n") << 2;
-    QTest::newRow("no answer") << QByteArray() << 2;
+    QTest::newRow("bad checksum, yes") << false << QByteArray("y\n") << 0;
+    QTest::newRow("bad checksum, no") << false << QByteArray("n\n") << 2;
+    QTest::newRow("bad checksum, no answer") << false << QByteArray() << 2;
+    QTest::newRow("cut short, yes") << true << QByteArray("y\n") << 0;
+    QTest::newRow("cut short, no") << true << QByteArray("n\n") << 2;
+    QTest::newRow("cut short, no answer") << true << QByteArray() << 2;
 }
 
 void tst_CliFlash::imageQuestionAskedOnTheConsole()
 {
+    QFETCH(bool, cutShort);
     QFETCH(QByteArray, typed);
     QFETCH(int, status);
-    // A record with a wrong checksum: the window asks whether to go on.
     QList<QByteArray> lines = HexImageText::random(64, 16, 9).text.split('\n');
-    QByteArray &record = lines[2];
-    record[record.size() - 2] = record.endsWith("0\r") ? '1' : '0';
+    QString question;
+    if (cutShort) {
+        // At a line boundary, before the end-of-file record: the file looks whole.
+        lines = lines.mid(0, 4);
+        question = QStringLiteral("Файл прошивки не заканчивается записью конца файла. Продолжить?");
+    } else {
+        QByteArray &record = lines[2];
+        record[record.size() - 2] = record.endsWith("0\r") ? '1' : '0';
+        question = QStringLiteral("Контрольная сумма строки 3 неверна. Продолжить?");
+    }
     CliBench b;
     QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(lines.join('\n')) }), typed), status);
-    QVERIFY2(b.err.contains(QStringLiteral("Контрольная сумма строки 3 неверна. Продолжить?")), qPrintable(b.err));
+    QVERIFY2(b.err.contains(question), qPrintable(b.err));
     if (status == 0) {
         QVERIFY(b.sim.bootloader().imageDone());
     } else {
@@ -92,6 +106,19 @@ void tst_CliFlash::badImageSendsNothing_data()
     QTest::newRow("damaged record") << QByteArray(":10000000ZZ\r\n:00000001FF\r\n")
                                     << "Файл прошивки повреждён, ничего не отправлено.";
     QTest::newRow("missing file") << QByteArray() << "fw-missing.hex";
+    // The bootloader's entry starts a new image: never for a file without one.
+    const QString noImage = "В файле нет образа прошивки Intel HEX, ничего не отправлено.\n";
+    QTest::newRow("empty file") << QByteArray("\r\n") << noImage + "Файл пуст.";
+    QTest::newRow("text") << QByteArray("Firmware 2.1 release notes\n- faster GPS fix\n") << noImage + "Ни одна строка";
+    QByteArray noise;
+    for (int i = 0; i < 3000; ++i)
+        noise.append(char((i * 7919 + 13) % 251 + 1)); // no NUL, so the whole file is looked at
+    QTest::newRow("random bytes") << noise << "ничего не отправлено.";
+    const QByteArray image = HexImageText::random(256, 16, 2).text;
+    const QString text = QString::fromLatin1(image);
+    QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") + utf16 << noImage + "Текст записан в кодировке UTF-16";
+    QTest::newRow("end-of-file record only") << QByteArray(":00000001FF\r\n") << noImage + "В нём нет ни одной записи данных";
 }
 
 void tst_CliFlash::badImageSendsNothing()
@@ -111,7 +138,7 @@ void tst_CliFlash::terminalThatRefusesExitsOne_data()
     QTest::addColumn<quint8>("silent");
     QTest::addColumn<QString>("message");
     QTest::newRow("no bootloader") << quint8(Commands::cmdBootEnter) << "the bootloader did not confirm entry";
-    QTest::newRow("blocks unanswered") << quint8(Commands::cmdBootBlock) << "a block was refused on every attempt";
+    QTest::newRow("blocks unanswered") << quint8(Commands::cmdBootBlock) << "firmware NOT loaded";
 }
 
 void tst_CliFlash::terminalThatRefusesExitsOne()
@@ -138,6 +165,56 @@ void tst_CliFlash::stopRequestEndsTheImageCleanly()
     const QStringList r = b.requests();
     QVERIFY(r.size() < 3 + image.records);
     QCOMPARE(r.mid(r.size() - 2), QStringList({ "f1", "f2" }));
+}
+
+void tst_CliFlash::faultyLineNeverLoadsAnotherImage_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<double>("crcErrorRate");
+    QTest::addColumn<double>("dropRate");
+    QTest::addColumn<double>("nakRate");
+    QTest::addColumn<int>("latencyMs");
+    QTest::addColumn<bool>("loads"); // the run must end with the image loaded
+
+    // The faults measured with taviron-sim: replies lost after the block was
+    // stored, or so late that the block went out again.
+    QTest::newRow("broken checksums 15 %") << 3u << 0.15 << 0.0 << 0.0 << 0 << false;
+    QTest::newRow("dropped replies 20 %") << 4u << 0.0 << 0.2 << 0.0 << 0 << false;
+    QTest::newRow("replies 1 s late") << 1u << 0.0 << 0.0 << 0.0 << 1000 << false;
+    // With this seed the first two images each lose a reply, and the third loads.
+    QTest::newRow("two replies in a hundred dropped") << 7u << 0.0 << 0.02 << 0.0 << 0 << true;
+    // A negative reply means the block was not taken: sending it again is safe.
+    QTest::newRow("negative replies 20 %") << 5u << 0.0 << 0.0 << 0.2 << 0 << true;
+}
+
+void tst_CliFlash::faultyLineNeverLoadsAnotherImage()
+{
+    QFETCH(quint32, seed);
+    QFETCH(double, crcErrorRate);
+    QFETCH(double, dropRate);
+    QFETCH(double, nakRate);
+    QFETCH(int, latencyMs);
+    QFETCH(bool, loads);
+    const HexImageText image = HexImageText::random(1024, 16, 5);
+    CliBench b(seed);
+    SimFaults &faults = b.sim.faults();
+    faults.crcErrorRate = crcErrorRate;
+    faults.dropRate = dropRate;
+    faults.nakRate = nakRate;
+    faults.latencyMs = latencyMs;
+
+    const int status = b.run(m_scratch->args({ "flash", m_scratch->file(image.text) }));
+
+    // Success only with the file's image, byte for byte; anything else fails.
+    QVERIFY2(status == 0 || status == 1, qPrintable(b.err));
+    if (loads)
+        QCOMPARE(status, 0);
+    if (status == 0) {
+        QCOMPARE(b.sim.bootloader().image().toHex(), image.blockData.toHex());
+        QVERIFY2(b.err.contains("every block accepted once"), qPrintable(b.err));
+    } else {
+        QVERIFY2(b.err.contains("firmware NOT loaded"), qPrintable(b.err));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CliFlash)

@@ -18,6 +18,12 @@ private slots:
     void silentTerminalExitsOne();
     void badTableFileSendsNothing_data();
     void badTableFileSendsNothing();
+    void readOverLossyLine_data();
+    void readOverLossyLine();
+    void writeOverLossyLine_data();
+    void writeOverLossyLine();
+    void portLostIsReported_data();
+    void portLostIsReported();
 
 private:
     std::unique_ptr<CliScratch> m_scratch;
@@ -47,8 +53,11 @@ void tst_CliFuel::writeThenReadRoundTrips()
         = m_scratch->file(R"([{"adc": 120, "litres": 0}, {"adc": 1500, "litres": 20.125}, {"adc": 3000, "litres": 47.5}])");
     QCOMPARE(b.run(m_scratch->args({ "fuel", "write", name })), 0);
     QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
-    // Last row first; 20.125 l is 2012 hundredths (the half goes to the even one).
-    QCOMPARE(b.requests(), QStringList({ "93 06 8e 12 b8 0b 00 02", "93 06 dc 07 dc 05 01 01", "93 06 00 00 78 00 02 00" }));
+    // Last row first; 20.125 l is 2012 hundredths (the half goes to the even
+    // one). Then the table is read back to check it.
+    QCOMPARE(b.requests(),
+        QStringList({ "93 06 8e 12 b8 0b 00 02", "93 06 dc 07 dc 05 01 01", "93 06 00 00 78 00 02 00", "14 01 00", "14 01 01",
+            "14 01 01" }));
     const QList<SimFuelTable::Point> expected { { 0, 120 }, { 2012, 1500 }, { 4750, 3000 } };
     QCOMPARE(b.sim.fuelTable().points(), expected);
 
@@ -133,6 +142,99 @@ void tst_CliFuel::badTableFileSendsNothing()
     QVERIFY(!b.portOpened);
     QVERIFY(b.written.isEmpty());
     QCOMPARE(b.sim.fuelTable().points().size(), 2);
+}
+
+namespace {
+QList<SimFuelTable::Point> tenPoints()
+{
+    QList<SimFuelTable::Point> points;
+    for (int i = 0; i < 10; ++i)
+        points.append({ quint16(650 * i), quint16(300 * (i + 1)) });
+    return points;
+}
+
+QString tableJson(const QList<SimFuelTable::Point> &points)
+{
+    QStringList items;
+    for (const SimFuelTable::Point &p : points)
+        items << QStringLiteral("  {\"adc\":%1,\"litres\":%2}").arg(p.adc).arg(p.litres100 / 100.0);
+    return "[\n" + items.join(",\n") + "\n]\n";
+}
+} // namespace
+
+void tst_CliFuel::readOverLossyLine_data()
+{
+    QTest::addColumn<quint32>("seed");
+    // The fault measured with taviron-sim --drop-rate 0.1: reads printed 7,
+    // 9, 10, 10, 1, 10, 1 and 10 of the 10 points, with exit status 0.
+    for (quint32 seed : { 1, 2, 4, 5, 7, 8, 9, 10 }) // seeds under which replies are lost
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void tst_CliFuel::readOverLossyLine()
+{
+    QFETCH(quint32, seed);
+    CliBench b(seed);
+    b.sim.fuelTable().setPoints(tenPoints());
+    b.sim.faults().dropRate = 0.1;
+    const int status = b.run(m_scratch->args({ "fuel", "read" }));
+    // The whole table, or nothing and a failure: never a short table.
+    if (status == 0) {
+        QCOMPARE(b.out, tableJson(tenPoints()));
+    } else {
+        QCOMPARE(status, 1);
+        QVERIFY(b.out.isEmpty());
+        QVERIFY2(b.err.contains("the table was not read whole"), qPrintable(b.err));
+    }
+    QVERIFY(b.sim.stats().dropped > 0);
+}
+
+void tst_CliFuel::writeOverLossyLine_data()
+{
+    QTest::addColumn<quint32>("seed");
+    // Measured with taviron-sim --drop-rate 0.3: a first row sent again
+    // started a new table, and the terminal kept one point; exit status 0.
+    for (quint32 seed = 1; seed <= 8; ++seed)
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void tst_CliFuel::writeOverLossyLine()
+{
+    QFETCH(quint32, seed);
+    CliBench b(seed);
+    b.sim.faults().dropRate = 0.3;
+    const QString name = m_scratch->file(tableJson(tenPoints()).toUtf8());
+    const int status = b.run(m_scratch->args({ "fuel", "write", name }));
+    if (status == 0) {
+        QCOMPARE(b.sim.fuelTable().points(), tenPoints());
+    } else {
+        QCOMPARE(status, 1);
+        QVERIFY2(b.err.contains("Таблица"), qPrintable(b.err));
+    }
+    QVERIFY(b.sim.stats().dropped > 0);
+}
+
+void tst_CliFuel::portLostIsReported_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("afterFrames");
+    QTest::newRow("read") << QStringList { "fuel", "read" } << 4;
+    QTest::newRow("write") << QStringList { "fuel", "write", "TABLE" } << 2;
+    QTest::newRow("level") << QStringList { "fuel", "level" } << 1;
+}
+
+void tst_CliFuel::portLostIsReported()
+{
+    QFETCH(QStringList, command);
+    QFETCH(int, afterFrames);
+    CliBench b;
+    b.sim.fuelTable().setPoints(tenPoints());
+    b.vanishAfterFrames = afterFrames;
+    command.replaceInStrings("TABLE", m_scratch->file(tableJson(tenPoints()).toUtf8()));
+    QCOMPARE(b.run(m_scratch->args(command)), 1);
+    QVERIFY2(b.err.contains("taviron-cli: the port went away: "), qPrintable(b.err));
+    QVERIFY(b.out.isEmpty());
+    QCOMPARE(b.written.size(), afterFrames);
 }
 
 QTEST_GUILESS_MAIN(tst_CliFuel)

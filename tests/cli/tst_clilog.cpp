@@ -60,7 +60,9 @@ private slots:
     void badUsageSendsNothing_data();
     void badUsageSendsNothing();
     void simulatedTerminalBringsItsHeader();
-    void silentTerminalExitsOne();
+    void unansweredLogOnIsTurnedOff_data();
+    void unansweredLogOnIsTurnedOff();
+    void portLostIsReported();
 
 private:
     QStringList args(const QStringList &command) const;
@@ -141,14 +143,38 @@ void tst_CliLog::simulatedTerminalBringsItsHeader()
     QCOMPARE(printed, windowLines(7, 5, 3000).mid(0, printed.size()));
 }
 
-void tst_CliLog::silentTerminalExitsOne()
+void tst_CliLog::unansweredLogOnIsTurnedOff_data()
 {
+    QTest::addColumn<bool>("carriedOut"); // the terminal took the request, only its answers were lost
+    QTest::newRow("request never heard") << false;
+    QTest::newRow("log on, every answer lost") << true;
+}
+
+void tst_CliLog::unansweredLogOnIsTurnedOff()
+{
+    QFETCH(bool, carriedOut);
     CliBench b;
-    b.sim.faults().silentCodes = { Commands::cmdLogOutput };
+    if (carriedOut)
+        b.sim.faults().dropRate = 1;
+    else
+        b.sim.faults().silentCodes = { Commands::cmdLogOutput };
     QCOMPARE(b.run(args({ "log", "--seconds", "1" })), 1);
     QVERIFY2(b.err.contains("did not answer the request to turn its log on"), qPrintable(b.err));
-    // Nothing is waited for after the refusal.
-    QVERIFY(b.out.isEmpty());
+    // Nothing is waited for after the refusal, but "log off" goes out: a
+    // terminal that took "log on" would stream on after the tool.
+    QCOMPARE(b.out.isEmpty(), !carriedOut);
+    QCOMPARE(b.requests(), QStringList(Link::MaxFrames, OnThenOff[0]) + QStringList(Link::MaxFrames, OnThenOff[1]));
+    QVERIFY(!b.sim.logEnabled());
+}
+
+void tst_CliLog::portLostIsReported()
+{
+    CliBench b;
+    b.sim.logOutput().setRate(5);
+    b.vanishAfterFrames = 1;
+    QCOMPARE(b.run(args({ "log", "--seconds", "5" })), 1);
+    QVERIFY2(b.err.contains("taviron-cli: the port went away: "), qPrintable(b.err));
+    QCOMPARE(b.requests(), QStringList { OnThenOff[0] });
 }
 
 QTEST_GUILESS_MAIN(tst_CliLog)

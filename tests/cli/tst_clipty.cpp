@@ -232,8 +232,9 @@ void tst_CliPty::inputsModeAndFuel()
     const QByteArray points = R"([{"adc": 120, "litres": 0}, {"adc": 3000, "litres": 47.5}])";
     const Run write = cli({ "fuel", "write", file("table.json", points) });
     QCOMPARE(write.status, 0);
-    // Last point first; the first and the last frame of the table say so.
-    QCOMPARE(write.sent, QStringList({ "93 06 8e 12 b8 0b 00 01", "93 06 00 00 78 00 02 00" }));
+    // Last point first; the first and the last frame of the table say so. Then
+    // the table is read back to check it.
+    QCOMPARE(write.sent, QStringList({ "93 06 8e 12 b8 0b 00 01", "93 06 00 00 78 00 02 00", "14 01 00", "14 01 01" }));
     const Run table = cli({ "fuel", "read" });
     QCOMPARE(table.status, 0);
     QCOMPARE(QJsonDocument::fromJson(table.out.toUtf8()), QJsonDocument::fromJson(points));

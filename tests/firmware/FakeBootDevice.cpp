@@ -40,11 +40,20 @@ void FakeBootDevice::receive(const QByteArray &written)
             m_port.reply(terminalFrame(code, QByteArrayLiteral("\x00")), replyDelayMs);
     } else if (code != Commands::cmdBootLeave) {
         const Answer answer = script[code].isEmpty() ? Answer::Ok : script[code].takeFirst();
+        const bool done = answer == Answer::Ok || answer == Answer::Lost || answer == Answer::Late;
+        if (done && code == Commands::cmdBootEnter)
+            image.clear();
+        if (done && code == Commands::cmdBootBlock)
+            image.append(frame.body.mid(2));
+        const QByteArray accepted = terminalFrame(code, QByteArrayLiteral("\x00"), true);
         switch (answer) {
         case Answer::Ok:
-            if (code == Commands::cmdBootBlock)
-                image.append(frame.body.mid(2));
-            m_port.reply(terminalFrame(code, QByteArrayLiteral("\x00"), true), replyDelayMs);
+            m_port.reply(accepted, replyDelayMs);
+            break;
+        case Answer::Late:
+            m_port.reply(accepted, LateMs);
+            break;
+        case Answer::Lost:
             break;
         case Answer::Refuse:
             m_port.reply(terminalFrame(code, QByteArrayLiteral("\x01"), true), replyDelayMs);

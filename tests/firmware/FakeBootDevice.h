@@ -12,11 +12,22 @@ class VirtualPump;
 
 // A terminal with a bootloader behind a scripted port: it answers 7E in the
 // normal framing and the bootloader commands in the AA 77 framing, keeps the
-// data of every accepted block, and follows a per-command script of answers.
+// data of every block it takes (F3 starts a new image), and follows a
+// per-command script of answers.
 class FakeBootDevice
 {
 public:
-    enum class Answer { Ok, Refuse, Nak, Silent, Empty };
+    enum class Answer {
+        Ok,
+        Refuse,
+        Nak,
+        Silent, // the request never arrived: nothing done, nothing said
+        Empty,
+        Lost, // done, and the reply lost on the line
+        Late, // done, and the reply comes after the program has sent the frame again
+    };
+    // Long enough for the program to give up waiting and send the frame again.
+    static constexpr int LateMs = 1100;
 
     FakeBootDevice(ScriptedPort &port, VirtualPump &pump);
 
@@ -35,7 +46,7 @@ public:
     std::function<void(const Frame &)> onFrame;
 
     QList<Frame> frames;
-    QByteArray image; // the data of every accepted block, in order
+    QByteArray image; // the data of every block taken since the last F3, in order
 
     // The bodies received, for comparing whole exchanges.
     QList<QByteArray> bodies() const;

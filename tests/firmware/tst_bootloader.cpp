@@ -1,15 +1,6 @@
-#include "ConnectLink.h"
-#include "FakeBootDevice.h"
+#include "BootRig.h"
 #include "HexImageText.h"
-#include "ScriptedPort.h"
-#include "VirtualPump.h"
 
-#include "firmware/Bootloader.h"
-#include "link/Commands.h"
-#include "link/Link.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using Answer = FakeBootDevice::Answer;
@@ -19,6 +10,7 @@ Q_DECLARE_METATYPE(RunResult)
 namespace {
 const QByteArray DataRecord = ":10010000214601360121470136007EFE09D2190140";
 const QByteArray DataBytes = QByteArray::fromHex("214601360121470136007EFE09D21901");
+const QByteArray Eof = ":00000001FF\n";
 
 // n data records of 16 bytes each, every byte different from its neighbours.
 QByteArray dataRecords(int n)
@@ -34,67 +26,11 @@ QByteArray dataRecords(int n)
     return text;
 }
 
-QList<int> codes(const QList<QByteArray> &bodies)
-{
-    QList<int> out;
-    for (const QByteArray &b : bodies)
-        out.append(b.isEmpty() ? -1 : static_cast<quint8>(b[0]));
-    return out;
-}
-
-// A link on a scripted port with a bootloader device behind it, in virtual time.
-struct Rig
-{
-    VirtualPump pump;
-    Link link { pump };
-    ScriptedPort port { pump };
-    FakeBootDevice device { port, pump };
-    Bootloader boot { link };
-    QTemporaryDir dir;
-    QStringList errors;
-    QStringList questions;
-    bool answer = true;
-    QStringList status;
-    QList<Bootloader::Progress> progress;
-    QList<qint32> shownErrCnt;
-
-    Rig()
-    {
-        connectLink(link, port);
-        link.onTransferErrors = [this](const QString &text) { status.append(text); };
-        boot.clock = [this] { return pump.now(); };
-        boot.showError = [this](const QString &text) { errors.append(text); };
-        boot.ask = [this](const QString &text) {
-            questions.append(text);
-            return answer;
-        };
-        boot.onProgress = [this](const Bootloader::Progress &p) { progress.append(p); };
-        boot.onErrCnt = [this](qint32 n) { shownErrCnt.append(n); };
-    }
-
-    QString file(const QByteArray &text)
-    {
-        const QString path = dir.filePath(QStringLiteral("fw.hex"));
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text);
-        return path;
-    }
-
-    // Opens the window's session and returns the number of frames it wrote.
-    qsizetype open()
-    {
-        boot.Open();
-        return device.frames.size();
-    }
-
-    QList<int> codesFrom(qsizetype first) const { return codes(device.bodies().mid(first)); }
-};
-
-constexpr int F0 = Commands::cmdBootBlock;
-constexpr int F1 = Commands::cmdBootImageDone;
-constexpr int F2 = Commands::cmdBootLeave;
-constexpr int F3 = Commands::cmdBootEnter;
+using Rig = BootRig;
+constexpr int F0 = BootRig::F0;
+constexpr int F1 = BootRig::F1;
+constexpr int F2 = BootRig::F2;
+constexpr int F3 = BootRig::F3;
 } // namespace
 
 class tst_Bootloader : public QObject
@@ -103,15 +39,11 @@ class tst_Bootloader : public QObject
 private slots:
     void wholeRunOnTheWire();
     void switchNotAnswered();
-    void blockRetries_data();
-    void blockRetries();
     void entryFails_data();
     void entryFails();
     void exitButton_data();
     void exitButton();
     void portLostMidRun();
-    void nothingToSend_data();
-    void nothingToSend();
     void imageQuestions_data();
     void imageQuestions();
     void refusedImageSendsNothing_data();
@@ -174,49 +106,6 @@ void tst_Bootloader::switchNotAnswered()
     QCOMPARE(rig.codesFrom(0), (QList<int>(Link::MaxFrames, Commands::cmdBootloader) << F3));
     QVERIFY(rig.device.frames.constLast().bootFraming);
     QVERIFY(rig.link.BootloaderMode);
-}
-
-void tst_Bootloader::blockRetries_data()
-{
-    QTest::addColumn<QList<Answer>>("answers"); // to the blocks, in order
-    QTest::addColumn<int>("errCnt");
-    QTest::addColumn<int>("blockFrames");
-    QTest::addColumn<RunResult>("result");
-
-    QTest::newRow("accepted at once") << QList<Answer> {} << 0 << 2 << RunResult::Finished;
-    QTest::newRow("NAKed once") << QList<Answer> { Answer::Nak } << 1 << 3 << RunResult::Finished;
-    QTest::newRow("refused once") << QList<Answer> { Answer::Refuse } << 1 << 3 << RunResult::Finished;
-    QTest::newRow("empty reply once") << QList<Answer> { Answer::Empty } << 1 << 3 << RunResult::Finished;
-    QTest::newRow("refused twice") << QList<Answer> { Answer::Refuse, Answer::Refuse } << 2 << 4 << RunResult::Finished;
-    QTest::newRow("NAKed, then refused") << QList<Answer> { Answer::Nak, Answer::Refuse } << 2 << 4 << RunResult::Finished;
-    QTest::newRow("one frame lost") << QList<Answer> { Answer::Silent } << 0 << 3 << RunResult::Finished;
-    QTest::newRow("refused every time") << QList<Answer>(Bootloader::BlockAttempts, Answer::Refuse) << 10 << 11
-                                        << RunResult::BlockFailed;
-    QTest::newRow("NAKed every time") << QList<Answer>(Bootloader::BlockAttempts * Link::MaxFrames, Answer::Nak)
-                                      << Bootloader::BlockAttempts * Link::MaxFrames + 10 << 121 << RunResult::BlockFailed;
-}
-
-void tst_Bootloader::blockRetries()
-{
-    QFETCH(QList<Answer>, answers);
-    QFETCH(int, errCnt);
-    QFETCH(int, blockFrames);
-    QFETCH(RunResult, result);
-
-    Rig rig;
-    rig.device.script[F0] = answers;
-    const qsizetype opened = rig.open();
-    QCOMPARE(rig.boot.Run(rig.file(DataRecord + "\n:00000001FF\n")), result);
-
-    QCOMPARE(rig.boot.ErrCnt, errCnt);
-    QCOMPARE(rig.shownErrCnt.constLast(), errCnt); // what the error count label shows once the line ends
-    QCOMPARE(rig.device.count(F0), blockFrames);
-    // Negative replies raise the run's count, not the status bar.
-    QCOMPARE(rig.status.size(), 1);
-    QCOMPARE(rig.codesFrom(opened).mid(rig.device.frames.size() - opened - 2), (QList<int> { F1, F2 }));
-    const bool failed = result == RunResult::BlockFailed;
-    QCOMPARE(rig.errors, failed ? QStringList { QStringLiteral("Ошибка прошивки!") } : QStringList {});
-    QCOMPARE(rig.device.image.isEmpty(), failed);
 }
 
 void tst_Bootloader::entryFails_data()
@@ -307,23 +196,6 @@ void tst_Bootloader::portLostMidRun()
     QVERIFY2(rig.pump.now() - lostAt < 1500, qPrintable(QString::number(rig.pump.now() - lostAt)));
 }
 
-void tst_Bootloader::nothingToSend_data()
-{
-    QTest::addColumn<QByteArray>("image");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("comments only") << QByteArray("; firmware\r\n; nothing here\r\n");
-    QTest::newRow("type 2 only") << QByteArray(":020000021000EC\n:020000022000DC\n");
-}
-
-void tst_Bootloader::nothingToSend()
-{
-    QFETCH(QByteArray, image);
-    Rig rig;
-    const qsizetype opened = rig.open();
-    QCOMPARE(rig.boot.Run(rig.file(image)), RunResult::Finished);
-    QCOMPARE(rig.codesFrom(opened), (QList<int> { F3, F1, F2 }));
-}
-
 void tst_Bootloader::imageQuestions_data()
 {
     QTest::addColumn<QByteArray>("image");
@@ -334,10 +206,16 @@ void tst_Bootloader::imageQuestions_data()
 
     const QByteArray badSum = ":10010000214601360121470136007EFE09D2190141\n";
     const QString sumQuestion = QStringLiteral("Контрольная сумма строки 2 неверна. Продолжить?");
-    QTest::newRow("bad checksum, no") << (DataRecord + "\n" + badSum) << sumQuestion << false << RunResult::Refused
+    QTest::newRow("bad checksum, no") << (DataRecord + "\n" + badSum + Eof) << sumQuestion << false << RunResult::Refused
                                       << QList<int> {};
-    QTest::newRow("bad checksum, yes") << (DataRecord + "\n" + badSum) << sumQuestion << true << RunResult::Finished
-                                       << QList<int> { F3, F0, F0, F1, F2 };
+    QTest::newRow("bad checksum, yes") << (DataRecord + "\n" + badSum + Eof) << sumQuestion << true << RunResult::Finished
+                                       << QList<int> { F3, F0, F0, F0, F1, F2 };
+    // A file cut short at a line boundary: default No, and nothing erased for it.
+    const QString endQuestion = QStringLiteral("Файл прошивки не заканчивается записью конца файла. Продолжить?");
+    QTest::newRow("no end-of-file record, no")
+        << (DataRecord + "\n" + DataRecord + "\n") << endQuestion << false << RunResult::Refused << QList<int> {};
+    QTest::newRow("no end-of-file record, yes") << (DataRecord + "\n" + DataRecord + "\n") << endQuestion << true
+                                                << RunResult::Finished << QList<int> { F3, F0, F0, F1, F2 };
     const QByteArray gap = DataRecord + "\n\n" + DataRecord + "\n";
     const QString gapQuestion = QStringLiteral("Строка 2 пустая или из одного символа: на ней передача закончится, "
                                                "и записи после неё не будут отправлены. Продолжить?");
@@ -371,6 +249,17 @@ void tst_Bootloader::refusedImageSendsNothing_data()
                                   << QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\nСтрока 2: поле «данные»");
     QTest::newRow("short record") << (DataRecord + "\n" + DataRecord.left(20) + "\n" + DataRecord
         + "\n") << QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\nСтрока 2: запись обрывается");
+    // The entry of a run starts a new image: never for a file without one.
+    const QString noImage = QStringLiteral("В файле нет образа прошивки Intel HEX, ничего не отправлено.\n");
+    QTest::newRow("empty file") << QByteArray("\n") << noImage + "Файл пуст.";
+    QTest::newRow("comments only") << QByteArray("; firmware\r\n; nothing here\r\n") << noImage + "Ни одна строка";
+    QTest::newRow("type 2 only") << QByteArray(":020000021000EC\n:020000022000DC\n")
+                                 << noImage + "В нём нет ни одной записи данных";
+    QTest::newRow("end-of-file record only") << Eof << noImage + "В нём нет ни одной записи данных";
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE:\0"
+                                          "1\0"
+                                          "0\0",
+        8) << noImage + "Текст записан в кодировке UTF-16";
 }
 
 void tst_Bootloader::refusedImageSendsNothing()

@@ -110,6 +110,7 @@ class tst_FirmwareWindow : public QObject
 private slots:
     void layout();
     void flashAndClose();
+    void replyLostInEveryImageIsAFailure();
     void exitBeforeFlashing();
     void failedEntryKeepsButtonDisabled();
     void refusedImageCanBeRetried();
@@ -169,6 +170,21 @@ void tst_FirmwareWindow::flashAndClose()
     QCOMPARE(rig.progressBar()->maximum(), 4);
     QCOMPARE(rig.progressBar()->value(), 4);
     QCOMPARE(rig.label("progressLabel"), QStringLiteral("Передано 34 из 34 байт, осталось 0:00"));
+}
+
+void tst_FirmwareWindow::replyLostInEveryImageIsAFailure()
+{
+    Rig rig;
+    // The first block is stored and only its reply lost, in each of the images.
+    rig.device.script[F0] = { Answer::Lost, Answer::Ok, Answer::Lost, Answer::Ok, Answer::Lost, Answer::Ok };
+    rig.fileEdit()->setText(rig.file(Image));
+    rig.execute([&] { QTest::mouseClick(rig.startButton(), Qt::LeftButton); });
+
+    QCOMPARE(rig.errors, QStringList { QStringLiteral("Прошивка не загружена: ответ терминала на строку 1 потерян.") });
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F3, F0, F0, F3, F0, F0, F1, F2 }));
+    QVERIFY(!rig.w.isVisible());
+    QVERIFY(rig.startButton()->isEnabled());
+    QCOMPARE(rig.label("progressLabel"), QStringLiteral("Образ заново (3 из 3): Передано 0 из 34 байт"));
 }
 
 void tst_FirmwareWindow::exitBeforeFlashing()

@@ -21,13 +21,14 @@ struct Rig
     VirtualPump pump;
     Link link { pump };
     ScriptedPort port { pump };
-    SimTerminal sim { 3 };
+    SimTerminal sim;
     ScriptedSim host { pump, port, sim };
     Bootloader boot { link };
     QTemporaryDir dir;
     QStringList errors;
 
-    Rig()
+    explicit Rig(quint32 seed = 3)
+        : sim(seed)
     {
         connectLink(link, port);
         boot.clock = [this] { return pump.now(); };
@@ -50,6 +51,8 @@ class tst_FlashSim : public QObject
     Q_OBJECT
 private slots:
     void imageReachesTheTerminal();
+    void lossyLineNeverLoadsAnotherImage_data();
+    void lossyLineNeverLoadsAnotherImage();
 };
 
 void tst_FlashSim::imageReachesTheTerminal()
@@ -69,6 +72,50 @@ void tst_FlashSim::imageReachesTheTerminal()
     // F2 restarted the terminal into its firmware; the link talks to it again.
     QVERIFY(!rig.sim.bootloader().active());
     QCOMPARE(rig.link.Transact(Commands::readParam(Commands::cmdReadFirmware)), rig.sim.readValue(Commands::cmdReadFirmware));
+}
+
+void tst_FlashSim::lossyLineNeverLoadsAnotherImage_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<double>("crcErrorRate");
+    QTest::addColumn<double>("dropRate");
+    QTest::addColumn<int>("latencyMs");
+
+    // Measured with taviron-sim: 65 blocks became 87, and the window said
+    // the firmware was loaded.
+    QTest::newRow("broken checksums 15 %") << 3u << 0.15 << 0.0 << 0;
+    QTest::newRow("dropped replies 20 %") << 4u << 0.0 << 0.2 << 0;
+    QTest::newRow("replies 1 s late") << 1u << 0.0 << 0.0 << 1000;
+    QTest::newRow("dropped replies 2 %") << 7u << 0.0 << 0.02 << 0;
+}
+
+void tst_FlashSim::lossyLineNeverLoadsAnotherImage()
+{
+    QFETCH(quint32, seed);
+    QFETCH(double, crcErrorRate);
+    QFETCH(double, dropRate);
+    QFETCH(int, latencyMs);
+    const HexImageText image = HexImageText::random(1024, 16, 5);
+    Rig rig(seed);
+    rig.sim.faults().crcErrorRate = crcErrorRate;
+    rig.sim.faults().dropRate = dropRate;
+    rig.sim.faults().latencyMs = latencyMs;
+
+    rig.boot.Open();
+    const Bootloader::RunResult result = rig.boot.Run(rig.file(image.text));
+    rig.boot.Close();
+
+    // Loaded means the file's image, byte for byte; anything else is a failure the user is told of.
+    if (result == Bootloader::RunResult::Finished) {
+        QVERIFY(rig.errors.isEmpty());
+        QCOMPARE(rig.sim.bootloader().image().toHex(), image.blockData.toHex());
+    } else {
+        QCOMPARE(result, Bootloader::RunResult::ReplyLost);
+        QCOMPARE(rig.errors.size(), 1);
+        QVERIFY2(rig.errors[0].startsWith(QStringLiteral("Прошивка не загружена: ответ терминала на строку")),
+            qPrintable(rig.errors[0]));
+    }
+    QVERIFY(rig.boot.counts().framesResent > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_FlashSim)

@@ -121,7 +121,37 @@ void tst_HexImage::check_data()
     const QStringList none;
 
     QTest::newRow("valid image") << ("; title\n" + seg + data + data + eof) << QString() << none << 3 << 32;
-    QTest::newRow("empty image") << QByteArray() << QString() << none << 0 << 0;
+    // Nothing to load: the bootloader's entry would leave the terminal without firmware.
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("Файл пуст.") << none << 0 << 0;
+    QTest::newRow("blank lines only") << QByteArray(" \r\n\t\r\n") << QStringLiteral("Файл пуст.") << none << 0 << 0;
+    QTest::newRow("text") << QByteArray("Release notes\nfirmware 2.1\n")
+                          << QStringLiteral("Ни одна строка не начинается с двоеточия, как записи Intel HEX.") << none << 0 << 0;
+    QTest::newRow("end of file record only")
+        << eof << QStringLiteral("В нём нет ни одной записи данных (тип 00).") << none << 0 << 0;
+    QTest::newRow("address records only") << (seg + ":020000040800F2\n" + eof)
+                                          << QStringLiteral("В нём нет ни одной записи данных (тип 00).") << none << 0 << 0;
+    QTest::newRow("data only after the end of the transfer")
+        << ("\n" + data + eof)
+        << QStringLiteral("Строка 1 пустая или из одного символа: на ней передача закончилась бы до первой записи данных.")
+        << none << 0 << 0;
+    QTest::newRow("UTF-16 with byte order mark") << QByteArray("\xFF\xFE:\0"
+                                                               "1\0"
+                                                               "0\0",
+        8) << QStringLiteral("Текст записан в кодировке UTF-16, а образ Intel HEX — однобайтовый текст.")
+                                                 << none << 0 << 0;
+    QTest::newRow("UTF-16 without byte order mark") << QByteArray(":\0"
+                                                                  "0\0"
+                                                                  "0\0",
+        6) << QStringLiteral("Текст записан в кодировке UTF-16, а образ Intel HEX — однобайтовый текст.")
+                                                    << none << 0 << 0;
+    QTest::newRow("binary") << QByteArray("\x7F"
+                                          "ELF\x02\x01\x01\0\0\0",
+        10) << QStringLiteral("Это не текстовый файл.")
+                            << none << 0 << 0;
+    // Cut short at a line boundary, the file looks whole but for its last record.
+    const QString noEnd = QStringLiteral("Файл прошивки не заканчивается записью конца файла. Продолжить?");
+    QTest::newRow("no end-of-file record") << (seg + data + data) << QString() << QStringList { noEnd } << 2 << 32;
+    QTest::newRow("end-of-file record not last") << (data + eof + data) << QString() << QStringList { noEnd } << 3 << 32;
     QTest::newRow("data not hex") << (data + data + ":10010000214601360121470136007EFE09D23G0140\n" + eof)
                                   << QStringLiteral("Строка 3: поле «данные» не шестнадцатеричное: «3G».") << none << 0 << 0;
     QTest::newRow("count not hex") << (data + ":1Z010000214601360121470136007EFE09D2190140\n")
@@ -148,7 +178,7 @@ void tst_HexImage::check_data()
         << (data + "\n" + data + eof) << QString() << QStringList { QStringLiteral("Строка 2 пустая или из одного символа") } << 1
         << 16;
     QTest::newRow("faults after the end are never sent")
-        << (data + "\n; notes\nnot a record: 3G\n") << QString() << none << 1 << 16;
+        << (data + eof + "\n; notes\nnot a record: 3G\n") << QString() << none << 2 << 16;
     QTest::newRow("record after a blank") << (data + " " + data + eof) << QString()
                                           << QStringList { QStringLiteral("Строка 2 похожа на запись") } << 2 << 16;
 }

@@ -50,6 +50,8 @@ private slots:
     void portLostEndsAtOnce();
     void nestedTransaction();
     void lateReplySkippedByNextTransaction();
+    void bootloaderTakesNoEarlierReply_data();
+    void bootloaderTakesNoEarlierReply();
 };
 
 void tst_Transact::exchange_data()
@@ -61,6 +63,7 @@ void tst_Transact::exchange_data()
     QTest::addColumn<int>("naks");
     QTest::addColumn<qint64>("maxTimeMs");
     QTest::addColumn<bool>("catchesUp");
+    QTest::addColumn<int>("unanswered"); // frames that got neither their reply nor a negative one
 
     const QByteArray value = QByteArray::fromHex("E803");
     const QByteArray good = terminalFrame(8, value);
@@ -68,18 +71,19 @@ void tst_Transact::exchange_data()
     const QByteArray other = terminalFrame(9, QByteArray("x"));
     const qint64 attempt = 50 + 31 * 30;
 
-    QTest::newRow("answered at once") << QList<QByteArray> { good } << 5 << 1 << value << 0 << qint64(50 + 30) << true;
+    QTest::newRow("answered at once") << QList<QByteArray> { good } << 5 << 1 << value << 0 << qint64(50 + 30) << true << 0;
     QTest::newRow("answered late in the wait")
-        << QList<QByteArray> { good } << 900 << 1 << value << 0 << qint64(50 + 930) << true;
+        << QList<QByteArray> { good } << 900 << 1 << value << 0 << qint64(50 + 930) << true << 0;
     QTest::newRow("silence: eleven frames") << QList<QByteArray> { QByteArray() } << 5 << 11 << QByteArray() << 0 << 11 * attempt
-                                            << true;
-    QTest::newRow("naks only") << QList<QByteArray> { nak } << 5 << 11 << QByteArray() << 11 << 11 * attempt << true;
-    QTest::newRow("nak then answer") << QList<QByteArray> { nak, nak, good } << 5 << 3 << value << 2 << 3 * attempt << true;
-    QTest::newRow("wrong code only") << QList<QByteArray> { other } << 5 << 11 << QByteArray() << 0 << 11 * attempt << false;
-    QTest::newRow("bad checksum then answer")
-        << QList<QByteArray> { QByteArray::fromHex("0D0A2A3E0802E803E2"), good } << 5 << 2 << value << 0 << 2 * attempt << true;
+                                            << true << 11;
+    QTest::newRow("naks only") << QList<QByteArray> { nak } << 5 << 11 << QByteArray() << 11 << 11 * attempt << true << 0;
+    QTest::newRow("nak then answer") << QList<QByteArray> { nak, nak, good } << 5 << 3 << value << 2 << 3 * attempt << true << 0;
+    QTest::newRow("wrong code only") << QList<QByteArray> { other } << 5 << 11 << QByteArray() << 0 << 11 * attempt << false
+                                     << 11;
+    QTest::newRow("bad checksum then answer") << QList<QByteArray> { QByteArray::fromHex("0D0A2A3E0802E803E2"), good } << 5 << 2
+                                              << value << 0 << 2 * attempt << true << 1;
     QTest::newRow("empty payload counts as success")
-        << QList<QByteArray> { terminalFrame(8, {}) } << 5 << 1 << QByteArray() << 0 << qint64(50 + 30) << true;
+        << QList<QByteArray> { terminalFrame(8, {}) } << 5 << 1 << QByteArray() << 0 << qint64(50 + 30) << true << 0;
 }
 
 void tst_Transact::exchange()
@@ -91,6 +95,7 @@ void tst_Transact::exchange()
     QFETCH(int, naks);
     QFETCH(qint64, maxTimeMs);
     QFETCH(bool, catchesUp);
+    QFETCH(int, unanswered);
 
     Fixture f;
     f.answer(answers, delayMs);
@@ -108,6 +113,10 @@ void tst_Transact::exchange()
     // Every stored reply was examined and consumed, except where the skip
     // bound made the reader step past slots that held no reply.
     QCOMPARE(f.link.RingReadIndex == f.link.RingWriteIndex, catchesUp);
+    const Link::TransactionReport &r = f.link.lastTransaction();
+    QCOMPARE(r.frames, frames);
+    QCOMPARE(r.negative, naks);
+    QCOMPARE(r.unanswered, unanswered);
 }
 
 void tst_Transact::staleReplySkipped()
@@ -184,6 +193,49 @@ void tst_Transact::lateReplySkippedByNextTransaction()
     f.port.inject(terminalFrame(8, QByteArray::fromHex("0100")));
     f.answer({ terminalFrame(125, QByteArray("1.0")) });
     QCOMPARE(f.link.Transact(Commands::readParam(125)), QByteArray("1.0"));
+}
+
+void tst_Transact::bootloaderTakesNoEarlierReply_data()
+{
+    QTest::addColumn<bool>("bootloader");
+    QTest::addColumn<QByteArray>("early"); // bytes on the line before the frame goes out
+    QTest::addColumn<int>("earlyAtMs"); // when they arrive, from the call; -1: stored before it
+    QTest::addColumn<bool>("answered"); // the frame itself is answered, with 00
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("frames");
+
+    const QByteArray earlier = terminalFrame(0xF0, QByteArray(1, 7), true);
+    const QByteArray own(1, 0);
+    // The bootloader's replies carry no block number: one left from an earlier
+    // frame would acknowledge the next block.
+    QTest::newRow("stored before the request") << true << earlier << -1 << true << own << 1;
+    QTest::newRow("stored, the frame never answered") << true << earlier << -1 << false << QByteArray() << Link::MaxFrames;
+    QTest::newRow("arrived during the pause before the frame") << true << earlier << 20 << true << own << 1;
+    QTest::newRow("half a reply before the frame") << true << earlier.left(6) << -1 << true << own << 1;
+    QTest::newRow("normal framing takes a stored reply")
+        << false << terminalFrame(0xF0, QByteArray(1, 7)) << -1 << true << QByteArray(1, 7) << 1;
+}
+
+void tst_Transact::bootloaderTakesNoEarlierReply()
+{
+    QFETCH(bool, bootloader);
+    QFETCH(QByteArray, early);
+    QFETCH(int, earlyAtMs);
+    QFETCH(bool, answered);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, frames);
+
+    Fixture f;
+    f.link.BootloaderMode = bootloader;
+    if (earlyAtMs < 0)
+        f.port.inject(early);
+    else
+        f.pump.schedule(earlyAtMs, [&] { f.port.inject(early); });
+    f.answer({ answered ? terminalFrame(0xF0, QByteArray(1, 0), bootloader) : QByteArray() });
+
+    QCOMPARE(f.link.Transact(QByteArray::fromHex("f0021234")), reply);
+    QCOMPARE(f.port.written.size(), frames);
+    QCOMPARE(f.link.lastTransaction().unanswered, answered ? 0 : frames);
 }
 
 QTEST_GUILESS_MAIN(tst_Transact)

@@ -39,6 +39,8 @@ private slots:
     void bootloaderIgnoresNormalFraming();
     void faults_data();
     void faults();
+    void faultsAfterOrInsteadOfTheWork_data();
+    void faultsAfterOrInsteadOfTheWork();
     void silentCodes();
     void staleReplyNeverNegative();
     void seedRepeats();
@@ -260,6 +262,51 @@ void tst_SimTerminal::faults()
     QCOMPARE(ask(sim, readParam(8)).toHex(' '), reply.toHex(' '));
     const SimStats &s = sim.stats();
     QCOMPARE(s.naks + s.brokenChecksums + s.dropped + s.replies, 1);
+}
+
+void tst_SimTerminal::faultsAfterOrInsteadOfTheWork_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("carriedOut");
+    // A negative reply says the request was not carried out; a reply lost or
+    // broken on the line follows a request that was.
+    for (const char *request : { "image block", "next fuel point", "log on" }) {
+        QTest::addRow("%s, negative reply", request) << request << "nak" << false;
+        QTest::addRow("%s, broken checksum", request) << request << "crc" << true;
+        QTest::addRow("%s, reply dropped", request) << request << "drop" << true;
+    }
+}
+
+void tst_SimTerminal::faultsAfterOrInsteadOfTheWork()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, fault);
+    QFETCH(bool, carriedOut);
+    SimTerminal sim;
+    sim.fuelTable().setPoints({ { 100, 10 }, { 200, 20 }, { 300, 30 } });
+    const auto withFault = [&](const QByteArray &body, bool boot) {
+        sim.faults().nakRate = fault == "nak";
+        sim.faults().crcErrorRate = fault == "crc";
+        sim.faults().dropRate = fault == "drop";
+        ask(sim, body, boot);
+        sim.faults() = SimFaults {};
+    };
+    if (request == "image block") {
+        ask(sim, bootloader());
+        ask(sim, bootEnter(), true);
+        withFault(bootBlock(hex("0102")), true);
+        QCOMPARE(sim.bootloader().image(), carriedOut ? hex("0102") : QByteArray());
+    } else if (request == "next fuel point") {
+        ask(sim, readFuelPoint(true));
+        withFault(readFuelPoint(false), false);
+        // The cursor moved on only if the request was carried out.
+        const QByteArray next = ask(sim, readFuelPoint(false));
+        QCOMPARE(next.at(next.size() - 2), char(carriedOut ? 2 : 1)); // the point index
+    } else {
+        withFault(logOutput(true), false);
+        QCOMPARE(sim.logEnabled(), carriedOut);
+    }
 }
 
 void tst_SimTerminal::silentCodes()
