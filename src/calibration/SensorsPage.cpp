@@ -251,7 +251,7 @@ void SensorsPage::ALoadTableExecute()
 
     // A table with a point missing would look whole: the rows stay as they were.
     if (!table.ReadPoints()) {
-        ShowError(table.ReadError());
+        ShowError(table.readError());
         return;
     }
 
