@@ -192,7 +192,7 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
                     .arg(MaxWriteTries);
         }
         if (!ReadPoints())
-            return QStringLiteral("Таблица записана, но прочитать её для проверки не удалось.\n") + ReadError();
+            return QStringLiteral("Таблица записана, но прочитать её для проверки не удалось.\n") + readError();
         if (readBackMatches(sent))
             return {};
         qCWarning(lcCalibration) << "the table read back differs from the one written; writing it again";

@@ -53,9 +53,9 @@ public:
     // Asks the terminal for its points one request at a time and stores them
     // in Points by the index each reply names. A walk that missed a point
     // starts again from the first one, up to ReadWalks walks; true when the
-    // whole table was read, otherwise ReadError() says why and Points is empty.
+    // whole table was read, otherwise readError() says why and Points is empty.
     bool ReadPoints();
-    QString ReadError() const { return m_readError; }
+    QString readError() const { return m_readError; }
 
     // The points of Points that form the table: from entry 0 up to the first
     // empty entry, through an entry marked last, at most MaxPoints.

@@ -255,7 +255,7 @@ void SensorsPage::readTable()
 
     // A table with a point missing would look whole: the rows stay as they were.
     if (!m_table.ReadPoints()) {
-        showError(m_table.ReadError());
+        showError(m_table.readError());
         return;
     }
 

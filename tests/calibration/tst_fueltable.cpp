@@ -129,7 +129,7 @@ void tst_FuelTable::read()
 
     QCOMPARE(rig.table.ReadPoints(), error.isEmpty());
 
-    QCOMPARE(rig.table.ReadError(), error);
+    QCOMPARE(rig.table.readError(), error);
     QCOMPARE(shown(rig.table), table);
     QCOMPARE(rig.device.bodies.size(), frames);
 }

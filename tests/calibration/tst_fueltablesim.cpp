@@ -150,7 +150,7 @@ void tst_FuelTableSim::lossyLineGivesTheWholeTableOrFails()
         QCOMPARE(readBack(b.table), simTable(b.sim));
     } else {
         QVERIFY(b.table.TablePoints().isEmpty());
-        QVERIFY(!b.table.ReadError().isEmpty());
+        QVERIFY(!b.table.readError().isEmpty());
     }
     QVERIFY(b.sim.stats().dropped > 0);
 }
