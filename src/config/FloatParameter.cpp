@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,15 @@ QString FloatParameter::formatFloat(float x)
     if (!std::isfinite(x))
         return QStringLiteral("0");
     return QString::number(static_cast<double>(x), 'g', 15);
+}
+
+QString FloatParameter::shortestText(float x)
+{
+    if (!std::isfinite(x))
+        return QStringLiteral("0");
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, x);
+    return QString::fromLatin1(text, end.ptr - text);
 }
 
 void FloatParameter::saveToStore()
