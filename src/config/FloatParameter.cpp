@@ -40,6 +40,8 @@ void FloatParameter::saveToStore()
 void FloatParameter::loadFromStore()
 {
     setSynced(false);
+    if (!hasStoreKey())
+        return;
     bool ok = false;
     const float x = readText({}, QStringLiteral("0")).trimmed().toFloat(&ok);
     m_float = ok && std::isfinite(x) ? x : 0.0f;
