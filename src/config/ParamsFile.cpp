@@ -33,7 +33,10 @@ QString refusal(TerminalParams &params, const ConfigField &field)
     if (!param.hasStoreKey())
         return {};
     const std::optional<QString> stored = storedText(param);
-    if (!stored)
+    // A 0 is what the objects hold and save when nothing was ever set (no
+    // file, an untouched grid): shown as a missing key is, and refused by a
+    // write, not by the load of a file this program saved itself.
+    if (!stored || *stored == QLatin1String("0"))
         return {};
     CellMap typed;
     typed.setValue(field.cell, ConfigValues::cellFromStored(field, *stored));
