@@ -19,8 +19,9 @@ const QCommandLineOption OutputOption(QStringList { QStringLiteral("o"), QString
 
 const QString JsonShape
     = QStringLiteral("The JSON has one key per parameter, values as the configuration page shows them: texts (SIMCCID decoded, "
-                     "SerialNumber as \"A 12 123456\", Timer and ParkingTime as \"DD/HH/MM/SS\"), numbers (ADCFactor, "
-                     "PerimeterLatitude and PerimeterLongitude with 3 decimals, VoltageMAX and VoltageMIN in volts), the twelve "
+                     "SerialNumber as \"A 12 123456\", Timer and ParkingTime as \"DD/HH/MM/SS\"), numbers (VoltageMAX and "
+                     "VoltageMIN in volts; ADCFactor, PerimeterLatitude and PerimeterLongitude as the shortest decimal that "
+                     "gives back the terminal's 32-bit float, so writing the file sends the same float), the twelve "
                      "event objects {\"sms\":bool,\"gprs\":bool,\"sms_owner\":bool} and DSensor with the four input states "
                      "DS1..DS4 and names DS1Name..DS4Name.");
 
@@ -38,7 +39,7 @@ int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
         if (!saved.ok())
             throw CliError::device(saved.error);
     }
-    output.write(ConfigJson::fromCells(config.cells).toText());
+    output.write(ConfigJson::fromConfig(config.params, config.cells).toText());
     return ExitDone;
 }
 

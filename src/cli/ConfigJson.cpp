@@ -76,14 +76,14 @@ QString inputNameKey(int i)
     return QStringLiteral("DS%1Name").arg(i + 1);
 }
 
-// Three decimals as a JSON number: the nearest double to the shown text, so
-// the file says 55.124 and not 55.123999999999995.
+// Volts as a JSON number: the nearest double to the shown text, so the file
+// says 13.8 and not 13.800000000000001.
 double threeDecimals(double x)
 {
     return QString::number(x, 'f', 3).toDouble();
 }
 
-QJsonValue scalarValue(const ConfigField &f, const QVariant &v)
+QJsonValue scalarValue(const TerminalParams &params, const ConfigField &f, const QVariant &v)
 {
     switch (kindOf(f)) {
     case Kind::Text:
@@ -91,6 +91,9 @@ QJsonValue scalarValue(const ConfigField &f, const QVariant &v)
     case Kind::Integer:
         return QJsonValue(v.toLongLong());
     case Kind::Decimal:
+        // The double nearest the float's shortest text is written back as that
+        // text, and narrows to the same float on the way in.
+        return FloatParameter::shortestText(params.get<FloatParameter>(f.name).floatValue()).toDouble();
     case Kind::Volts:
         return threeDecimals(v.toDouble());
     }
@@ -191,12 +194,12 @@ void checkEncodable(const ConfigField &f, const CellMap &cells)
 
 } // namespace
 
-OrderedJson fromCells(const ConfigCells &cells)
+OrderedJson fromConfig(const TerminalParams &params, const ConfigCells &cells)
 {
     OrderedJson json;
     for (const ConfigField &f : keyOrder()) {
         if (!isObject(f)) {
-            json.add(f.name, scalarValue(f, cells.value(f.cell)));
+            json.add(f.name, scalarValue(params, f, cells.value(f.cell)));
             continue;
         }
         OrderedJson members;

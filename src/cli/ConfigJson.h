@@ -7,14 +7,18 @@
 #include <QSet>
 
 class ConfigCells;
+class TerminalParams;
 
 // The configuration as the tool's JSON: one key per parameter name, values
-// as the configuration page shows them (texts, numbers with the page's
-// rounding, volts, event flags, input states and names).
+// as the configuration page shows them (texts, numbers, volts, event flags,
+// input states and names), except the floats: the coordinates and the ADC
+// factor are the shortest decimals that give back the terminal's float, so a
+// file read and written again sends the same bytes.
 namespace ConfigJson {
 
-// The cells after a reading, as JSON in the order of the page.
-OrderedJson fromCells(const ConfigCells &cells);
+// The configuration after a reading, as JSON in the order of the page: the
+// floats from their objects, everything else from the cells.
+OrderedJson fromConfig(const TerminalParams &params, const ConfigCells &cells);
 
 // What a write file asks for: the cells to write and the parameters whose
 // keys were present (absent keys are not sent; identity keys other than

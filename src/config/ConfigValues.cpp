@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace ConfigValues {
 
 namespace {
@@ -221,6 +223,32 @@ FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cell
         break; // identity values are only shown
     }
     return v;
+}
+
+QVariant cellFromStored(const ConfigField &f, const QString &stored)
+{
+    bool ok = false;
+    const double x = stored.trimmed().toDouble(&ok);
+    switch (f.conversion) {
+    case Conversion::IpAddress:
+        // An empty address is how a Null cell is kept.
+        if (stored.isEmpty())
+            return {};
+        break;
+    case Conversion::Volts:
+        if (ok)
+            return x / 1000;
+        break;
+    case Conversion::Coordinate:
+        if (ok && std::isfinite(x))
+            return x;
+        break;
+    default:
+        break;
+    }
+    // Texts, and whole numbers as the grid's text cells hold them; a text no
+    // number can be read from is refused as typed.
+    return stored;
 }
 
 void keep(TerminalParams &p, const ConfigField &f, const FieldValue &v)

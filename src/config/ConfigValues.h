@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 class ConfigCells;
 class ConfigProgress;
@@ -35,6 +36,10 @@ void show(const TerminalParams &params, const ConfigField &field, ConfigCells &c
 // A Null address is sent as 0.0.0.0 but kept as an empty text.
 enum class Use { Send, Keep };
 FieldValue take(TerminalParams &params, const ConfigField &field, const ConfigCells &cells, Use use = Use::Send);
+// What the grid would hold for the text the settings file keeps for the
+// parameter (millivolts become volts, a coordinate's text a number), so that
+// take() checks a loaded value by the rules a typed one meets.
+QVariant cellFromStored(const ConfigField &field, const QString &stored);
 // Makes the value the object's local value, without traffic.
 void keep(TerminalParams &params, const ConfigField &field, const FieldValue &value);
 // Sends the value by the object's write rule, one progress step per cell.

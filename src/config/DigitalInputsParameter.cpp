@@ -2,19 +2,28 @@
 
 #include "link/Commands.h"
 
-DigitalInputsParameter::DigitalInputsParameter(
-    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
-    : Parameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
-{
-    loadFromStore();
-}
-
 namespace {
 bool valid(int i)
 {
     return i >= 0 && i < DigitalInputsParameter::InputCount;
 }
+
+QString defaultName(int i)
+{
+    return QStringLiteral("Датчик %1").arg(i + 1);
+}
 } // namespace
+
+DigitalInputsParameter::DigitalInputsParameter(
+    ParameterRegistry &registry, quint8 writeCode, quint8 readCode, XmlStore *store, QString section, QString key)
+    : Parameter(registry, writeCode, readCode, store, std::move(section), std::move(key))
+{
+    // The names a store without them gives; an object without a store key
+    // keeps them.
+    for (int i = 0; i < InputCount; ++i)
+        m_names[static_cast<size_t>(i)] = defaultName(i);
+    loadFromStore();
+}
 
 bool DigitalInputsParameter::state(int i) const
 {
@@ -37,10 +46,13 @@ void DigitalInputsParameter::saveToStore()
 
 void DigitalInputsParameter::loadFromStore()
 {
+    setSynced(false);
+    if (!hasStoreKey())
+        return;
     for (int i = 0; i < InputCount; ++i) {
         const QString input = QStringLiteral("_DS%1").arg(i + 1);
         m_states[static_cast<size_t>(i)] = readBool(input);
-        m_names[static_cast<size_t>(i)] = readText(input + QStringLiteral("Name"), QStringLiteral("Датчик %1").arg(i + 1));
+        m_names[static_cast<size_t>(i)] = readText(input + QStringLiteral("Name"), defaultName(i));
     }
 }
 

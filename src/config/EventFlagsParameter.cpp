@@ -25,6 +25,9 @@ void EventFlagsParameter::saveToStore()
 
 void EventFlagsParameter::loadFromStore()
 {
+    setSynced(false);
+    if (!hasStoreKey())
+        return;
     m_sms = readBool(QStringLiteral("_sms"));
     m_gprs = readBool(QStringLiteral("_gprs"));
     m_smsOwner = readBool(QStringLiteral("_sms_owner"));

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,15 @@ QString FloatParameter::formatFloat(float x)
     return QString::number(static_cast<double>(x), 'g', 15);
 }
 
+QString FloatParameter::shortestText(float x)
+{
+    if (!std::isfinite(x))
+        return QStringLiteral("0");
+    char text[32];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, x);
+    return QString::fromLatin1(text, end.ptr - text);
+}
+
 void FloatParameter::saveToStore()
 {
     writeText({}, formatFloat(m_float));
@@ -30,6 +40,8 @@ void FloatParameter::saveToStore()
 void FloatParameter::loadFromStore()
 {
     setSynced(false);
+    if (!hasStoreKey())
+        return;
     bool ok = false;
     const float x = readText({}, QStringLiteral("0")).trimmed().toFloat(&ok);
     m_float = ok && std::isfinite(x) ? x : 0.0f;

@@ -25,6 +25,10 @@ public:
     // Decimal text with "." and up to 15 significant digits (55.123f gives
     // 55.1230010986328), as the settings file keeps it.
     static QString formatFloat(float x);
+    // The shortest decimal text that reads back as the same float: 55.7522f
+    // gives 55.7522, -37.1234f gives -37.1234. A double parsed from it and
+    // narrowed to float is x again, so the console's JSON loses nothing.
+    static QString shortestText(float x);
 
 private:
     float m_float = 0.0f;

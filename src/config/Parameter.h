@@ -32,10 +32,12 @@ public:
     // True once the value was read from the terminal, until the next load.
     bool isSynced() const { return m_synced; }
 
+    // True when the object has somewhere to keep its values. One without
+    // loads nothing and keeps what it holds.
+    bool hasStoreKey() const;
+
 protected:
     void setSynced(bool synced) { m_synced = synced; }
-    // True when the object has somewhere to keep its values.
-    bool hasStoreKey() const;
     // Text and boolean values under the key + suffix, converted at the file boundary.
     QString readText(const QString &suffix, const QString &def) const;
     void writeText(const QString &suffix, const QString &value) const;

@@ -11,8 +11,11 @@ class TerminalParams;
 class ParamsFile
 {
 public:
-    // Reads the file anew into every object (which forgets that it was read
-    // from the terminal), then shows the values in the cells.
+    // Reads the file anew into every object with a store key (every object
+    // forgets that it was read from the terminal), checks each stored value
+    // by the rules a typed one meets and shows those that pass. Values that
+    // fail leave their cells as they were and are all named in the result's
+    // error (Failed), after the rest were loaded.
     static ConfigResult load(TerminalParams &params, ConfigCells &cells);
     // Takes the cells into the objects, then writes all of them to the file.
     // A cell that cannot be taken stops before the file is touched.

@@ -4,14 +4,18 @@
 #include "CliBench.h"
 #include "CliScratch.h"
 
+#include "link/Commands.h"
 #include "settings/XmlStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
-// The simulated terminal's factory configuration as the page shows it.
+// The simulated terminal's factory configuration as read prints it.
 const QString FactoryJson = QString::fromUtf8(R"json({
   "ProgrammVersion": "TAV-GL 2.1 rev.B",
   "FirmwareVersion": "TAV-FW 3.4.17 (12.03.2026)",
@@ -31,8 +35,8 @@ const QString FactoryJson = QString::fromUtf8(R"json({
   "APN_Password": "mts",
   "Timer": "00/01/00/00",
   "Distance": 5000,
-  "PerimeterLatitude": 55.752,
-  "PerimeterLongitude": 37.616,
+  "PerimeterLatitude": 55.7522,
+  "PerimeterLongitude": 37.6156,
   "PerimeterRadius": 500,
   "Speed": 110,
   "VoltageMAX": 30,
@@ -59,6 +63,15 @@ const QStringList ReadRequests = { "01", "7d", "0c", "29", "25", "26", "02", "03
     "0b", "0d", "0f", "0f", "11", "12", "13", "13", "19", "19", "17", "17", "15", "15", "1b", "0e", "1d", "1e", "10", "18", "16",
     "1a", "27", "28", "1c", "20", "2c", "2b" };
 
+QByteArray floatBytes(float x)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(bits, bytes.data());
+    return bytes;
+}
+
 QJsonObject parse(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object();
@@ -73,6 +86,7 @@ private slots:
     void readPrintsThePageAsJson();
     void readToFile();
     void writeThenReadRoundTrips();
+    void readFileWrittenBackSendsTheBytesRead();
     void writeSendsOnlyPresentKeysInPageOrder();
     void writeIgnoresIdentityButNotSerialNumber();
     void badWriteFileSendsNothing_data();
@@ -156,6 +170,38 @@ void tst_CliConfig::writeThenReadRoundTrips()
 
     QCOMPARE(b.run(m_scratch->args({ "read" })), 0);
     QCOMPARE(parse(b.out), wanted);
+}
+
+void tst_CliConfig::readFileWrittenBackSendsTheBytesRead()
+{
+    CliBench b;
+    // Floats with more digits than the page shows: the perimeter centre and
+    // the ADC factor (only read, never written).
+    b.sim.parameters().setValue(17, floatBytes(55.7522f));
+    b.sim.parameters().setValue(18, floatBytes(-37.1234f));
+    b.sim.parameters().setValue(37, floatBytes(12.3456f));
+    const QString name = m_scratch->filePath("terminal.json");
+    QCOMPARE(b.run(m_scratch->args({ "read", "-o", name })), 0);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(QStringLiteral("\"PerimeterLatitude\": 55.7522,\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"PerimeterLongitude\": -37.1234,\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"ADCFactor\": 12.3456,\n")), qPrintable(text));
+
+    const SimParameters held = b.sim.parameters();
+    QCOMPARE(b.run(m_scratch->args({ "write", name })), 0);
+    QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
+    QCOMPARE(b.written.size(), 34);
+    for (const QByteArray &frame : b.written) {
+        const QByteArray body = frame.mid(4, frame.size() - 5);
+        const quint8 number = quint8(quint8(body.at(0)) - Commands::WriteOffset);
+        QVERIFY2(body.mid(2) == held.value(number),
+            qPrintable(
+                QStringLiteral("parameter %1: sent %2, read %3")
+                    .arg(number)
+                    .arg(QString::fromLatin1(body.mid(2).toHex(' ')), QString::fromLatin1(held.value(number).toHex(' ')))));
+    }
 }
 
 void tst_CliConfig::writeSendsOnlyPresentKeysInPageOrder()
