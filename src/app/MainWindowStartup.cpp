@@ -47,9 +47,9 @@ void MainWindow::installDefaultHooks()
         settings = dialog.settings();
         return true;
     };
-    m_hooks.askQuit = [] {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"),
-            QStringLiteral("Выбранный ком-порт занят другой программой!\r\nЗакрыть программу?"),
+    // The question names what went wrong, not always "busy".
+    m_hooks.askQuit = [](const QString &problem) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), problem + QStringLiteral("\r\nЗакрыть программу?"),
             QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };

@@ -28,7 +28,7 @@ bool PortController::openAtStartup(const Port::Settings &settings, XmlStore &sto
     adopt(m_hooks.makePort(settings.name));
     m_port->setSettings(settings);
     while (!openWithDialog(store)) {
-        if (m_hooks.askQuit())
+        if (m_hooks.askQuit(m_problem))
             return false;
     }
     return true;

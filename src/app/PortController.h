@@ -26,8 +26,9 @@ public:
         std::function<std::unique_ptr<Port>(const QString &name)> makePort;
         // Shows the setup dialog; true when "OK" put the choices into settings.
         std::function<bool(Port::Settings &settings, const QString &problem)> setupDialog;
-        // The message box of the port loop; true for Yes (end the program).
-        std::function<bool()> askQuit;
+        // The message box of the port loop, saying why the port did not
+        // open; true for Yes (end the program).
+        std::function<bool(const QString &problem)> askQuit;
     };
 
     // hooks: read when start-up opens the port, so they may change until then.

@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
         sinceConfirmed.start();
         return true;
     };
-    window.hooks().askQuit = [] { return true; };
+    window.hooks().askQuit = [](const QString &) { return true; };
     window.start();
     window.createWindows();
     if (window.terminateRequested()) {

@@ -47,6 +47,8 @@ MainWindow &MainFixture::start()
     hooks.makePort = [this](const QString &) {
         auto port = std::make_unique<ScriptedPort>(pump);
         port->failOpen = failOpen;
+        if (!openError.isEmpty())
+            port->openError = openError;
         ScriptedPort *p = port.get();
         p->device = [this, p](const QByteArray &frame) {
             if (frame.size() < 6)
@@ -71,8 +73,9 @@ MainWindow &MainFixture::start()
             p->failOpen = failOpen;
         return ok;
     };
-    hooks.askQuit = [this] {
+    hooks.askQuit = [this](const QString &problem) {
         ++quitAsked;
+        quitProblems << problem;
         return quitAnswers.isEmpty() ? true : quitAnswers.takeFirst();
     };
     hooks.showError = [this](const QString &text) { errorsShown << text; };

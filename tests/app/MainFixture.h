@@ -57,6 +57,7 @@ public:
     QString portOverride; // as --port gives it
     PortWatcher::Lister listPorts; // the system's ports as the watcher sees them
     bool failOpen = false; // ports are made failing to open
+    QString openError; // the system's text for a failed opening (the port's own when empty)
     bool answerModes = true; // the scripted terminal confirms mode commands
     QByteArray firmware = QByteArrayLiteral("1.0.5");
 
@@ -69,5 +70,6 @@ public:
     // Answers of the port message box, in order; true is Yes.
     QList<bool> quitAnswers;
     int quitAsked = 0;
+    QStringList quitProblems; // what each showing of the box said was wrong
     QStringList errorsShown;
 };

@@ -72,7 +72,7 @@ struct Rig
             s.baudRate = 115200;
             return true;
         };
-        hooks.askQuit = [] { return true; };
+        hooks.askQuit = [](const QString &) { return true; };
         hooks.showError = [this](const QString &text) { errors << text; };
         main->start();
         main->createWindows();
