@@ -16,12 +16,14 @@
 #include "log/LogWindow.h"
 #include "log/MessagesWindow.h"
 #include "selftest/MessageBoxOperator.h"
+#include "settings/ScreenFit.h"
 #include "settings/XmlStore.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -94,11 +96,20 @@ MainWindow::~MainWindow()
 
 void MainWindow::placeAtScreenCentre()
 {
+    // The design size stays until the window is shown on a screen too small for it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), QSize(WindowWidth, WindowHeight));
+        const QMargins frame = ScreenFit::frameMargins(*this);
+        QRect r = QRect(QPoint(), QSize(WindowWidth, WindowHeight)).marginsAdded(frame);
         r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
+        setGeometry(r.marginsRemoved(frame));
     }
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !isMaximized() && !isFullScreen())
+        ScreenFit::keepOnScreen(*this);
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::buildActions()

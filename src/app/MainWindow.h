@@ -83,6 +83,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Opens within the screen: the design size and the restored place where
+    // they fit, clamped where they do not.
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     // A reading starts in the normal framing, whatever a firmware load left behind.
