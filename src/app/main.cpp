@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLocale>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -44,5 +45,7 @@ int main(int argc, char *argv[])
     if (window.terminateRequested())
         return 0;
     window.show();
+    // The window is up before the terminal is asked anything.
+    QTimer::singleShot(0, &window, &MainWindow::connectToTerminal);
     return app.exec();
 }

@@ -76,6 +76,7 @@ struct Rig
         hooks.showError = [this](const QString &text) { errors << text; };
         main->start();
         main->createWindows();
+        main->connectToTerminal();
         main->findChild<ConfigActions *>()->showError = hooks.showError;
         firmwareWindow().bootloader().showError = hooks.showError;
         firmwareWindow().bootloader().ask = [](const QString &) { return true; };
