@@ -1,15 +1,18 @@
 #include "MainStatusBar.h"
 
+#include "ElidedLabel.h"
 #include "StatusLamp.h"
 #include "link/Port.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QToolButton>
 
 namespace {
 constexpr int Height = 20;
 constexpr int FirmwareWidth = 210;
 constexpr int TransferErrorsWidth = 190;
+const QColor FailedColor(176, 0, 0);
 } // namespace
 
 MainStatusBar::MainStatusBar(QWidget *parent)
@@ -17,9 +20,11 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     , m_portLamp(new StatusLamp(Qt::red, QString(), this))
     , m_transmitLamp(new StatusLamp(Qt::green, QStringLiteral("TX"), this))
     , m_receiveLamp(new StatusLamp(Qt::blue, QStringLiteral("RX"), this))
-    , m_firmwareLabel(new QLabel(this))
+    , m_firmwareLabel(new ElidedLabel(this))
     , m_transferErrorsLabel(new QLabel(QStringLiteral("Ошибок передачи 0  CRC 0"), this))
+    , m_outcomeLabel(new ElidedLabel(this))
     , m_progressBar(new QProgressBar(this))
+    , m_portButton(new QToolButton(this))
 {
     setObjectName(QStringLiteral("statusBar"));
     setFixedHeight(Height);
@@ -31,14 +36,26 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     m_firmwareLabel->setFixedWidth(FirmwareWidth);
     m_transferErrorsLabel->setObjectName(QStringLiteral("transferErrorsLabel"));
     m_transferErrorsLabel->setFixedWidth(TransferErrorsWidth);
+    m_outcomeLabel->setObjectName(QStringLiteral("outcomeLabel"));
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
+    m_portButton->setObjectName(QStringLiteral("portButton"));
+    m_portButton->setAutoRaise(true);
+    m_portButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_portButton->setVisible(false);
+    int index = 0;
     for (QWidget *w :
         std::initializer_list<QWidget *> { m_portLamp, m_transmitLamp, m_receiveLamp, m_firmwareLabel, m_transferErrorsLabel })
-        addPermanentWidget(w);
-    addPermanentWidget(m_progressBar, 1);
+        index = insertPermanentWidget(index, w) + 1;
+    // The outcome gets the larger share: the bar is idle most of the time.
+    index = insertPermanentWidget(index, m_outcomeLabel, 3) + 1;
+    index = insertPermanentWidget(index, m_progressBar, 1) + 1;
+    m_portButtonIndex = insertPermanentWidget(index, m_portButton);
+    // The bar's own message area lies under the permanent widgets; a tip
+    // is shown where it can be read.
+    connect(this, &QStatusBar::messageChanged, this, &MainStatusBar::showTip);
 }
 
 void MainStatusBar::watch(Port *port)
@@ -47,26 +64,42 @@ void MainStatusBar::watch(Port *port)
     connect(port, &Port::received, m_receiveLamp, &StatusLamp::blink);
 }
 
-void MainStatusBar::showPortOpen(bool open)
+void MainStatusBar::showPortOpen(bool open, const QString &portName)
 {
     m_portLamp->setLit(open);
+    m_portButton->setVisible(!open);
+    if (open && !m_lostPort.isEmpty())
+        showPortReturned(portName.isEmpty() ? m_lostPort : portName);
 }
 
 void MainStatusBar::showFirmwareVersion(const QString &version)
 {
-    m_firmwareLabel->setText(version);
+    m_lostPort.clear();
+    setPortNote(version, version);
 }
 
 void MainStatusBar::showPortLost(const QString &portName, const QString &reason)
 {
     m_portLamp->setLit(false);
-    m_firmwareLabel->setText(QStringLiteral("Порт %1 отключён: %2").arg(portName, reason));
+    m_portButton->setVisible(true);
+    m_lostPort = portName;
+    const QString note = QStringLiteral("Порт %1 отключён").arg(portName);
+    setPortNote(note, reason.isEmpty() ? note : note + QStringLiteral(": ") + reason);
 }
 
 void MainStatusBar::showPortReturned(const QString &portName)
 {
     m_portLamp->setLit(true);
-    m_firmwareLabel->setText(QStringLiteral("Порт %1 снова открыт").arg(portName));
+    m_portButton->setVisible(false);
+    m_lostPort.clear();
+    const QString note = QStringLiteral("Порт %1 снова открыт").arg(portName);
+    setPortNote(note, note);
+}
+
+void MainStatusBar::setPortNote(const QString &text, const QString &details)
+{
+    m_firmwareLabel->setText(text);
+    m_firmwareLabel->setToolTip(details);
 }
 
 void MainStatusBar::showTransferErrors(const QString &text)
@@ -74,7 +107,32 @@ void MainStatusBar::showTransferErrors(const QString &text)
     m_transferErrorsLabel->setText(text);
 }
 
+void MainStatusBar::showOutcome(const QString &text, Outcome outcome)
+{
+    m_outcome = text;
+    m_outcomeKind = outcome;
+    showTip(currentMessage());
+}
+
+void MainStatusBar::showTip(const QString &tip)
+{
+    const bool tipShown = !tip.isEmpty();
+    const QString text = tipShown ? tip : m_outcome;
+    m_outcomeLabel->setText(text);
+    m_outcomeLabel->setToolTip(text);
+    QPalette palette = m_outcomeLabel->palette();
+    const bool failed = !tipShown && m_outcomeKind == Outcome::Failed;
+    palette.setColor(QPalette::WindowText, failed ? FailedColor : this->palette().color(QPalette::WindowText));
+    m_outcomeLabel->setPalette(palette);
+}
+
+void MainStatusBar::setPortAction(QAction *action)
+{
+    m_portButton->setDefaultAction(action);
+}
+
 void MainStatusBar::addTrailingWidget(QWidget *widget)
 {
-    addPermanentWidget(widget);
+    // Beside the progress bar, before the port button.
+    insertPermanentWidget(m_portButtonIndex++, widget);
 }

@@ -16,12 +16,14 @@
 #include "log/LogWindow.h"
 #include "log/MessagesWindow.h"
 #include "selftest/MessageBoxOperator.h"
+#include "settings/ScreenFit.h"
 #include "settings/XmlStore.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -74,15 +76,19 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
 
     m_modes = new WorkModeRouter(m_link, *m_modemView, *m_navigationView, *m_nmeaPanel, this);
     m_modes->showError = [this](const QString &text) { m_hooks.showError(text); };
+    m_statusBar->setPortAction(m_portAction);
     connect(m_ports, &PortController::portChanged, this, &MainWindow::onPortChanged);
-    connect(m_ports, &PortController::lost, m_statusBar, &MainStatusBar::showPortLost);
+    connect(m_ports, &PortController::lost, this, &MainWindow::onPortLost);
     connect(m_ports, &PortController::returned, m_statusBar, &MainStatusBar::showPortReturned);
     // Enabling follows the link state; refreshing it whenever the event loop
     // runs dry is how the actions and the port lamp stay current without
     // every handler caring.
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::updateActions);
-    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-        [this] { m_statusBar->showPortOpen(m_ports->isOpen()); });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        const QString name = port() ? port()->settings().name : QString();
+        m_statusBar->showPortOpen(m_ports->isOpen(), name);
+        m_portAction->setToolTip(QStringLiteral("Порт терминала: %1. Выбрать другой порт").arg(name));
+    });
 }
 
 MainWindow::~MainWindow()
@@ -94,11 +100,20 @@ MainWindow::~MainWindow()
 
 void MainWindow::placeAtScreenCentre()
 {
+    // The design size stays until the window is shown on a screen too small for it.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), QSize(WindowWidth, WindowHeight));
+        const QMargins frame = ScreenFit::frameMargins(*this);
+        QRect r = QRect(QPoint(), QSize(WindowWidth, WindowHeight)).marginsAdded(frame);
         r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
+        setGeometry(r.marginsRemoved(frame));
     }
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous() && !isMaximized() && !isFullScreen())
+        ScreenFit::keepOnScreen(*this);
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::buildActions()
@@ -118,6 +133,8 @@ void MainWindow::buildActions()
     m_debugLogAction = make(QStringLiteral("Лог отладки"), "debugLogAction");
     m_loadAction = make(QStringLiteral("Прочитать из файла"), "loadAction");
     m_saveAction = make(QStringLiteral("Сохранить в файл"), "saveAction");
+    m_portAction = make(QStringLiteral("Порт…"), "portAction");
+    connect(m_portAction, &QAction::triggered, this, &MainWindow::choosePort);
 }
 
 void MainWindow::buildPages()
@@ -161,6 +178,13 @@ void MainWindow::buildPages()
             m_configGrid->setCaption(ConfigTable::cell(QStringLiteral("DSensor"), k), names[k]);
     });
 
+    // "Порт…" beside the tabs, so it is there on every page.
+    auto *portButton = new QToolButton(m_pages);
+    portButton->setObjectName(QStringLiteral("portCornerButton"));
+    portButton->setDefaultAction(m_portAction);
+    portButton->setAutoRaise(true);
+    m_pages->setCornerWidget(portButton, Qt::TopRightCorner);
+
     m_pages->setCurrentIndex(ConfigPageIndex);
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::onPageChanging);
 }
@@ -192,12 +216,6 @@ void MainWindow::buildConfigToolBar()
     static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(0, m_configToolBar);
 }
 
-void MainWindow::onPortChanged(Port *port)
-{
-    m_modes->setPort(port);
-    m_statusBar->watch(port);
-}
-
 void MainWindow::updateActions()
 {
     const bool mainMode = m_link.WorkMode == WorkMode::Main;
@@ -205,6 +223,7 @@ void MainWindow::updateActions()
     m_readAction->setEnabled(configurable);
     m_writeAction->setEnabled(configurable);
     m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode);
+    m_portAction->setEnabled(portChoiceAllowed());
 }
 
 void MainWindow::onPageChanging(int page)
@@ -232,7 +251,14 @@ void MainWindow::afterTerminalRestart()
 void MainWindow::readConfiguration()
 {
     m_link.BootloaderMode = false;
+    m_receivedBeforeRun = m_receivedChunks;
     m_configActions->readConfig();
+}
+
+void MainWindow::writeConfiguration()
+{
+    m_receivedBeforeRun = m_receivedChunks;
+    m_configActions->writeConfig();
 }
 
 void MainWindow::showLogWindow()

@@ -38,7 +38,9 @@ class XmlStore;
 // terminal views, the status bar shows the port and the transfers.
 //
 // MainWindow.cpp builds the window and runs its actions; MainWindowStartup.cpp
-// holds start-up, the other windows and closing.
+// holds start-up, the other windows and closing; MainWindowPort.cpp the
+// first contact with the terminal, the choice of port and the status bar's
+// word on how each long operation ended.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -61,10 +63,15 @@ public:
     void setPortOverride(const QString &name) { m_portOverride = name; }
 
     // Start-up: the settings, the port loop, the message catalogue, the
-    // parameter objects with the stored configuration, the first work mode.
+    // parameter objects with the stored configuration; connectToTerminal()
+    // follows once the window is up.
     void start();
     // The windows the program entry creates after start().
     void createWindows();
+    // The first mode exchange, once the window is up: the terminal is asked
+    // for the main mode while a small dialog says the program is connecting
+    // and lets the user stop waiting.
+    void connectToTerminal();
     // The user chose to end the program in the port loop.
     bool terminateRequested() const { return m_terminate; }
 
@@ -80,13 +87,20 @@ public slots:
     // 15 s after the terminal restarted: back to the configuration page and
     // the firmware it came up with.
     void afterTerminalRestart();
+    // "Порт…": the setup dialog while no operation uses the port; the chosen
+    // port replaces the old one and hears the mode of the page shown.
+    void choosePort();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Opens within the screen: the design size and the restored place where
+    // they fit, clamped where they do not.
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     // A reading starts in the normal framing, whatever a firmware load left behind.
     void readConfiguration();
+    void writeConfiguration();
     void showLogWindow();
     void showMessagesWindow();
     void showDebugWindow();
@@ -107,6 +121,11 @@ private:
     void createParameters();
     void createTestPage();
     void onPortChanged(Port *port);
+    void onPortLost(const QString &portName, const QString &reason);
+    // No operation is using the port: nothing is waiting for a reply.
+    bool portChoiceAllowed() const;
+    // The status bar's word on how the configuration's actions ended.
+    void reportConfigOutcomes();
 
     Link &m_link;
     XmlStore &m_xml;
@@ -140,8 +159,12 @@ private:
     QAction *m_debugLogAction = nullptr;
     QAction *m_loadAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QAction *m_portAction = nullptr;
 
     QTimer m_restartTimer; // 15 s after the terminal restarted
+    // Chunks of bytes received, to tell an operation that got no answer at all.
+    quint64 m_receivedChunks = 0;
+    quint64 m_receivedBeforeRun = 0;
 
     FirmwareWindow *m_firmwareWindow = nullptr;
     AdcCalibrationDialog *m_adcCalibrationDialog = nullptr;

@@ -47,9 +47,9 @@ void MainWindow::installDefaultHooks()
         settings = dialog.settings();
         return true;
     };
-    m_hooks.askQuit = [] {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"),
-            QStringLiteral("Выбранный ком-порт занят другой программой!\r\nЗакрыть программу?"),
+    // The question names what went wrong, not always "busy".
+    m_hooks.askQuit = [](const QString &problem) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), problem + QStringLiteral("\r\nЗакрыть программу?"),
             QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
@@ -81,9 +81,6 @@ void MainWindow::start()
     ParamsFile::copyToCells(*m_params, *m_configGrid);
     m_link.PortConnected = m_ports->isOpen();
     FormState(m_xml, MainFormSection).restore(*this, false);
-    // The first page and the frame receiver are in place already: only the
-    // terminal needs telling.
-    m_modes->sendMode(WorkMode::Main);
 }
 
 void MainWindow::setDecimalSeparator()
@@ -101,11 +98,13 @@ void MainWindow::showVersionInTitle()
 
 void MainWindow::loadMessages(const QString &messagesPath)
 {
-    // Without the catalogue the log stays empty; the rest of the program works.
-    if (!m_messages.LoadMessages(messagesPath))
-        m_hooks.showError(m_messages.errorString());
-    else if (m_messages.MessageCount == 0 && port())
-        m_messages.LoadText(bundledMessageHeader(port()->settings().name));
+    // Without the catalogue the log shows message numbers and says why in its
+    // window; the rest of the program works.
+    m_messages.LoadMessages(messagesPath);
+    if (m_messages.MessageCount == 0 && port()) {
+        if (const QByteArray bundled = bundledMessageHeader(port()->settings().name); !bundled.isEmpty())
+            m_messages.LoadText(bundled);
+    }
 }
 
 void MainWindow::createParameters()
@@ -117,9 +116,10 @@ void MainWindow::createParameters()
     m_configActions = new ConfigActions(*m_params, *m_configGrid, m_statusBar->progressBar(), this);
     m_statusBar->addTrailingWidget(m_configActions->stopButton());
     connect(m_readAction, &QAction::triggered, this, &MainWindow::readConfiguration);
-    connect(m_writeAction, &QAction::triggered, m_configActions, &ConfigActions::writeConfig);
+    connect(m_writeAction, &QAction::triggered, this, &MainWindow::writeConfiguration);
     connect(m_loadAction, &QAction::triggered, m_configActions, &ConfigActions::loadParams);
     connect(m_saveAction, &QAction::triggered, m_configActions, &ConfigActions::saveParams);
+    reportConfigOutcomes();
 }
 
 void MainWindow::createTestPage()
@@ -141,6 +141,9 @@ void MainWindow::createWindows()
     if (!m_link.onTransferErrors)
         m_link.onTransferErrors = [this](const QString &text) { m_statusBar->showTransferErrors(text); };
     connect(m_firmwareAction, &QAction::triggered, m_firmwareWindow, &FirmwareWindow::runSession);
+    connect(m_firmwareWindow, &FirmwareWindow::runEnded, this, [this](const QString &summary, bool succeeded) {
+        m_statusBar->showOutcome(summary, succeeded ? MainStatusBar::Outcome::Done : MainStatusBar::Outcome::Failed);
+    });
 
     const auto geometry = [this] { return frameGeometry(); };
     // The terminal's restart line starts the timer; a running timer keeps its time.

@@ -28,10 +28,50 @@ bool PortController::openAtStartup(const Port::Settings &settings, XmlStore &sto
     adopt(m_hooks.makePort(settings.name));
     m_port->setSettings(settings);
     while (!openWithDialog(store)) {
-        if (m_hooks.askQuit())
+        if (m_hooks.askQuit(m_problem))
             return false;
     }
     return true;
+}
+
+bool PortController::choosePort(XmlStore &store)
+{
+    const Port::Settings previous = m_port->settings();
+    const bool wasOpen = m_port->isOpen();
+    Port::Settings settings = previous;
+    QString problem = wasOpen ? QString() : m_problem;
+    bool closed = false;
+    while (m_hooks.setupDialog(settings, problem)) {
+        closed = true;
+        if (reopenAs(settings)) {
+            m_problem.clear();
+            m_watcher.watch(settings.name);
+            SetupSection::writePort(store, m_port->settings());
+            emit opened(settings.name);
+            return true;
+        }
+        problem = m_problem = PortProblem::explain(settings.name, m_port->errorString());
+    }
+    // Cancelled after a failed choice: the port that worked before comes back.
+    if (closed && wasOpen && reopenAs(previous)) {
+        m_problem.clear();
+        m_watcher.watch(previous.name);
+    }
+    return false;
+}
+
+bool PortController::reopenAs(const Port::Settings &settings)
+{
+    {
+        QMutexLocker lock(&m_link.LinkLock);
+        m_port->close();
+    }
+    // "sim" and a serial port are different kinds of port.
+    if (settings.name != m_port->settings().name)
+        adopt(m_hooks.makePort(settings.name));
+    QMutexLocker lock(&m_link.LinkLock);
+    m_port->setSettings(settings);
+    return m_port->open();
 }
 
 bool PortController::openWithDialog(XmlStore &store)

@@ -12,9 +12,10 @@ class Link;
 class XmlStore;
 
 // The window's serial port: made and opened at start-up, through the setup
-// dialog, until it opens or the user gives up; wired to the link's frame
-// receiver; stored in "Setup" each time it opens; reopened when a pulled USB
-// adapter comes back, under whatever name the system gives it then.
+// dialog, until it opens or the user gives up; chosen again through the same
+// dialog whenever the user asks; wired to the link's frame receiver; stored
+// in "Setup" each time it opens; reopened when a pulled USB adapter comes
+// back, under whatever name the system gives it then.
 class PortController : public QObject
 {
     Q_OBJECT
@@ -26,8 +27,9 @@ public:
         std::function<std::unique_ptr<Port>(const QString &name)> makePort;
         // Shows the setup dialog; true when "OK" put the choices into settings.
         std::function<bool(Port::Settings &settings, const QString &problem)> setupDialog;
-        // The message box of the port loop; true for Yes (end the program).
-        std::function<bool()> askQuit;
+        // The message box of the port loop, saying why the port did not
+        // open; true for Yes (end the program).
+        std::function<bool(const QString &problem)> askQuit;
     };
 
     // hooks: read when start-up opens the port, so they may change until then.
@@ -41,6 +43,12 @@ public:
     // again until it opens (true) or the user chooses to end the program
     // (false). Each opening is stored in store, which the caller holds open.
     bool openAtStartup(const Port::Settings &settings, XmlStore &store);
+    // The user's choice of port while the program runs: the setup dialog,
+    // then the old port closed and the chosen one opened, the dialog again
+    // with the reason while it does not open. Cancel keeps the old port,
+    // reopened if it had been closed for a failed choice. True when a port
+    // chosen in the dialog is open.
+    bool choosePort(XmlStore &store);
 
 signals:
     // A new port object took the place of the old one.
@@ -49,9 +57,14 @@ signals:
     void lost(const QString &portName, const QString &reason);
     // The adapter came back and the port is open again.
     void returned(const QString &portName);
+    // The port the user chose is open.
+    void opened(const QString &portName);
 
 private:
     bool openWithDialog(XmlStore &store);
+    // Closes the present port and opens one with settings, replacing the
+    // port object when the kind of port changes.
+    bool reopenAs(const Port::Settings &settings);
     void adopt(std::unique_ptr<Port> port);
     void onLost(const QString &reason);
     void reopen(const QString &portName);

@@ -1,7 +1,10 @@
 #include "PortProblem.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+
+#include <cerrno>
 
 namespace PortProblem {
 
@@ -13,22 +16,44 @@ QString deviceLocation(const QString &portName)
     return QSerialPortInfo(portName).systemLocation();
 }
 
-bool mentions(const QString &text, std::initializer_list<const char *> words)
+// The words are English; the system's text may come in the user's
+// language, so each word also stands for its translation.
+bool mentions(const QString &text, std::initializer_list<const char *> words, std::initializer_list<int> errors = {})
 {
     for (const char *w : words) {
         if (text.contains(QLatin1String(w), Qt::CaseInsensitive))
             return true;
     }
+    for (int e : errors) {
+        if (text.contains(qt_error_string(e), Qt::CaseInsensitive))
+            return true;
+    }
     return false;
+}
+
+// QSerialPort's own text for a lock file held by another program.
+QString lockFailure()
+{
+    return QCoreApplication::translate("QSerialPort", "Permission error while locking the device");
 }
 } // namespace
 
 Kind classify(const QString &portName, const QString &systemError)
 {
-    if (mentions(systemError, { "permission", "access is denied", "not permitted" }))
-        return Kind::NoPermission;
-    if (mentions(systemError, { "no such file", "not found", "cannot find", "does not exist" }))
+    // A lock file or an exclusive open held by another program; QSerialPort
+    // words the lock failure as a "permission error while locking".
+    if (mentions(systemError, { "locking", "busy", "in use", "already open" }, { EBUSY })
+        || systemError.contains(lockFailure(), Qt::CaseInsensitive))
+        return Kind::Busy;
+#ifdef Q_OS_WIN
+    // Windows refuses a port another program has open as "access denied".
+    if (mentions(systemError, { "access is denied", "access denied" }))
+        return Kind::Busy;
+#endif
+    if (mentions(systemError, { "no such file", "not found", "cannot find", "does not exist" }, { ENOENT, ENODEV, ENXIO }))
         return Kind::Missing;
+    if (mentions(systemError, { "permission", "not permitted" }, { EACCES, EPERM }))
+        return Kind::NoPermission;
 #ifndef Q_OS_WIN
     const QFileInfo device(deviceLocation(portName));
     if (!device.exists())
@@ -38,7 +63,7 @@ Kind classify(const QString &portName, const QString &systemError)
 #else
     Q_UNUSED(portName);
 #endif
-    return Kind::Busy;
+    return systemError.isEmpty() ? Kind::Busy : Kind::Other;
 }
 
 QString explain(const QString &portName, const QString &systemError)
@@ -62,6 +87,8 @@ QString explain(const QString &portName, const QString &systemError)
                    .arg(portName);
 #endif
         break;
+    case Kind::Other:
+        return QStringLiteral("Порт %1 не открылся: %2").arg(portName, systemError);
     }
     if (!systemError.isEmpty())
         text += QStringLiteral(" (%1)").arg(systemError);

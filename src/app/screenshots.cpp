@@ -1,10 +1,17 @@
-// taviron-screenshots: renders each page of the main window against the
-// built-in simulated terminal into PNG files, the way a user sees them, and
-// reports how long start-up took once the port was chosen.
+// taviron-screenshots: renders each page of the main window and each of the
+// other windows against the built-in simulated terminal into PNG files, the
+// way a user sees them, reports how long start-up took once the port was
+// chosen, and checks that every window's frame lies inside the screen (with
+// the frame a window manager would draw, so no window manager is needed).
 #include "MainWindow.h"
+#include "calibration/AdcCalibrationDialog.h"
+#include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
+#include "log/DebugWindow.h"
 #include "log/LogWindow.h"
+#include "log/MessagesWindow.h"
+#include "settings/ScreenFit.h"
 #include "settings/XmlStore.h"
 
 #include <QAction>
@@ -12,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -24,14 +32,22 @@ void runFor(int ms)
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(MainWindow::Title);
     QTextStream out(stdout);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(folder);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    out << "screen " << rectText(screen) << "\n";
 
     QTemporaryDir settingsDir;
     QtPump pump;
@@ -46,7 +62,7 @@ int main(int argc, char *argv[])
         sinceConfirmed.start();
         return true;
     };
-    window.hooks().askQuit = [] { return true; };
+    window.hooks().askQuit = [](const QString &) { return true; };
     window.start();
     window.createWindows();
     if (window.terminateRequested()) {
@@ -55,12 +71,19 @@ int main(int argc, char *argv[])
     }
     window.show();
     QApplication::processEvents();
-    out << "start-up after the port dialog: " << sinceConfirmed.elapsed() << " ms\n";
+    out << "window shown after the port dialog: " << sinceConfirmed.elapsed() << " ms\n";
+    window.connectToTerminal();
+    out << "terminal answered after the port dialog: " << sinceConfirmed.elapsed() << " ms\n";
 
+    int outside = 0;
     const auto save = [&](QWidget &shown, const QString &name) {
         const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
         const bool saved = shown.grab().save(file);
         out << (saved ? file : QStringLiteral("cannot write ") + file) << "\n";
+        if (!ScreenFit::isOnScreen(shown)) {
+            ++outside;
+            out << "outside the screen: " << name << " frame " << rectText(ScreenFit::frameFor(shown, shown.geometry())) << "\n";
+        }
         return saved;
     };
     auto *pages = window.findChild<QTabWidget *>(QStringLiteral("pages"));
@@ -79,6 +102,27 @@ int main(int argc, char *argv[])
     runFor(5000);
     if (!save(*logWindow, QStringLiteral("log")))
         return 1;
+    logWindow->hide();
+
+    // The modal windows, shown without their modal loops: placing is the same.
+    auto *messages = window.findChild<MessagesWindow *>();
+    messages->fillList();
+    QList<QPair<QWidget *, QString>> others { { messages, QStringLiteral("messages") },
+        { window.findChild<DebugWindow *>(), QStringLiteral("debug") },
+        { window.findChild<FirmwareWindow *>(), QStringLiteral("firmware") },
+        { window.findChild<AdcCalibrationDialog *>(), QStringLiteral("adc") } };
+    for (const auto &[shown, name] : others) {
+        shown->show();
+        runFor(300);
+        if (!save(*shown, name))
+            return 1;
+        shown->hide();
+    }
     window.close();
+    if (outside > 0) {
+        out << outside << " window(s) outside the screen\n";
+        return 1;
+    }
+    out << "every window lies inside the screen\n";
     return 0;
 }

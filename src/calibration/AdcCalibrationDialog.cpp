@@ -5,6 +5,7 @@
 
 #include "config/FloatParameter.h"
 #include "config/WordParameter.h"
+#include "settings/ScreenFit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSpinBox>
 
 namespace {
@@ -41,6 +43,9 @@ AdcCalibrationDialog::AdcCalibrationDialog(WordParameter &adcValue, FloatParamet
     const auto button = [this](const char *name, const QString &caption, void (AdcCalibrationDialog::*slot)()) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
+        // Enter in a field must not press a button: "Обновить" would read
+        // over a factor just typed, and "Сохранить" would close the dialog.
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -78,8 +83,16 @@ AdcCalibrationDialog::AdcCalibrationDialog(WordParameter &adcValue, FloatParamet
 void AdcCalibrationDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    if (event->spontaneous())
+        return;
+    // Centred on the desktop the main window is on.
+    const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *s = main ? main->screen() : screen();
+    if (!s)
+        return;
+    QRect frame = ScreenFit::frameFor(*this, QRect(QPoint(), size()));
+    frame.moveCenter(s->availableGeometry().center());
+    ScreenFit::place(*this, frame);
 }
 
 void AdcCalibrationDialog::refreshAdcValue()

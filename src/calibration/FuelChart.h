@@ -20,7 +20,11 @@ public:
 
 private:
     void fitAxes();
+    // As many ticks as the plot has room for labels that can be read.
+    void fitTicks(const QRectF &plotArea);
 
+    int m_ticksX;
+    int m_ticksY;
     QLineSeries *m_series = nullptr;
     QValueAxis *m_axisX = nullptr;
     QValueAxis *m_axisY = nullptr;

@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int IconSize = 24;
 
@@ -261,11 +263,13 @@ void SensorsPage::readTable()
 
     m_model->removeRows(0, m_model->rowCount());
     m_fuelChart->clear();
-    for (const FuelPoint &p : m_table.TablePoints()) {
+    const QList<FuelPoint> points = m_table.TablePoints();
+    for (const FuelPoint &p : points) {
         const double litres = p.Litres100 / 100.0;
         appendRow(int(p.AdcValue), litres);
         m_fuelChart->addPoint(p.AdcValue, litres);
     }
+    emit tableOperationEnded(QStringLiteral("Таблица топлива прочитана, точек: %1").arg(points.size()), true);
 }
 
 QList<FuelRow> SensorsPage::rows() const
@@ -310,9 +314,16 @@ void SensorsPage::writeTable()
 
     // A value still being typed belongs to the table the user means to write.
     commitOpenEditor();
-    const QString error = m_table.WritePoints(rows());
-    if (!error.isEmpty())
+    const QList<FuelRow> table = rows();
+    const QString error = m_table.WritePoints(table);
+    if (!error.isEmpty()) {
         showError(error);
+        emit tableOperationEnded(
+            QStringLiteral("Ошибка записи таблицы топлива: ") + error.section(QLatin1Char('\n'), 0, 0), false);
+        return;
+    }
+    const auto written = std::count_if(table.begin(), table.end(), [](const FuelRow &r) { return r.adc && r.litres; });
+    emit tableOperationEnded(QStringLiteral("Таблица топлива записана, точек: %1").arg(written), true);
 }
 
 void SensorsPage::clearFuelTable()

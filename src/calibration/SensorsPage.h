@@ -48,6 +48,8 @@ public slots:
 signals:
     // The input names were saved; they label the inputs in the configuration grid.
     void sensorNamesSaved(const QStringList &names);
+    // Reading or writing the fuel table ended: how, for the status bar.
+    void tableOperationEnded(const QString &summary, bool succeeded);
 
 private:
     QWidget *createNamesGroup();

@@ -33,7 +33,7 @@ ConfigActions::~ConfigActions()
         delete m_stopButton;
 }
 
-template <class Run> void ConfigActions::runWithProgress(Run run)
+template <class Run> void ConfigActions::runWithProgress(Operation operation, Run run)
 {
     // A second run inside the first (its waits let the toolbar work) would
     // interleave two sequences on one line.
@@ -53,34 +53,36 @@ template <class Run> void ConfigActions::runWithProgress(Run run)
     const ConfigResult result = run(progress);
     m_stopButton->setVisible(false);
     m_busy = false;
-    if (result.outcome != ConfigResult::Failed)
-        return;
-    // The cell keeps what the user typed, and the focus goes there to mend it.
-    if (!result.cell.row.isEmpty())
-        m_grid.focusCell(result.cell);
-    showError(result.error);
+    report(operation, result);
+}
+
+void ConfigActions::report(Operation operation, const ConfigResult &result)
+{
+    if (result.outcome == ConfigResult::Failed) {
+        // The cell keeps what the user typed, and the focus goes there to mend it.
+        if (!result.cell.row.isEmpty())
+            m_grid.focusCell(result.cell);
+        showError(result.error);
+    }
+    emit finished(operation, result);
 }
 
 void ConfigActions::readConfig()
 {
-    runWithProgress([this](ConfigProgress &p) { return ConfigReader::run(m_params, m_grid, p); });
+    runWithProgress(Operation::Read, [this](ConfigProgress &p) { return ConfigReader::run(m_params, m_grid, p); });
 }
 
 void ConfigActions::writeConfig()
 {
-    runWithProgress([this](ConfigProgress &p) { return ConfigWriter::run(m_params, m_grid, p); });
+    runWithProgress(Operation::Write, [this](ConfigProgress &p) { return ConfigWriter::run(m_params, m_grid, p); });
 }
 
 void ConfigActions::loadParams()
 {
-    const ConfigResult result = ParamsFile::load(m_params, m_grid);
-    if (!result.ok())
-        showError(result.error);
+    report(Operation::Load, ParamsFile::load(m_params, m_grid));
 }
 
 void ConfigActions::saveParams()
 {
-    const ConfigResult result = ParamsFile::save(m_params, m_grid);
-    if (!result.ok())
-        showError(result.error);
+    report(Operation::Save, ParamsFile::save(m_params, m_grid));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConfigResult.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QToolButton>
@@ -18,6 +20,8 @@ class ConfigActions : public QObject
 {
     Q_OBJECT
 public:
+    enum class Operation { Read, Write, Load, Save };
+
     ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgressBar *progressBar, QObject *parent = nullptr);
     ~ConfigActions() override;
 
@@ -34,8 +38,13 @@ public:
     // How a failure reaches the user: a message box over the grid unless replaced.
     std::function<void(const QString &text)> showError;
 
+signals:
+    // How an action ended, for the status bar (a failure has been shown too).
+    void finished(ConfigActions::Operation operation, const ConfigResult &result);
+
 private:
-    template <class Run> void runWithProgress(Run run);
+    template <class Run> void runWithProgress(Operation operation, Run run);
+    void report(Operation operation, const ConfigResult &result);
 
     TerminalParams &m_params;
     ConfigGrid &m_grid;

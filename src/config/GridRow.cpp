@@ -17,6 +17,16 @@ int weight(const EditorDef &e)
 {
     return e.width > 0 ? e.width : DefaultCellWeight;
 }
+
+// A thin line between two captions of a row with several values.
+QWidget *captionSeparator(QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedWidth(1);
+    line->setAutoFillBackground(true);
+    line->setBackgroundRole(QPalette::Mid);
+    return line;
+}
 } // namespace
 
 GridRow::GridRow(const RowDef &def, int level, int headerWidth, QWidget *parent)
@@ -72,13 +82,25 @@ void GridRow::buildEditors()
     header->setSpacing(2);
     auto *values = new QHBoxLayout;
     values->setSpacing(1);
+    // Several values in a row: the gap between two cells shows as a line.
+    const bool several = m_def.editors.size() > 1;
+    if (several)
+        setBackgroundRole(QPalette::Mid);
     for (const EditorDef &e : m_def.editors) {
+        if (!m_captions.isEmpty())
+            header->addWidget(captionSeparator(m_header));
         auto *caption = new QLabel(e.caption, m_header);
         caption->setToolTip(e.caption);
         caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        header->addWidget(caption, DefaultCellWeight); // captions need their room
+        // Captions share the header by their length, so "SMS владельца"
+        // gets the room that "SMS" does not need.
+        header->addWidget(caption, qMax(1, caption->fontMetrics().horizontalAdvance(e.caption)));
         m_captions << caption;
         auto *cell = new GridCell(e, this);
+        if (several) {
+            cell->setAutoFillBackground(true);
+            cell->setBackgroundRole(QPalette::Base);
+        }
         values->addWidget(cell, weight(e));
         m_cells << cell;
     }

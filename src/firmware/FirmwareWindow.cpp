@@ -1,5 +1,7 @@
 #include "FirmwareWindow.h"
 
+#include "settings/ScreenFit.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -9,12 +11,25 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 
 namespace {
 QString errorCountText(qint32 count)
 {
     return QStringLiteral("Количество ошибок:%1").arg(count);
+}
+
+// "1 строка", "2 строки", "5 строк".
+QString linesText(int n)
+{
+    const int tens = n % 100;
+    const int ones = n % 10;
+    const char *word = (tens >= 11 && tens <= 14) ? "строк"
+        : ones == 1                               ? "строка"
+        : (ones >= 2 && ones <= 4)                ? "строки"
+                                                  : "строк";
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
 }
 
 QString durationText(qint64 ms)
@@ -104,6 +119,7 @@ void FirmwareWindow::runSession()
     m_closeAsked = false;
     m_progressBar->setValue(0);
     m_progressLabel->clear();
+    m_progress = {};
     m_startButton->setEnabled(true);
     exec();
     m_boot.Close();
@@ -121,6 +137,7 @@ void FirmwareWindow::startLoading()
     m_running = true;
     const Bootloader::RunResult result = m_boot.Run(m_fileEdit->text());
     m_running = false;
+    reportRun(result);
     switch (result) {
     case Bootloader::RunResult::Refused:
         // Nothing reached the terminal: the user may correct the file and try again.
@@ -153,10 +170,62 @@ void FirmwareWindow::exitBootloader()
 
 void FirmwareWindow::reject()
 {
-    if (m_running)
+    if (m_running) {
         exitBootloader();
+        return;
+    }
+    // No run is going: F2 unless a run has left the bootloader already.
+    m_boot.Exit();
+    QDialog::reject();
+}
+
+void FirmwareWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Centred on the main window, clamped to the screen.
+    QRect frame = ScreenFit::frameFor(*this, QRect(QPoint(), size()));
+    if (const QWidget *main = parentWidget())
+        frame.moveCenter(main->window()->frameGeometry().center());
     else
-        QDialog::reject();
+        frame.moveTopLeft(ScreenFit::frameFor(*this, geometry()).topLeft());
+    ScreenFit::place(*this, frame);
+}
+
+void FirmwareWindow::reportRun(Bootloader::RunResult result)
+{
+    const int done = m_progress.linesDone;
+    const int total = m_progress.linesTotal;
+    switch (result) {
+    case Bootloader::RunResult::Finished:
+        emit runEnded(QStringLiteral("Прошивка загружена: %1, ошибок %2").arg(linesText(total)).arg(m_boot.ErrCnt), true);
+        break;
+    case Bootloader::RunResult::Stopped:
+        emit runEnded(QStringLiteral("Прошивка остановлена: передано %1 из %2").arg(done).arg(linesText(total)), false);
+        break;
+    case Bootloader::RunResult::BlockFailed:
+        emit runEnded(
+            QStringLiteral("Ошибка прошивки: блок не принят, передано %1 из %2").arg(done).arg(linesText(total)), false);
+        break;
+    case Bootloader::RunResult::LineStopped:
+        emit runEnded(QStringLiteral("Прошивка прервана на строке %1 из %2").arg(done + 1).arg(total), false);
+        break;
+    case Bootloader::RunResult::PortLost:
+        emit runEnded(QStringLiteral("Связь с терминалом потеряна: прошивка не закончена"), false);
+        break;
+    case Bootloader::RunResult::EnterFailed:
+        emit runEnded(QStringLiteral("Ошибка перехода в режим bootloaderа"), false);
+        break;
+    case Bootloader::RunResult::Refused:
+        emit runEnded(QStringLiteral("Файл прошивки не принят: ничего не отправлено"), false);
+        break;
+    case Bootloader::RunResult::ReplyLost:
+        emit runEnded(
+            QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян").arg(m_boot.counts().lostReplyLine),
+            false);
+        break;
+    }
 }
 
 void FirmwareWindow::closeWhenIdle()
@@ -168,6 +237,7 @@ void FirmwareWindow::closeWhenIdle()
 
 void FirmwareWindow::showProgress(const Bootloader::Progress &p)
 {
+    m_progress = p;
     m_progressBar->setRange(0, qMax(1, p.linesTotal)); // an empty range would show a busy bar
     m_progressBar->setValue(p.linesDone);
     QString text = QStringLiteral("Передано %1 из %2 байт").arg(p.bytesSent).arg(p.bytesTotal);

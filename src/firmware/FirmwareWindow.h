@@ -33,16 +33,25 @@ public slots:
     // "Выход": stops a run after its current line, or leaves the bootloader.
     void exitBootloader();
 
+signals:
+    // A run ended: how, in a few words for the status bar.
+    void runEnded(const QString &summary, bool succeeded);
+
 protected:
-    // The close box: while a run is going it stops the run like "Выход".
+    // The close box and Esc act as "Выход": a run stops after its current
+    // line, and a window closed before or after a run leaves the bootloader,
+    // so the terminal is never left in it.
     void reject() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void reportRun(Bootloader::RunResult result);
     void showProgress(const Bootloader::Progress &p);
     void showErrorCount(qint32 count);
     void closeWhenIdle();
 
     Bootloader m_boot;
+    Bootloader::Progress m_progress; // as last reported
     bool m_running = false;
     bool m_closeAsked = false;
 

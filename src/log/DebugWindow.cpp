@@ -1,6 +1,9 @@
 #include "DebugWindow.h"
 
+#include "settings/ScreenFit.h"
+
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 DebugWindow::DebugWindow(QWidget *parent)
@@ -19,4 +22,16 @@ DebugWindow::DebugWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text);
+}
+
+void DebugWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        QRect frame = ScreenFit::frameFor(*this, m_placed ? geometry() : QRect(QPoint(), size()));
+        if (!m_placed && parentWidget())
+            frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+        ScreenFit::place(*this, frame);
+        m_placed = true;
+    }
+    QWidget::showEvent(event);
 }

@@ -23,6 +23,22 @@ const std::array<QChar, 256> &cp1251Table()
     }();
     return table;
 }
+
+int messageNumber(const QByteArray &payload)
+{
+    return static_cast<quint8>(payload[0]) + 256 * static_cast<quint8>(payload[1]);
+}
+
+void appendData(QString &line, const QByteArray &payload)
+{
+    const auto &table = cp1251Table();
+    for (qsizetype i = 2; i < payload.size(); ++i) {
+        const auto b = static_cast<quint8>(payload[i]);
+        if (b == '\r')
+            continue;
+        line += b == '\n' ? QChar(u' ') : table[b];
+    }
+}
 } // namespace
 
 namespace LogLine {
@@ -31,19 +47,25 @@ std::optional<QString> format(const QByteArray &payload, const MessageCatalogue 
 {
     if (payload.size() < 2)
         return std::nullopt;
-    const int number = static_cast<quint8>(payload[0]) + 256 * static_cast<quint8>(payload[1]);
+    const int number = messageNumber(payload);
     if (number >= messages.MessageCount || number >= messages.MessageStrings.size())
         return std::nullopt;
     const QString &text = messages.MessageStrings[number].Text;
     QString line;
     line.reserve(text.size() + payload.size() - 2);
     line += text;
-    const auto &table = cp1251Table();
-    for (qsizetype i = 2; i < payload.size(); ++i) {
-        const auto b = static_cast<quint8>(payload[i]);
-        if (b == '\r')
-            continue;
-        line += b == '\n' ? QChar(u' ') : table[b];
+    appendData(line, payload);
+    return line;
+}
+
+std::optional<QString> formatUncatalogued(const QByteArray &payload)
+{
+    if (payload.size() < 2)
+        return std::nullopt;
+    QString line = QStringLiteral("№%1").arg(messageNumber(payload));
+    if (payload.size() > 2) {
+        line += QStringLiteral(": ");
+        appendData(line, payload);
     }
     return line;
 }

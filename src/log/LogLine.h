@@ -19,6 +19,11 @@ namespace LogLine {
 // does not hold.
 std::optional<QString> format(const QByteArray &payload, const MessageCatalogue &messages);
 
+// A record whose number the catalogue does not hold (no header, or one older
+// than the firmware): "№" and the number, then ": " and the data as above
+// when there is any. No line for a payload shorter than the number.
+std::optional<QString> formatUncatalogued(const QByteArray &payload);
+
 // The terminal logs this line when it restarts.
 bool isRestartMarker(const QString &line);
 

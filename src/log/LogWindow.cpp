@@ -8,17 +8,23 @@
 #include "link/Commands.h"
 #include "link/Link.h"
 #include "settings/FormState.h"
+#include "settings/ScreenFit.h"
+#include "settings/SetupSection.h"
+#include "settings/XmlStore.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMutexLocker>
+#include <QPushButton>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,11 +48,13 @@ LogWindow::LogWindow(Context context, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(createToolBar());
+    layout->addWidget(createHeaderNotice());
     layout->addWidget(m_view, 1);
     layout->addWidget(m_findBar);
     layout->addWidget(createBottomPanel());
     createLogOffBanner();
     createActions();
+    updateHeaderNotice();
 
     connect(m_findBar, &LogFindBar::findRequested, this, &LogWindow::findText);
     connect(m_findBar, &LogFindBar::closed, m_view, qOverload<>(&QWidget::setFocus));
@@ -110,6 +118,73 @@ QWidget *LogWindow::createBottomPanel()
     return panel;
 }
 
+QWidget *LogWindow::createHeaderNotice()
+{
+    m_headerNotice = new QFrame(this);
+    m_headerNotice->setObjectName(QStringLiteral("headerNotice"));
+    m_headerNotice->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    m_headerNotice->setAutoFillBackground(true);
+    QPalette palette = m_headerNotice->palette();
+    palette.setColor(QPalette::Window, QColor(255, 244, 204));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_headerNotice->setPalette(palette);
+    m_headerNoticeText = new QLabel(m_headerNotice);
+    m_headerNoticeText->setObjectName(QStringLiteral("headerNoticeText"));
+    m_headerNoticeText->setWordWrap(true);
+    m_headerNoticeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *choose = new QPushButton(QStringLiteral("Выбрать файл…"), m_headerNotice);
+    choose->setObjectName(QStringLiteral("chooseHeaderButton"));
+    connect(choose, &QPushButton::clicked, this, &LogWindow::chooseMessagesFile);
+    auto *layout = new QHBoxLayout(m_headerNotice);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addWidget(m_headerNoticeText, 1);
+    layout->addWidget(choose, 0, Qt::AlignVCenter);
+    return m_headerNotice;
+}
+
+void LogWindow::updateHeaderNotice(const QString &problem)
+{
+    const QString why = problem.isEmpty() ? m_context.messages.problem() : problem;
+    m_headerNotice->setVisible(!why.isEmpty());
+    if (!why.isEmpty())
+        m_headerNoticeText->setText(why + QStringLiteral(" Без него строки лога показаны номерами сообщений."));
+}
+
+void LogWindow::chooseMessagesFile()
+{
+    const QString tried = m_context.messages.path();
+    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Файл сообщений терминала"),
+        tried.isEmpty() ? QString() : QFileInfo(tried).absolutePath(),
+        QStringLiteral("Файл сообщений (*messages.h);;Все файлы (*)"));
+    if (!fileName.isEmpty())
+        useMessagesFile(fileName);
+}
+
+bool LogWindow::useMessagesFile(const QString &fileName)
+{
+    // "MessagesPath" is a prefix the name "messages.h" is glued to.
+    const QString name = QStringLiteral("messages.h");
+    if (!QFileInfo(fileName).fileName().endsWith(name)) {
+        updateHeaderNotice(QStringLiteral("Файл сообщений должен называться messages.h, а выбран %1.").arg(fileName));
+        return false;
+    }
+    if (!QFileInfo(fileName).isFile()) {
+        updateHeaderNotice(QStringLiteral("Файл сообщений терминала не найден: %1.").arg(fileName));
+        return false;
+    }
+    const QString prefix = fileName.left(fileName.size() - name.size());
+    MessageCatalogue &messages = m_context.messages;
+    if (!messages.LoadMessages(prefix) || messages.MessageCount == 0) {
+        updateHeaderNotice(messages.MessageCount == 0 ? QString() : messages.errorString() + QLatin1Char('.'));
+        return false;
+    }
+    m_context.store.open();
+    SetupSection::writeMessagesPath(m_context.store, prefix);
+    m_context.store.close();
+    updateHeaderNotice();
+    return true;
+}
+
 void LogWindow::createLogOffBanner()
 {
     m_logOffBanner = new QFrame(this);
@@ -146,8 +221,12 @@ void LogWindow::createActions()
 
 void LogWindow::handleLogFrame()
 {
-    if (const auto line = LogLine::format(m_context.link.LastFrameData, m_context.messages))
+    const QByteArray &payload = m_context.link.LastFrameData;
+    // A number the catalogue does not hold still shows, as its number.
+    if (const auto line = LogLine::format(payload, m_context.messages))
         addLine(*line);
+    else if (const auto number = LogLine::formatUncatalogued(payload))
+        addLine(*number);
 }
 
 void LogWindow::addLine(const QString &line)
@@ -214,9 +293,14 @@ void LogWindow::saveLogAs()
 
 void LogWindow::showEvent(QShowEvent *event)
 {
-    if (m_context.mainGeometry) {
-        const QRect main = m_context.mainGeometry();
-        move(main.x() + main.width(), main.y());
+    // Beside the main window on every show, as far as the screen allows.
+    if (!event->spontaneous() && !isMaximized()) {
+        QRect frame = ScreenFit::frameFor(*this, geometry());
+        if (m_context.mainGeometry) {
+            const QRect main = m_context.mainGeometry();
+            frame.moveTopLeft(QPoint(main.x() + main.width(), main.y()));
+        }
+        ScreenFit::place(*this, frame);
     }
     QWidget::showEvent(event);
 }

@@ -14,6 +14,7 @@ class MessageCatalogue;
 class QAction;
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QToolBar;
 class XmlStore;
 
@@ -27,8 +28,8 @@ public:
     struct Context
     {
         Link &link;
-        const MessageCatalogue &messages;
-        XmlStore &store; // keeps the window's placement in "LogForm"
+        MessageCatalogue &messages; // reloaded when the user names the header
+        XmlStore &store; // keeps the window's placement in "LogForm" and the header's "MessagesPath"
         std::function<void()> startRestartTimer; // the terminal reported its restart
         std::function<QRect()> mainGeometry; // the window shows to the right of this
     };
@@ -41,6 +42,11 @@ public:
 
     LogView *log() const { return m_view; }
 
+    // Takes the terminal's message header from fileName: the catalogue is
+    // read from it and its folder stored as "MessagesPath". False, with the
+    // reason in the notice, when the file gives no messages.
+    bool useMessagesFile(const QString &fileName);
+
 public slots:
     // Ask the terminal to start or stop sending its log.
     void enableLog();
@@ -48,6 +54,8 @@ public slots:
     void clearLog();
     void findText(const QString &text, bool backward);
     void saveLogAs();
+    // Asks for the message header file (the notice's button).
+    void chooseMessagesFile();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -55,6 +63,9 @@ protected:
 private:
     QToolBar *createToolBar();
     QWidget *createBottomPanel();
+    QWidget *createHeaderNotice();
+    // The notice says why the catalogue is empty, or hides when it is not.
+    void updateHeaderNotice(const QString &problem = {});
     void createLogOffBanner();
     void createActions();
     // The link's log handler: LastFrameData holds the frame's payload.
@@ -68,6 +79,8 @@ private:
     QCheckBox *m_autoScrollCheck = nullptr;
     QCheckBox *m_clearOnRestartCheck = nullptr;
     QFrame *m_logOffBanner = nullptr;
+    QFrame *m_headerNotice = nullptr;
+    QLabel *m_headerNoticeText = nullptr;
     LogFindBar *m_findBar = nullptr;
     QAction *m_findAction = nullptr;
     QAction *m_saveAction = nullptr;

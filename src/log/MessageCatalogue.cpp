@@ -41,19 +41,41 @@ bool MessageCatalogue::LoadMessages(const QString &folder)
 {
     m_error.clear();
     const QString path = folder + QStringLiteral("messages.h");
-    if (!QFileInfo::exists(path))
+    m_path = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo::exists(path)) {
+        m_file = FileState::Missing;
+        qCWarning(lcLog).noquote() << "no message header at" << m_path;
         return true;
+    }
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        m_error = QStringLiteral("Не удалось прочитать файл сообщений %1: %2").arg(path, file.errorString());
+        m_error = QStringLiteral("Не удалось прочитать файл сообщений %1: %2").arg(m_path, file.errorString());
+        m_file = FileState::Unreadable;
         qCWarning(lcLog).noquote() << m_error;
         return false;
     }
+    m_file = FileState::Read;
     LoadText(bytes);
     return true;
+}
+
+QString MessageCatalogue::problem() const
+{
+    if (MessageCount > 0)
+        return {};
+    switch (m_file) {
+    case FileState::NotTried:
+    case FileState::Read:
+        break;
+    case FileState::Missing:
+        return QStringLiteral("Файл сообщений терминала не найден: %1.").arg(m_path);
+    case FileState::Unreadable:
+        return m_error + QLatin1Char('.');
+    }
+    return m_file == FileState::Read ? QStringLiteral("В файле сообщений %1 нет ни одного сообщения.").arg(m_path) : QString();
 }
 
 void MessageCatalogue::LoadText(const QByteArray &bytes)

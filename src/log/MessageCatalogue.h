@@ -29,10 +29,19 @@ public:
     static QString decodeHeader(const QByteArray &bytes);
 
     QString errorString() const { return m_error; }
+    // The file the last LoadMessages tried.
+    QString path() const { return m_path; }
+    // Why the catalogue is empty, in plain words with the file that was
+    // tried; empty when it holds messages or no file was tried.
+    QString problem() const;
 
     QList<MessageEntry> MessageStrings;
     qint32 MessageCount = 0;
 
 private:
+    enum class FileState { NotTried, Missing, Unreadable, Read };
+
     QString m_error;
+    QString m_path;
+    FileState m_file = FileState::NotTried;
 };

@@ -2,7 +2,10 @@
 
 #include "MessageCatalogue.h"
 
+#include "settings/ScreenFit.h"
+
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,10 +42,14 @@ void MessagesWindow::fillList()
 
 void MessagesWindow::showEvent(QShowEvent *event)
 {
-    if (m_mainGeometry) {
-        QRect placed = frameGeometry();
-        placed.moveCenter(m_mainGeometry().center());
-        move(placed.topLeft());
+    if (!event->spontaneous()) {
+        if (m_mainGeometry) {
+            QRect frame = ScreenFit::frameFor(*this, QRect(QPoint(), size()));
+            frame.moveCenter(m_mainGeometry().center());
+            ScreenFit::place(*this, frame);
+        } else {
+            ScreenFit::keepOnScreen(*this);
+        }
     }
     QDialog::showEvent(event);
 }

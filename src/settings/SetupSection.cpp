@@ -46,3 +46,8 @@ void SetupSection::writePort(XmlStore &store, const Port::Settings &settings)
     if (BaudRates::index(settings.baudRate) > 0)
         store.writeInteger(Section, BaudRateKey, settings.baudRate);
 }
+
+void SetupSection::writeMessagesPath(XmlStore &store, const QString &messagesPath)
+{
+    store.writeString(Section, MessagesPathKey, messagesPath);
+}

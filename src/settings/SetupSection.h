@@ -31,4 +31,6 @@ struct SetupSection
     // Stores the port that opened: its name, and its speed when the table
     // holds it (a custom speed leaves the stored one alone).
     static void writePort(XmlStore &store, const Port::Settings &settings);
+    // Stores the prefix of the message header the user chose.
+    static void writeMessagesPath(XmlStore &store, const QString &messagesPath);
 };

@@ -29,6 +29,8 @@ QList<WorkMode> MainFixture::modeCommands() const
 {
     QList<WorkMode> modes;
     for (const ScriptedPort *p : ports) {
+        if (!p)
+            continue;
         for (const QByteArray &frame : p->written) {
             if (frame.size() == 8 && static_cast<quint8>(frame[4]) == Commands::cmdSetMode)
                 modes << static_cast<WorkMode>(frame[6]);
@@ -47,6 +49,8 @@ MainWindow &MainFixture::start()
     hooks.makePort = [this](const QString &) {
         auto port = std::make_unique<ScriptedPort>(pump);
         port->failOpen = failOpen;
+        if (!openError.isEmpty())
+            port->openError = openError;
         ScriptedPort *p = port.get();
         p->device = [this, p](const QByteArray &frame) {
             if (frame.size() < 6)
@@ -67,15 +71,19 @@ MainWindow &MainFixture::start()
             return false;
         const bool ok = dialogAnswer(settings, static_cast<int>(dialogShown.size()));
         // What the failing port will do when opened after this answer.
-        for (ScriptedPort *p : ports)
-            p->failOpen = failOpen;
+        for (ScriptedPort *p : ports) {
+            if (p)
+                p->failOpen = failOpen;
+        }
         return ok;
     };
-    hooks.askQuit = [this] {
+    hooks.askQuit = [this](const QString &problem) {
         ++quitAsked;
+        quitProblems << problem;
         return quitAnswers.isEmpty() ? true : quitAnswers.takeFirst();
     };
     hooks.showError = [this](const QString &text) { errorsShown << text; };
     main->start();
+    main->connectToTerminal();
     return *main;
 }

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QList>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -22,7 +23,7 @@ public:
     MainFixture();
     ~MainFixture();
 
-    // Creates the window and runs its start-up.
+    // Creates the window and runs its start-up and its first mode exchange.
     MainWindow &start();
 
     QString settingsFile() const { return dir.filePath(QStringLiteral("tvConfigC.xml")); }
@@ -31,7 +32,7 @@ public:
 
     // The port start-up ended with (the last one made).
     ScriptedPort &port() const { return *ports.last(); }
-    // The mode commands the port carried, in order.
+    // The mode commands the ports still there carried, in order.
     QList<WorkMode> modeCommands() const;
 
     // A part of the window by its type and object name (any name when
@@ -52,11 +53,13 @@ public:
     XmlStore xml { settingsFile() };
     std::unique_ptr<MainWindow> main;
 
-    // Every port the window asked for, in order.
-    QList<ScriptedPort *> ports;
+    // Every port the window asked for, in order; a port the window replaced
+    // is gone (null).
+    QList<QPointer<ScriptedPort>> ports;
     QString portOverride; // as --port gives it
     PortWatcher::Lister listPorts; // the system's ports as the watcher sees them
     bool failOpen = false; // ports are made failing to open
+    QString openError; // the system's text for a failed opening (the port's own when empty)
     bool answerModes = true; // the scripted terminal confirms mode commands
     QByteArray firmware = QByteArrayLiteral("1.0.5");
 
@@ -69,5 +72,6 @@ public:
     // Answers of the port message box, in order; true is Yes.
     QList<bool> quitAnswers;
     int quitAsked = 0;
+    QStringList quitProblems; // what each showing of the box said was wrong
     QStringList errorsShown;
 };

@@ -45,6 +45,9 @@ private slots:
     void adapterComesBack_data();
     void adapterComesBack();
     void unrecognisablePortIsNotWatched();
+    void anotherPortAfterALoss();
+    void failedChoiceKeepsTheOldPort();
+    void noChoiceWhileTheBootloaderHasThePort();
 };
 
 void tst_PortLoss::lampsFollowThePort()
@@ -135,6 +138,79 @@ void tst_PortLoss::unrecognisablePortIsNotWatched()
     f.port().vanish();
     QVERIFY(!f.part<PortWatcher>().isLooking());
     QVERIFY(!f.port().isOpen());
+}
+
+void tst_PortLoss::anotherPortAfterALoss()
+{
+    MainFixture f;
+    f.listPorts = [] { return QList<PortWatcher::Identity> {}; };
+    f.dialogAnswer = [](Port::Settings &s, int showing) {
+        s.name = showing == 1 ? QStringLiteral("/dev/pts/2") : QStringLiteral("/dev/pts/5");
+        return true;
+    };
+    MainWindow &w = f.start();
+    ScriptedPort *lostPort = &f.port();
+    lostPort->vanish();
+    idle();
+    const QAction &choose = f.action(QStringLiteral("portAction"));
+    QVERIFY(choose.isEnabled());
+
+    w.choosePort();
+    QCOMPARE(f.dialogShown.size(), 2);
+    // The dialog offers the port that was lost; the chosen one takes its place.
+    QCOMPARE(f.dialogShown[1].name, QStringLiteral("/dev/pts/2"));
+    QVERIFY(&f.port() != lostPort);
+    QVERIFY(f.port().isOpen());
+    QCOMPARE(w.port()->settings().name, QStringLiteral("/dev/pts/5"));
+    QCOMPARE(f.readSetting(QStringLiteral("Setup"), QStringLiteral("Com")), QStringLiteral("/dev/pts/5"));
+    idle();
+    QVERIFY(lamp(f, "portLamp").isLit());
+    QVERIFY(f.part<QLabel>(QStringLiteral("firmwareLabel")).text().contains(QStringLiteral("/dev/pts/5")));
+    QVERIFY(f.action(QStringLiteral("readAction")).isEnabled());
+    // The terminal on the new port hears the mode of the page shown.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.modeCommands().isEmpty(), 2000);
+    QCOMPARE(f.modeCommands(), QList<WorkMode> { WorkMode::Main });
+    QCOMPARE(f.link.Transact(Commands::setMode(WorkMode::Main)), QByteArray("\x01"));
+}
+
+void tst_PortLoss::failedChoiceKeepsTheOldPort()
+{
+    MainFixture f;
+    f.dialogAnswer = [&f](Port::Settings &s, int showing) {
+        if (showing == 1) {
+            s.name = QStringLiteral("ttyUSB0");
+            return true;
+        }
+        if (showing == 2) {
+            s.name = QStringLiteral("ttyUSB9");
+            f.failOpen = true; // taken by another program
+            f.openError = QStringLiteral("Permission error while locking the device");
+            return true;
+        }
+        f.failOpen = false;
+        return false; // Cancel, having read why
+    };
+    MainWindow &w = f.start();
+    w.choosePort();
+    QCOMPARE(f.dialogShown.size(), 3);
+    QVERIFY2(f.dialogProblems[2].contains(QStringLiteral("ttyUSB9")), qPrintable(f.dialogProblems[2]));
+    QVERIFY2(f.dialogProblems[2].contains(QStringLiteral("занят")), qPrintable(f.dialogProblems[2]));
+    QVERIFY(f.port().isOpen());
+    QCOMPARE(w.port()->settings().name, QStringLiteral("ttyUSB0"));
+    QCOMPARE(f.readSetting(QStringLiteral("Setup"), QStringLiteral("Com")), QStringLiteral("ttyUSB0"));
+}
+
+void tst_PortLoss::noChoiceWhileTheBootloaderHasThePort()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.updateActions();
+    QVERIFY(f.action(QStringLiteral("portAction")).isEnabled());
+    f.link.BootloaderMode = true;
+    w.updateActions();
+    QVERIFY(!f.action(QStringLiteral("portAction")).isEnabled());
+    w.choosePort();
+    QCOMPARE(f.dialogShown.size(), 1); // start-up's only
 }
 
 QTEST_MAIN(tst_PortLoss)

@@ -10,6 +10,7 @@
 #include "link/Link.h"
 #include "sim/SimTerminal.h"
 
+#include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,6 +77,8 @@ private slots:
     void saveFollowsTheWriteRule_data();
     void saveFollowsTheWriteRule();
     void saveTakesTypedText();
+    void enterKeepsTypedInput_data();
+    void enterKeepsTypedInput();
     void calibratedFlag_data();
     void calibratedFlag();
 };
@@ -211,6 +214,48 @@ void tst_AdcCalibrationDialog::saveTakesTypedText()
     b.click("saveButton");
 
     QCOMPARE(b.sent(WriteAdcFactor).value(0), QByteArray("\xA4\x04") + singleBytes(11.25f));
+}
+
+void tst_AdcCalibrationDialog::enterKeepsTypedInput_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("key");
+    QTest::newRow("factor, Return") << QByteArray("factorSpin") << int(Qt::Key_Return);
+    QTest::newRow("factor, keypad Enter") << QByteArray("factorSpin") << int(Qt::Key_Enter);
+    QTest::newRow("voltage, Return") << QByteArray("voltageSpin") << int(Qt::Key_Return);
+}
+
+void tst_AdcCalibrationDialog::enterKeepsTypedInput()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(int, key);
+    Bench b;
+    b.setTerminalFactor(9.5f);
+    b.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.dialog));
+    b.click("refreshButton");
+    const bool typingFactor = field == "factorSpin";
+    const qsizetype sentBefore = b.port.written.size();
+
+    auto *spin = b.dialog.findChild<QAbstractSpinBox *>(QString::fromLatin1(field));
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typingFactor ? "11.25" : "12385");
+    QTest::keyClick(spin, Qt::Key(key));
+
+    // No button took the key: nothing was read over the text, nothing sent,
+    // and the dialog is still open with what was typed.
+    QCOMPARE(b.port.written.size(), sentBefore);
+    QVERIFY(b.dialog.isVisible());
+    if (typingFactor)
+        QCOMPARE(b.factor()->floatValue(), 11.25f);
+    else
+        QCOMPARE(b.voltage()->value(), 12385.0);
+
+    b.click("saveButton");
+    QCOMPARE(b.sent(WriteAdcFactor).size(), typingFactor ? 1 : 0);
+    if (typingFactor)
+        QCOMPARE(b.sent(WriteAdcFactor).first(), QByteArray("\xA4\x04") + singleBytes(11.25f));
 }
 
 void tst_AdcCalibrationDialog::calibratedFlag_data()

@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QValueAxis>
 
 Q_DECLARE_METATYPE(FuelDevice::Script)
 
@@ -40,6 +41,8 @@ private slots:
     void refreshLabels();
     void cellRefreshFillsFocusedRow();
     void calculatorFillsVolume();
+    void chartLabelsHaveRoom_data();
+    void chartLabelsHaveRoom();
 };
 
 void tst_SensorsPage::loadTable_data()
@@ -286,6 +289,50 @@ void tst_SensorsPage::calculatorFillsVolume()
     QCOMPARE(editor->text(), QString("4.1667"));
     rig.page.writeTable();
     QCOMPARE(rig.column(SensorsPage::LitresColumn), QString("4.1667"));
+}
+
+void tst_SensorsPage::chartLabelsHaveRoom_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("withPoints");
+    // The chart's share of the page on a 1280x800 screen, and larger ones.
+    QTest::newRow("1280x800, empty") << QSize(880, 250) << false;
+    QTest::newRow("1280x800, a table") << QSize(880, 250) << true;
+    QTest::newRow("narrow and low") << QSize(420, 180) << true;
+    QTest::newRow("tall") << QSize(880, 700) << true;
+}
+
+void tst_SensorsPage::chartLabelsHaveRoom()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, withPoints);
+    FuelChart chart;
+    if (withPoints) {
+        for (const QPointF &p : { QPointF(120, 0), QPointF(30500, 42.5), QPointF(65535, 612.25) })
+            chart.addPoint(p.x(), p.y());
+    }
+    chart.resize(size);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCoreApplication::processEvents();
+
+    const QRectF plot = chart.chart()->plotArea();
+    const auto axis = [&](Qt::Orientation o) { return qobject_cast<QValueAxis *>(chart.chart()->axes(o).constFirst()); };
+    const QValueAxis *x = axis(Qt::Horizontal);
+    const QValueAxis *y = axis(Qt::Vertical);
+    QVERIFY(x->tickCount() >= 2 && y->tickCount() >= 2);
+    // A label stands a line apart from the next, or the chart shows "…".
+    const QFontMetrics yFont(y->labelsFont());
+    QVERIFY2(plot.height() / (y->tickCount() - 1) >= 1.5 * yFont.height(), qPrintable(QString::number(y->tickCount())));
+    const QFontMetrics xFont(x->labelsFont());
+    const double widest = xFont.horizontalAdvance(QString::number(qRound(x->max())));
+    QVERIFY2(
+        plot.width() / (x->tickCount() - 1) >= widest + xFont.averageCharWidth(), qPrintable(QString::number(x->tickCount())));
+    // The whole table stays in view.
+    if (withPoints) {
+        QVERIFY(x->min() <= 120 && x->max() >= 65535);
+        QVERIFY(y->min() <= 0 && y->max() >= 612.25);
+    }
 }
 
 QTEST_MAIN(tst_SensorsPage)

@@ -115,6 +115,9 @@ private slots:
     void failedEntryKeepsButtonDisabled();
     void refusedImageCanBeRetried();
     void closeBoxDuringRunStopsLikeExit();
+    void closingLeavesTheBootloader_data();
+    void closingLeavesTheBootloader();
+    void runEndsWithASummary();
     void chooseFile();
 };
 
@@ -217,9 +220,9 @@ void tst_FirmwareWindow::failedEntryKeepsButtonDisabled()
     rig.execute([&] {
         QVERIFY(rig.startButton()->isEnabled());
         QCOMPARE(rig.fileEdit()->text(), path);
-        rig.w.close(); // the close box sends nothing
+        rig.w.close(); // the close box leaves the bootloader as "Выход" does
     });
-    QCOMPARE(rig.codes(before), (QList<int> { SwitchCode, F3 }));
+    QCOMPARE(rig.codes(before), (QList<int> { SwitchCode, F3, F2 }));
     QVERIFY(!rig.link.BootloaderMode);
 }
 
@@ -258,6 +261,65 @@ void tst_FirmwareWindow::closeBoxDuringRunStopsLikeExit()
     QVERIFY(visibleAfterClose);
     QVERIFY(!rig.w.isVisible());
     QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F2, F1, F2 }));
+}
+
+void tst_FirmwareWindow::closingLeavesTheBootloader_data()
+{
+    QTest::addColumn<bool>("escape"); // Esc rather than the close box
+    QTest::addColumn<bool>("failedEntryFirst"); // a run that could not enter the bootloader came first
+    QTest::newRow("close box before a run") << false << false;
+    QTest::newRow("Esc before a run") << true << false;
+    QTest::newRow("close box after a failed entry") << false << true;
+    QTest::newRow("Esc after a failed entry") << true << true;
+}
+
+void tst_FirmwareWindow::closingLeavesTheBootloader()
+{
+    QFETCH(bool, escape);
+    QFETCH(bool, failedEntryFirst);
+    Rig rig;
+    if (failedEntryFirst)
+        rig.device.script[F3] = { Answer::Ok, Answer::Refuse };
+    rig.fileEdit()->setText(rig.file(Image));
+    rig.execute([&] {
+        if (failedEntryFirst)
+            QTest::mouseClick(rig.startButton(), Qt::LeftButton);
+        if (escape)
+            QTest::keyClick(&rig.w, Qt::Key_Escape);
+        else
+            rig.w.close();
+    });
+    QVERIFY(!rig.w.isVisible());
+    QVERIFY(!rig.link.BootloaderMode);
+    // F2 goes out once, last: the terminal is not left waiting in its bootloader.
+    const QList<int> codes = rig.codes();
+    QCOMPARE(codes.count(F2), 1);
+    QCOMPARE(codes.last(), F2);
+    QCOMPARE(codes.count(F0), 0);
+}
+
+void tst_FirmwareWindow::runEndsWithASummary()
+{
+    Rig rig;
+    QStringList summaries;
+    QList<bool> succeeded;
+    QObject::connect(&rig.w, &FirmwareWindow::runEnded, [&](const QString &text, bool ok) {
+        summaries << text;
+        succeeded << ok;
+    });
+    rig.device.script[F0] = { Answer::Ok, Answer::Nak };
+    rig.fileEdit()->setText(rig.file(Image));
+    rig.execute([&] { QTest::mouseClick(rig.startButton(), Qt::LeftButton); });
+    QCOMPARE(summaries, QStringList { QStringLiteral("Прошивка загружена: 4 строки, ошибок 1") });
+    QCOMPARE(succeeded, QList<bool> { true });
+
+    rig.device.script[F3] = { Answer::Ok, Answer::Refuse };
+    rig.execute([&] {
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
+        rig.w.close();
+    });
+    QCOMPARE(summaries.value(1), QStringLiteral("Ошибка перехода в режим bootloaderа"));
+    QCOMPARE(succeeded.value(1), false);
 }
 
 void tst_FirmwareWindow::chooseFile()

@@ -24,6 +24,8 @@ class tst_LogLine : public QObject
 private slots:
     void format_data();
     void format();
+    void uncatalogued_data();
+    void uncatalogued();
     void restartMarker_data();
     void restartMarker();
 };
@@ -65,6 +67,33 @@ void tst_LogLine::format()
     QFETCH(QString, line);
 
     const std::optional<QString> got = LogLine::format(payload, catalogue(messages));
+    QCOMPARE(got.has_value(), shown);
+    if (shown)
+        QCOMPARE(*got, line);
+}
+
+void tst_LogLine::uncatalogued_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("number alone") << QByteArray::fromHex("0501") << true << "№261";
+    QTest::newRow("number and data") << QByteArray::fromHex("0a00"
+                                                            "3231")
+                                     << true << "№10: 21";
+    QTest::newRow("data as in a line") << QByteArray::fromHex("ffff410d0a42c0") << true << "№65535: A BА";
+    QTest::newRow("1-byte payload") << QByteArray::fromHex("03") << false << "";
+    QTest::newRow("empty payload") << QByteArray() << false << "";
+}
+
+void tst_LogLine::uncatalogued()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, shown);
+    QFETCH(QString, line);
+
+    const std::optional<QString> got = LogLine::formatUncatalogued(payload);
     QCOMPARE(got.has_value(), shown);
     if (shown)
         QCOMPARE(*got, line);

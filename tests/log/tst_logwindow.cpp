@@ -1,4 +1,5 @@
 #include "ConnectLink.h"
+#include "OffscreenScreens.h"
 #include "ScriptedPort.h"
 #include "VirtualPump.h"
 
@@ -11,8 +12,10 @@
 #include "settings/XmlStore.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -35,9 +38,14 @@ struct Rig
     int restartTimerStarts = 0;
     std::unique_ptr<LogWindow> form;
 
-    Rig()
+    // headerFolder: the catalogue comes from "messages.h" there, as at
+    // start-up; empty: from the four messages below.
+    explicit Rig(const QString &headerFolder = {})
     {
-        messages.LoadText("M_START, // Старт\nCLEAR, //\nM_GSM, // {AT+CSQ OK}\nM_NUM, // Номер \n");
+        if (headerFolder.isEmpty())
+            messages.LoadText("M_START, // Старт\nCLEAR, //\nM_GSM, // {AT+CSQ OK}\nM_NUM, // Номер \n");
+        else
+            messages.LoadMessages(headerFolder);
         connectLink(link, port);
         create();
     }
@@ -67,6 +75,8 @@ struct Rig
     QCheckBox *autoScroll() const { return form->findChild<QCheckBox *>("autoScrollCheck"); }
     QCheckBox *clearOnRestart() const { return form->findChild<QCheckBox *>("clearOnRestartCheck"); }
     QFrame *logOffBanner() const { return form->findChild<QFrame *>("logOffBanner"); }
+    QFrame *headerNotice() const { return form->findChild<QFrame *>("headerNotice"); }
+    QString headerNoticeText() const { return form->findChild<QLabel *>("headerNoticeText")->text(); }
     LogFindBar *findBar() const { return form->findChild<LogFindBar *>("findBar"); }
 };
 
@@ -98,6 +108,9 @@ private slots:
     void closeButton();
     void findWrapsAround();
     void saveLogAsUtf8();
+    void headerProblemNotice_data();
+    void headerProblemNotice();
+    void chosenHeaderIsUsedAndStored();
 };
 
 void tst_LogWindow::lines_data()
@@ -109,8 +122,8 @@ void tst_LogWindow::lines_data()
 
     QTest::newRow("lines in order") << QList<Frame> { { 0, "1" }, { 2, {} }, { 3, "A\r\nB" } } << true
                                     << QStringList { "Старт1", "{AT+CSQ OK}", "НомерA B" } << 0;
-    QTest::newRow("unknown number and short frame dropped")
-        << QList<Frame> { { 0, {} }, { 4, "x" }, { 1000, {} } } << true << QStringList { "Старт" } << 0;
+    QTest::newRow("numbers the catalogue lacks shown as numbers")
+        << QList<Frame> { { 0, {} }, { 4, "x\r\ny" }, { 1000, {} } } << true << QStringList { "Старт", "№4: x y", "№1000" } << 0;
     QTest::newRow("CLEAR with the box") << QList<Frame> { { 0, {} }, { 1, {} } } << true << QStringList {} << 1;
     QTest::newRow("CLEAR without the box") << QList<Frame> { { 0, {} }, { 1, {} } } << false << QStringList { "Старт", "CLEAR" }
                                            << 1;
@@ -140,8 +153,9 @@ void tst_LogWindow::logOffBannerShown()
     Rig rig;
     QFrame *panel = rig.logOffBanner();
     QVERIFY(!panel->isHidden());
-    // A frame that shows nothing leaves the panel alone.
-    rig.frame(42);
+    // A frame that shows nothing (too short for a number) leaves the panel alone.
+    rig.port.inject(terminalFrame(Commands::cmdLog, QByteArray(1, 42)));
+    QVERIFY(rig.lines().isEmpty());
     QVERIFY(!panel->isHidden());
     // The first line hides it even though logging was never switched on here.
     rig.frame(0);
@@ -352,5 +366,74 @@ void tst_LogWindow::saveLogAsUtf8()
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_MAIN(tst_LogWindow)
+void tst_LogWindow::headerProblemNotice_data()
+{
+    QTest::addColumn<QString>("file"); // what "messages.h" is in the folder: none, dir or text
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << "none"
+                             << "не найден";
+    QTest::newRow("unreadable") << "dir"
+                                << "Не удалось прочитать";
+    QTest::newRow("no message lines") << "text"
+                                      << "нет ни одного сообщения";
+}
+
+void tst_LogWindow::headerProblemNotice()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("headers");
+    QVERIFY(QDir().mkpath(folder));
+    if (file == "dir")
+        QVERIFY(QDir(folder).mkdir("messages.h"));
+    if (file == "text") {
+        QFile header(folder + "/messages.h");
+        QVERIFY(header.open(QIODevice::WriteOnly));
+        header.write("// no message lines here\n#pragma once\n");
+    }
+
+    Rig rig(folder + QLatin1Char('/'));
+    QCOMPARE(rig.messages.MessageCount, 0);
+    // Said in the window, with the file that was tried.
+    QVERIFY(!rig.headerNotice()->isHidden());
+    QVERIFY2(rig.headerNoticeText().contains(says), qPrintable(rig.headerNoticeText()));
+    QVERIFY2(rig.headerNoticeText().contains(folder + "/messages.h"), qPrintable(rig.headerNoticeText()));
+    // The terminal's records still show, by number.
+    rig.frame(5, "ab");
+    rig.frame(0);
+    QCOMPARE(rig.lines(), (QStringList { "№5: ab", "№0" }));
+    QVERIFY(rig.logOffBanner()->isHidden());
+}
+
+void tst_LogWindow::chosenHeaderIsUsedAndStored()
+{
+    QTemporaryDir dir;
+    Rig rig(dir.filePath("nowhere/"));
+    QVERIFY(!rig.headerNotice()->isHidden());
+
+    // Only a file named as the setting's prefix allows is taken.
+    const QString other = dir.filePath("fw/other.h");
+    QVERIFY(QDir().mkpath(dir.filePath("fw")));
+    QFile wrong(other);
+    QVERIFY(wrong.open(QIODevice::WriteOnly));
+    wrong.write("M_A, // a\n");
+    wrong.close();
+    QVERIFY(!rig.form->useMessagesFile(other));
+    QVERIFY(rig.headerNoticeText().contains("messages.h"));
+    QCOMPARE(rig.messages.MessageCount, 0);
+
+    const QString header = dir.filePath("fw/messages.h");
+    QVERIFY(QFile::copy(other, header));
+    QVERIFY(rig.form->useMessagesFile(header));
+    QVERIFY(rig.headerNotice()->isHidden());
+    rig.frame(0, "1");
+    QCOMPARE(rig.lines(), QStringList { "a1" });
+    rig.store.open();
+    QCOMPARE(rig.store.readString("Setup", "MessagesPath"), dir.filePath("fw/"));
+    rig.store.close();
+}
+
+// A screen that holds the log window beside the main window.
+TAVIRON_TEST_MAIN_ON_SCREENS(tst_LogWindow, QRect(0, 0, 2560, 1600))
 #include "tst_logwindow.moc"

@@ -41,6 +41,8 @@ private slots:
     void loadFromFolder();
     void missingFile();
     void unreadableFileKeepsCatalogue();
+    void problemNamesTheFile_data();
+    void problemNamesTheFile();
 };
 
 void tst_MessageCatalogue::grammar_data()
@@ -205,6 +207,49 @@ void tst_MessageCatalogue::unreadableFileKeepsCatalogue()
     QVERIFY(!c.LoadMessages(dir.path() + QLatin1Char('/')));
     QVERIFY(!c.errorString().isEmpty());
     QCOMPARE(entries(c), QStringList { "0:M_A=a" });
+}
+
+void tst_MessageCatalogue::problemNamesTheFile_data()
+{
+    QTest::addColumn<QString>("file"); // what "messages.h" is: none, dir, empty or good
+    QTest::addColumn<QString>("says"); // empty: no problem
+    QTest::newRow("missing") << "none"
+                             << "не найден";
+    QTest::newRow("unreadable") << "dir"
+                                << "Не удалось прочитать";
+    QTest::newRow("no message lines") << "empty"
+                                      << "нет ни одного сообщения";
+    QTest::newRow("read") << "good"
+                          << "";
+}
+
+void tst_MessageCatalogue::problemNamesTheFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (file == "dir")
+        QVERIFY(QDir(dir.path()).mkdir("messages.h"));
+    if (file == "empty")
+        QVERIFY(writeFile(dir.filePath("messages.h"), "#pragma once\n"));
+    if (file == "good")
+        QVERIFY(writeFile(dir.filePath("messages.h"), "M_A, // a\n"));
+
+    MessageCatalogue c;
+    QVERIFY(c.problem().isEmpty()); // nothing tried yet
+    // A relative folder still names the whole path that was tried.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    c.LoadMessages(QStringLiteral("./"));
+    QDir::setCurrent(before);
+    QCOMPARE(c.path(), QDir(dir.path()).absoluteFilePath("messages.h"));
+    if (says.isEmpty()) {
+        QVERIFY2(c.problem().isEmpty(), qPrintable(c.problem()));
+        return;
+    }
+    QVERIFY2(c.problem().contains(says), qPrintable(c.problem()));
+    QVERIFY2(c.problem().contains(dir.path()), qPrintable(c.problem()));
 }
 
 QTEST_GUILESS_MAIN(tst_MessageCatalogue)

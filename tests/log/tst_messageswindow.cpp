@@ -1,3 +1,4 @@
+#include "OffscreenScreens.h"
 #include "log/DebugWindow.h"
 #include "log/MessageCatalogue.h"
 #include "log/MessagesWindow.h"
@@ -73,5 +74,6 @@ void tst_MessagesWindow::debugWindow()
     QCOMPARE(form.findChild<QPlainTextEdit *>("debugText")->toPlainText(), QString("dbgLog"));
 }
 
-QTEST_MAIN(tst_MessagesWindow)
+// A screen that holds the window centred on the main window.
+TAVIRON_TEST_MAIN_ON_SCREENS(tst_MessagesWindow, QRect(0, 0, 1920, 1200))
 #include "tst_messageswindow.moc"

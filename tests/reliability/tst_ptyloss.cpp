@@ -73,10 +73,11 @@ struct Rig
             s.baudRate = 115200;
             return true;
         };
-        hooks.askQuit = [] { return true; };
+        hooks.askQuit = [](const QString &) { return true; };
         hooks.showError = [this](const QString &text) { errors << text; };
         main->start();
         main->createWindows();
+        main->connectToTerminal();
         main->findChild<ConfigActions *>()->showError = hooks.showError;
         firmwareWindow().bootloader().showError = hooks.showError;
         firmwareWindow().bootloader().ask = [](const QString &) { return true; };

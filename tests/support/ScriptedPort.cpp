@@ -11,7 +11,7 @@ ScriptedPort::ScriptedPort(VirtualPump &pump, QObject *parent)
 bool ScriptedPort::open()
 {
     if (failOpen) {
-        setErrorString(QStringLiteral("Access denied"));
+        setErrorString(openError);
         return false;
     }
     m_open = true;

@@ -29,6 +29,7 @@ public:
     void vanish();
 
     bool failOpen = false;
+    QString openError = QStringLiteral("Access denied"); // the system's text when failOpen
     QList<QByteArray> written;
 
 private:

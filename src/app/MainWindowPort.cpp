@@ -1,0 +1,151 @@
+// The first contact with the terminal, the choice of port while the program
+// runs, and the status bar's word on how each long operation ended.
+#include "MainWindow.h"
+
+#include "MainStatusBar.h"
+#include "WorkModeRouter.h"
+#include "calibration/SensorsPage.h"
+#include "config/ConfigActions.h"
+#include "link/Link.h"
+#include "settings/XmlStore.h"
+
+#include <QAction>
+#include <QProgressDialog>
+#include <QTabWidget>
+#include <QThread>
+
+namespace {
+// A terminal that answers at once is never kept waiting behind a dialog.
+constexpr int ConnectingNoticeMs = 600;
+
+using Outcome = MainStatusBar::Outcome;
+
+struct Said
+{
+    QString text;
+    Outcome outcome = Outcome::Done;
+};
+
+Said configOutcome(ConfigActions::Operation operation, const ConfigResult &result, bool answered)
+{
+    using Op = ConfigActions::Operation;
+    if (result.outcome == ConfigResult::Failed) {
+        const QString what = operation == Op::Read ? QStringLiteral("Ошибка чтения: ")
+            : operation == Op::Write               ? QStringLiteral("Ошибка записи: ")
+            : operation == Op::Load                ? QStringLiteral("Ошибка чтения файла настроек: ")
+                                    : QStringLiteral("Ошибка сохранения в файл настроек: ");
+        // The first line says it; the box shown with it has the rest.
+        return { what + result.error.section(QLatin1Char('\n'), 0, 0), Outcome::Failed };
+    }
+    switch (operation) {
+    case Op::Read:
+        if (result.outcome == ConfigResult::Stopped)
+            return { QStringLiteral("Чтение конфигурации остановлено") };
+        if (!answered)
+            return { QStringLiteral("Терминал не ответил: конфигурация не прочитана"), Outcome::Failed };
+        return { QStringLiteral("Конфигурация прочитана") };
+    case Op::Write:
+        if (result.outcome == ConfigResult::Stopped)
+            return { QStringLiteral("Запись конфигурации остановлена") };
+        if (!answered)
+            return { QStringLiteral("Терминал не ответил: конфигурация не записана"), Outcome::Failed };
+        return { QStringLiteral("Конфигурация записана") };
+    case Op::Load:
+        return { QStringLiteral("Конфигурация прочитана из файла настроек") };
+    case Op::Save:
+        return { QStringLiteral("Конфигурация сохранена в файл настроек") };
+    }
+    return {};
+}
+} // namespace
+
+void MainWindow::onPortChanged(Port *port)
+{
+    m_modes->setPort(port);
+    m_statusBar->watch(port);
+    connect(port, &Port::received, this, [this] { ++m_receivedChunks; });
+}
+
+void MainWindow::onPortLost(const QString &portName, const QString &reason)
+{
+    m_statusBar->showPortLost(portName, reason);
+    m_statusBar->showOutcome(QStringLiteral("Связь потеряна: нажмите «Порт…»"), Outcome::Failed);
+}
+
+void MainWindow::reportConfigOutcomes()
+{
+    connect(
+        m_configActions, &ConfigActions::finished, this, [this](ConfigActions::Operation operation, const ConfigResult &result) {
+            const Said said = configOutcome(operation, result, m_receivedChunks != m_receivedBeforeRun);
+            m_statusBar->showOutcome(said.text, said.outcome);
+        });
+    connect(m_sensorsPage, &SensorsPage::tableOperationEnded, this, [this](const QString &summary, bool succeeded) {
+        m_statusBar->showOutcome(summary, succeeded ? Outcome::Done : Outcome::Failed);
+    });
+}
+
+void MainWindow::connectToTerminal()
+{
+    if (!m_ports->isOpen())
+        return;
+    const QString name = port()->settings().name;
+    QProgressDialog connecting(
+        QStringLiteral("Подключение к терминалу на порту %1…").arg(name), QStringLiteral("Отмена"), 0, 0, this);
+    connecting.setObjectName(QStringLiteral("connectingDialog"));
+    connecting.setWindowTitle(Title);
+    connecting.setWindowModality(Qt::WindowModal);
+    connecting.setMinimumDuration(ConnectingNoticeMs);
+    bool cancelled = false;
+    // Every wait of the exchange ends once nothing may be sent.
+    connect(&connecting, &QProgressDialog::canceled, this, [this, &cancelled] {
+        cancelled = true;
+        m_link.PortConnected = false;
+    });
+    connecting.setValue(0);
+    // The first page and the frame receiver are in place already: only the
+    // terminal needs telling.
+    const bool confirmed = m_modes->sendMode(WorkMode::Main);
+    connecting.reset();
+    m_link.PortConnected = m_ports->isOpen();
+    if (confirmed)
+        m_statusBar->showOutcome(QStringLiteral("Терминал на связи, порт %1").arg(name));
+    else if (cancelled)
+        m_statusBar->showOutcome(QStringLiteral("Подключение отменено"), Outcome::Failed);
+    else
+        m_statusBar->showOutcome(QStringLiteral("Терминал не ответил на порту %1").arg(name), Outcome::Failed);
+}
+
+bool MainWindow::portChoiceAllowed() const
+{
+    // A transaction waits in a nested event loop; the port is in use until
+    // it returns. Reading or writing the configuration and a firmware
+    // session hold it between their transactions too.
+    const bool waiting = QThread::currentThread()->loopLevel() > 1;
+    return !waiting && !(m_configActions && m_configActions->busy()) && !m_link.BootloaderMode;
+}
+
+void MainWindow::choosePort()
+{
+    if (!portChoiceAllowed()) {
+        m_statusBar->showOutcome(QStringLiteral("Порт занят: дождитесь конца операции"), Outcome::Failed);
+        return;
+    }
+    m_xml.open();
+    const bool opened = m_ports->choosePort(m_xml);
+    // A store that cannot be written costs the stored choice, not the port.
+    m_xml.close();
+    if (!opened) {
+        if (m_ports->isOpen())
+            m_statusBar->showOutcome(QStringLiteral("Порт не изменён: %1").arg(port()->settings().name));
+        else
+            m_statusBar->showOutcome(QStringLiteral("Порт не открыт: нажмите «Порт…»"), Outcome::Failed);
+        return;
+    }
+    const QString name = port()->settings().name;
+    m_link.PortConnected = true;
+    m_statusBar->showPortOpen(true, name);
+    m_statusBar->showOutcome(QStringLiteral("Открыт порт %1").arg(name));
+    // The terminal on the chosen port hears the mode of the page shown, and
+    // the port goes to whoever that mode calls for.
+    m_modes->selectPage(m_pages->currentIndex());
+}

@@ -1,0 +1,200 @@
+// The main window's status bar: texts cut only between words, the word on how
+// the last operation ended, status tips that hide nothing, and the port
+// button offered while the port is closed.
+#include "MainFixture.h"
+
+#include "app/ElidedLabel.h"
+#include "app/MainStatusBar.h"
+#include "app/StatusLamp.h"
+#include "config/ConfigActions.h"
+#include "config/ConfigGrid.h"
+
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStatusTipEvent>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const QString Ellipsis = QStringLiteral("…");
+
+void idle(int ms = 20)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+class tst_StatusBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void elidedBetweenWords_data();
+    void elidedBetweenWords();
+    void lostPortNote();
+    void outcomeAndTips();
+    void panelsSideBySide();
+    void configurationOutcomes_data();
+    void configurationOutcomes();
+};
+
+void tst_StatusBar::elidedBetweenWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    const QString lost = QStringLiteral("Порт /dev/pts/2 отключён: Порт /dev/pts/2 пропал: устройство отключено");
+    QTest::newRow("fits") << QStringLiteral("Порт COM3 снова открыт") << 400;
+    QTest::newRow("lost port in the firmware panel") << lost << 210;
+    QTest::newRow("narrow") << lost << 90;
+    QTest::newRow("one long word") << QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3-if00-port0") << 150;
+}
+
+void tst_StatusBar::elidedBetweenWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    const QFontMetrics metrics(QApplication::font());
+    const QString shown = ElidedLabel::elided(text, metrics, width);
+    QVERIFY2(metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+    if (metrics.horizontalAdvance(text) <= width) {
+        QCOMPARE(shown, text);
+        return;
+    }
+    QVERIFY2(shown.contains(Ellipsis), qPrintable(shown));
+    if (!text.contains(QLatin1Char(' ')))
+        return; // a single word can only lose its middle
+    // Whole words of the text, then the ellipsis: never a word cut in two.
+    QVERIFY2(shown.endsWith(Ellipsis), qPrintable(shown));
+    const QString kept = shown.chopped(Ellipsis.size());
+    QVERIFY2(text.startsWith(kept + QLatin1Char(' ')), qPrintable(shown));
+}
+
+void tst_StatusBar::lostPortNote()
+{
+    MainFixture f;
+    f.dialogAnswer = [](Port::Settings &s, int) {
+        s.name = QStringLiteral("/dev/pts/2");
+        return true;
+    };
+    MainWindow &w = f.start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto &note = f.part<QLabel>(QStringLiteral("firmwareLabel"));
+    const auto &button = f.part<QToolButton>(QStringLiteral("portButton"));
+    idle();
+    QVERIFY(!button.isVisible());
+
+    f.port().vanish();
+    idle();
+    QCOMPARE(note.text(), QStringLiteral("Порт /dev/pts/2 отключён"));
+    QVERIFY(note.toolTip().contains(QStringLiteral("device removed")));
+    // The way back is offered on every page.
+    QVERIFY(button.isVisible());
+    QCOMPARE(button.defaultAction(), &f.action(QStringLiteral("portAction")));
+    QVERIFY(f.action(QStringLiteral("portAction")).isEnabled());
+    QVERIFY(f.part<MainStatusBar>().outcome().contains(QStringLiteral("Порт…")));
+
+    // However the port opens again, the note follows it.
+    QVERIFY(f.port().open());
+    idle();
+    QCOMPARE(note.text(), QStringLiteral("Порт /dev/pts/2 снова открыт"));
+    QVERIFY(!button.isVisible());
+    QVERIFY(f.part<StatusLamp>(QStringLiteral("portLamp")).isLit());
+}
+
+void tst_StatusBar::outcomeAndTips()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto &bar = f.part<MainStatusBar>();
+    const auto &outcome = f.part<QLabel>(QStringLiteral("outcomeLabel"));
+    // Start-up's exchange with the terminal ends with a word too.
+    QVERIFY2(bar.outcome().startsWith(QStringLiteral("Терминал на связи, порт ")), qPrintable(bar.outcome()));
+    bar.showOutcome(QStringLiteral("Конфигурация записана"));
+    QCOMPARE(outcome.text(), QStringLiteral("Конфигурация записана"));
+
+    // A tip takes the outcome's place while the pointer rests, and hides nothing.
+    QStatusTipEvent tip(QStringLiteral("Очистить таблицу"));
+    QCoreApplication::sendEvent(&w, &tip);
+    QCOMPARE(outcome.text(), tip.tip());
+    for (const char *name : { "portLamp", "transmitLamp", "receiveLamp", "firmwareLabel", "transferErrorsLabel", "progressBar" })
+        QVERIFY2(f.part<QWidget>(QString::fromLatin1(name)).isVisible(), name);
+    QStatusTipEvent gone((QString()));
+    QCoreApplication::sendEvent(&w, &gone);
+    QCOMPARE(outcome.text(), QStringLiteral("Конфигурация записана"));
+}
+
+void tst_StatusBar::panelsSideBySide()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    f.part<MainStatusBar>().showFirmwareVersion(QStringLiteral("TAV-FW 3.4.17 (12.03.2026)"));
+    QCoreApplication::processEvents();
+    // Left to right, none over another: the firmware and the counts keep their widths.
+    QWidget *previous = nullptr;
+    for (const char *name :
+        { "portLamp", "transmitLamp", "receiveLamp", "firmwareLabel", "transferErrorsLabel", "outcomeLabel", "progressBar" }) {
+        QWidget &panel = f.part<QWidget>(QString::fromLatin1(name));
+        if (previous)
+            QVERIFY2(panel.x() > previous->geometry().right(), name);
+        previous = &panel;
+    }
+    QCOMPARE(f.part<QWidget>(QStringLiteral("firmwareLabel")).width(), 210);
+    QCOMPARE(f.part<QWidget>(QStringLiteral("transferErrorsLabel")).width(), 190);
+    QVERIFY(previous->geometry().right() < w.width());
+}
+
+void tst_StatusBar::configurationOutcomes_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("terminalAnswers");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("read") << "readAction" << true << "Конфигурация прочитана";
+    QTest::newRow("read, silent terminal") << "readAction" << false << "Терминал не ответил: конфигурация не прочитана";
+    QTest::newRow("write") << "writeAction" << true << "Конфигурация записана";
+    QTest::newRow("write, silent terminal") << "writeAction" << false << "Терминал не ответил: конфигурация не записана";
+    QTest::newRow("write, a value out of range") << "writeAction:bad" << true << "Ошибка записи: ";
+    QTest::newRow("save to the settings file") << "saveAction" << true << "Конфигурация сохранена в файл настроек";
+    QTest::newRow("load from the settings file") << "loadAction" << true << "Конфигурация прочитана из файла настроек";
+}
+
+void tst_StatusBar::configurationOutcomes()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, terminalAnswers);
+    QFETCH(QString, said);
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.updateActions();
+    QStringList boxes;
+    f.part<ConfigActions>().showError = [&](const QString &text) { boxes << text; };
+    // A terminal that answers every request with its code and a 0.
+    f.port().device = [&](const QByteArray &frame) {
+        if (terminalAnswers && frame.size() >= 6)
+            f.port().reply(terminalFrame(static_cast<quint8>(frame[4]), QByteArray(1, '\0')));
+    };
+    // The fresh grid holds values below their limits, which a write refuses
+    // before sending anything; these rows are about what the terminal does.
+    ConfigGrid &grid = f.part<ConfigGrid>();
+    grid.setValue({ QStringLiteral("erDistance"), 0 }, qint64(1000));
+    grid.setValue({ QStringLiteral("erPerimetr"), 2 }, qint64(50));
+    grid.setValue({ QStringLiteral("erVoltageMIN"), 0 }, 6.0);
+    grid.setValue({ QStringLiteral("erVoltageMAX"), 0 }, 30.0);
+    if (action.endsWith(QStringLiteral(":bad")))
+        f.part<ConfigGrid>().setValue({ QStringLiteral("erIP"), 0 }, QStringLiteral("999.1.2.3"));
+    f.action(action.section(QLatin1Char(':'), 0, 0)).trigger();
+    const QString outcome = f.part<MainStatusBar>().outcome();
+    QVERIFY2(outcome.startsWith(said), qPrintable(outcome));
+    // A failure has its box as before; the bar only sums it up.
+    QCOMPARE(boxes.isEmpty(), !said.startsWith(QStringLiteral("Ошибка")));
+}
+
+QTEST_MAIN(tst_StatusBar)
+#include "tst_statusbar.moc"
