@@ -20,15 +20,9 @@ void WireParameter::writeToTerminal(const QByteArray &newValue)
 {
     if (newValue == value() && isSynced())
         return;
-    const QByteArray previous = value();
+    // A value that does not fit raises here and leaves the old one in place.
+    const QByteArray request = requestFor(newValue);
     setValue(newValue);
-    QByteArray request;
-    try {
-        request = encode();
-    } catch (const ParameterError &) {
-        setValue(previous);
-        throw;
-    }
     transact(request);
 }
 
