@@ -7,6 +7,7 @@
 
 #include "link/Commands.h"
 #include "link/Link.h"
+#include "settings/FileReplacement.h"
 #include "settings/FormState.h"
 #include "settings/ScreenFit.h"
 #include "settings/SetupSection.h"
@@ -23,7 +24,6 @@
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -268,15 +268,12 @@ void LogWindow::findText(const QString &text, bool backward)
 
 bool LogWindow::saveLog(const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(m_view->text().toUtf8());
-        if (file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
+    QByteArray text = m_view->text().toUtf8();
+#ifdef Q_OS_WIN
+    text.replace("\n", "\r\n"); // the line ends Windows' editors expect, as a text file had them
+#endif
+    // Checked to the end: a full disk leaves the previous file as it was.
+    return FileReplacement::replace(fileName, text, error);
 }
 
 void LogWindow::saveLogAs()

@@ -1,4 +1,5 @@
 #include "ConnectLink.h"
+#include "FileSizeLimit.h"
 #include "OffscreenScreens.h"
 #include "ScriptedPort.h"
 #include "VirtualPump.h"
@@ -364,6 +365,19 @@ void tst_LogWindow::saveLogAsUtf8()
 
     QVERIFY(!rig.form->saveLog(rig.dir.filePath("no/such/dir/log.txt"), &error));
     QVERIFY(!error.isEmpty());
+
+    // On a full disk the save fails and the file saved before stays whole.
+    rig.frame(3, "more");
+    error.clear();
+    {
+        FileSizeLimit full(8);
+        QVERIFY(full.isActive());
+        QVERIFY(!rig.form->saveLog(path, &error));
+    }
+    QVERIFY(!error.isEmpty());
+    QFile kept(path); // by its name again: a replaced file is a new one
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(kept.readAll()), QString("СтартА\n{AT+CSQ OK}\n"));
 }
 
 void tst_LogWindow::headerProblemNotice_data()
