@@ -43,4 +43,8 @@ struct BootRig
     static constexpr int F1 = Commands::cmdBootImageDone;
     static constexpr int F2 = Commands::cmdBootLeave;
     static constexpr int F3 = Commands::cmdBootEnter;
+
+    // One data record of 16 bytes, and the bytes it carries.
+    static inline const QByteArray DataRecord = ":10010000214601360121470136007EFE09D2190140";
+    static inline const QByteArray DataBytes = QByteArray::fromHex("214601360121470136007EFE09D21901");
 };

@@ -10,8 +10,8 @@ using RunResult = Bootloader::RunResult;
 Q_DECLARE_METATYPE(RunResult)
 
 namespace {
-const QByteArray DataRecord = ":10010000214601360121470136007EFE09D2190140";
-const QByteArray DataBytes = QByteArray::fromHex("214601360121470136007EFE09D21901");
+const QByteArray DataRecord = BootRig::DataRecord;
+const QByteArray DataBytes = BootRig::DataBytes;
 constexpr int F0 = BootRig::F0;
 constexpr int F1 = BootRig::F1;
 constexpr int F2 = BootRig::F2;

@@ -8,8 +8,8 @@ using RunResult = Bootloader::RunResult;
 Q_DECLARE_METATYPE(RunResult)
 
 namespace {
-const QByteArray DataRecord = ":10010000214601360121470136007EFE09D2190140";
-const QByteArray DataBytes = QByteArray::fromHex("214601360121470136007EFE09D21901");
+const QByteArray DataRecord = BootRig::DataRecord;
+const QByteArray DataBytes = BootRig::DataBytes;
 const QByteArray Eof = ":00000001FF\n";
 
 // n data records of 16 bytes each, every byte different from its neighbours.
