@@ -22,6 +22,7 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     , m_receiveLamp(new StatusLamp(Qt::blue, QStringLiteral("RX"), this))
     , m_firmwareLabel(new ElidedLabel(this))
     , m_transferErrorsLabel(new QLabel(QStringLiteral("Ошибок передачи 0  CRC 0"), this))
+    , m_changedLabel(new QLabel(this))
     , m_outcomeLabel(new ElidedLabel(this))
     , m_progressBar(new QProgressBar(this))
     , m_portButton(new QToolButton(this))
@@ -36,6 +37,9 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     m_firmwareLabel->setFixedWidth(FirmwareWidth);
     m_transferErrorsLabel->setObjectName(QStringLiteral("transferErrorsLabel"));
     m_transferErrorsLabel->setFixedWidth(TransferErrorsWidth);
+    m_changedLabel->setObjectName(QStringLiteral("changedLabel"));
+    m_changedLabel->setToolTip(QStringLiteral("Значения, изменённые после последнего чтения или записи"));
+    m_changedLabel->setVisible(false);
     m_outcomeLabel->setObjectName(QStringLiteral("outcomeLabel"));
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setRange(0, 100);
@@ -46,8 +50,8 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     m_portButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_portButton->setVisible(false);
     int index = 0;
-    for (QWidget *w :
-        std::initializer_list<QWidget *> { m_portLamp, m_transmitLamp, m_receiveLamp, m_firmwareLabel, m_transferErrorsLabel })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_portLamp, m_transmitLamp, m_receiveLamp, m_firmwareLabel, m_transferErrorsLabel, m_changedLabel })
         index = insertPermanentWidget(index, w) + 1;
     // The outcome gets the larger share: the bar is idle most of the time.
     index = insertPermanentWidget(index, m_outcomeLabel, 3) + 1;
@@ -129,6 +133,12 @@ void MainStatusBar::showTip(const QString &tip)
 void MainStatusBar::setPortAction(QAction *action)
 {
     m_portButton->setDefaultAction(action);
+}
+
+void MainStatusBar::showChangedCount(int count)
+{
+    m_changedLabel->setText(QStringLiteral("Изменено: %1").arg(count));
+    m_changedLabel->setVisible(count > 0);
 }
 
 void MainStatusBar::addTrailingWidget(QWidget *widget)

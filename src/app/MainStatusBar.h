@@ -36,6 +36,8 @@ public:
     void showPortLost(const QString &portName, const QString &reason);
     void showPortReturned(const QString &portName);
     void showTransferErrors(const QString &text);
+    // Configuration values changed on the PC and not yet written; hidden at 0.
+    void showChangedCount(int count);
     // How a long operation ended; stays until the next one ends.
     void showOutcome(const QString &text, Outcome outcome = Outcome::Done);
     QString outcome() const { return m_outcome; }
@@ -56,6 +58,7 @@ private:
     StatusLamp *m_receiveLamp;
     ElidedLabel *m_firmwareLabel;
     QLabel *m_transferErrorsLabel;
+    QLabel *m_changedLabel;
     ElidedLabel *m_outcomeLabel;
     QProgressBar *m_progressBar;
     QToolButton *m_portButton;

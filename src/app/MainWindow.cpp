@@ -251,13 +251,11 @@ void MainWindow::afterTerminalRestart()
 void MainWindow::readConfiguration()
 {
     m_link.BootloaderMode = false;
-    m_receivedBeforeRun = m_receivedChunks;
     m_configActions->readConfig();
 }
 
 void MainWindow::writeConfiguration()
 {
-    m_receivedBeforeRun = m_receivedChunks;
     m_configActions->writeConfig();
 }
 

@@ -163,8 +163,6 @@ private:
 
     QTimer m_restartTimer; // 15 s after the terminal restarted
     // Chunks of bytes received, to tell an operation that got no answer at all.
-    quint64 m_receivedChunks = 0;
-    quint64 m_receivedBeforeRun = 0;
 
     FirmwareWindow *m_firmwareWindow = nullptr;
     AdcCalibrationDialog *m_adcCalibrationDialog = nullptr;

@@ -26,7 +26,13 @@ struct Said
     Outcome outcome = Outcome::Done;
 };
 
-Said configOutcome(ConfigActions::Operation operation, const ConfigResult &result, bool answered)
+// "прочитано 17 из 38 значений"
+QString share(const char *verb, const ConfigResult &result)
+{
+    return QStringLiteral("%1 %2 из %3 значений").arg(QString::fromUtf8(verb)).arg(result.done).arg(result.total);
+}
+
+Said configOutcome(ConfigActions::Operation operation, const ConfigResult &result)
 {
     using Op = ConfigActions::Operation;
     if (result.outcome == ConfigResult::Failed) {
@@ -37,18 +43,28 @@ Said configOutcome(ConfigActions::Operation operation, const ConfigResult &resul
         // The first line says it; the box shown with it has the rest.
         return { what + result.error.section(QLatin1Char('\n'), 0, 0), Outcome::Failed };
     }
+    const bool reading = operation == Op::Read;
+    const char *verb = reading ? "прочитано" : "записано";
+    switch (result.outcome) {
+    case ConfigResult::Stopped:
+        return { (reading ? QStringLiteral("Чтение конфигурации остановлено: ")
+                          : QStringLiteral("Запись конфигурации остановлена: "))
+            + share(verb, result) };
+    case ConfigResult::Unanswered:
+        if (result.done == 0)
+            return { reading ? QStringLiteral("Терминал не ответил: конфигурация не прочитана")
+                             : QStringLiteral("Терминал не ответил: конфигурация не записана"),
+                Outcome::Failed };
+        return { QStringLiteral("Терминал не ответил: ") + share(verb, result), Outcome::Failed };
+    case ConfigResult::Cancelled:
+        return { QStringLiteral("Запись конфигурации отменена: ничего не отправлено") };
+    default:
+        break;
+    }
     switch (operation) {
     case Op::Read:
-        if (result.outcome == ConfigResult::Stopped)
-            return { QStringLiteral("Чтение конфигурации остановлено") };
-        if (!answered)
-            return { QStringLiteral("Терминал не ответил: конфигурация не прочитана"), Outcome::Failed };
         return { QStringLiteral("Конфигурация прочитана") };
     case Op::Write:
-        if (result.outcome == ConfigResult::Stopped)
-            return { QStringLiteral("Запись конфигурации остановлена") };
-        if (!answered)
-            return { QStringLiteral("Терминал не ответил: конфигурация не записана"), Outcome::Failed };
         return { QStringLiteral("Конфигурация записана") };
     case Op::Load:
         return { QStringLiteral("Конфигурация прочитана из файла настроек") };
@@ -63,7 +79,6 @@ void MainWindow::onPortChanged(Port *port)
 {
     m_modes->setPort(port);
     m_statusBar->watch(port);
-    connect(port, &Port::received, this, [this] { ++m_receivedChunks; });
 }
 
 void MainWindow::onPortLost(const QString &portName, const QString &reason)
@@ -76,9 +91,11 @@ void MainWindow::reportConfigOutcomes()
 {
     connect(
         m_configActions, &ConfigActions::finished, this, [this](ConfigActions::Operation operation, const ConfigResult &result) {
-            const Said said = configOutcome(operation, result, m_receivedChunks != m_receivedBeforeRun);
+            const Said said = configOutcome(operation, result);
             m_statusBar->showOutcome(said.text, said.outcome);
         });
+    connect(m_configActions, &ConfigActions::changedCountChanged, m_statusBar, &MainStatusBar::showChangedCount);
+    m_statusBar->showChangedCount(m_configActions->changedCount());
     connect(m_sensorsPage, &SensorsPage::tableOperationEnded, this, [this](const QString &summary, bool succeeded) {
         m_statusBar->showOutcome(summary, succeeded ? Outcome::Done : Outcome::Failed);
     });

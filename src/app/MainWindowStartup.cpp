@@ -111,8 +111,14 @@ void MainWindow::createParameters()
 {
     // The store is still open from the start of start(): each object loads
     // its last saved value as it is created.
-    m_params = std::make_unique<TerminalParams>(
-        &m_xml, [this](const QByteArray &request) { return m_link.TransactProc ? m_link.TransactProc(request) : QByteArray(); });
+    m_params = std::make_unique<TerminalParams>(&m_xml, [this](const QByteArray &request) -> std::optional<QByteArray> {
+        if (!m_link.TransactProc)
+            return std::nullopt;
+        const QByteArray reply = m_link.TransactProc(request);
+        if (!m_link.lastTransaction().answered)
+            return std::nullopt;
+        return reply;
+    });
     m_configActions = new ConfigActions(*m_params, *m_configGrid, m_statusBar->progressBar(), this);
     m_statusBar->addTrailingWidget(m_configActions->stopButton());
     connect(m_readAction, &QAction::triggered, this, &MainWindow::readConfiguration);

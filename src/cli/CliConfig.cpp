@@ -17,13 +17,15 @@ CliConfig::CliConfig(CliSession &session, XmlStore *store)
     ParamsFile::copyToCells(params, cells);
 }
 
-QByteArray CliConfig::transact(const QByteArray &request)
+std::optional<QByteArray> CliConfig::transact(const QByteArray &request)
 {
     const quint8 code = static_cast<quint8>(request.at(0));
     const CliSession::Reply reply = m_session.exchange(request);
-    if (!reply.answered && !m_unanswered)
+    if (reply.answered)
+        return reply.data;
+    if (!m_unanswered)
         m_unanswered = code;
-    return reply.data;
+    return std::nullopt;
 }
 
 void CliConfig::failIfUnanswered(const QString &what) const

@@ -32,7 +32,7 @@ public:
     CellMap cells;
 
 private:
-    QByteArray transact(const QByteArray &request);
+    std::optional<QByteArray> transact(const QByteArray &request);
     void failIfUnanswered(const QString &what) const;
 
     CliSession &m_session;

@@ -3,6 +3,7 @@
 #include "ConfigGrid.h"
 #include "ConfigProgress.h"
 #include "ConfigReader.h"
+#include "ConfigTable.h"
 #include "ConfigWriter.h"
 #include "ParamsFile.h"
 #include "TerminalParams.h"
@@ -25,6 +26,13 @@ ConfigActions::ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgress
     m_stopButton->setVisible(false);
     connect(m_stopButton, &QToolButton::clicked, this, [this] { m_stop = true; });
     showError = [this](const QString &text) { QMessageBox::critical(&m_grid, QStringLiteral("Ошибка"), text); };
+    confirm = [this](const QString &question) {
+        return QMessageBox::question(
+                   &m_grid, QStringLiteral("Запись конфигурации"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    connect(&m_grid, &VerticalGrid::cellEdited, this, &ConfigActions::markEdited);
+    showOrigins();
 }
 
 ConfigActions::~ConfigActions()
@@ -58,6 +66,7 @@ template <class Run> void ConfigActions::runWithProgress(Operation operation, Ru
 
 void ConfigActions::report(Operation operation, const ConfigResult &result)
 {
+    showOrigins();
     if (result.outcome == ConfigResult::Failed) {
         // The cell keeps what the user typed, and the focus goes there to mend it.
         if (!result.cell.row.isEmpty())
@@ -74,7 +83,18 @@ void ConfigActions::readConfig()
 
 void ConfigActions::writeConfig()
 {
-    runWithProgress(Operation::Write, [this](ConfigProgress &p) { return ConfigWriter::run(m_params, m_grid, p); });
+    // Values the terminal never gave nor the user loaded may belong to
+    // another terminal: asked about once they all passed their checks.
+    const auto approve = [this] {
+        const QStringList unread = unreadRows();
+        return unread.isEmpty()
+            || confirm(QStringLiteral("Эти значения не прочитаны из терминала и не загружены из файла (%1):\n%2\n\n"
+                                      "Записать их в терминал?")
+                           .arg(unread.size())
+                           .arg(unread.join(QStringLiteral(", "))));
+    };
+    runWithProgress(Operation::Write,
+        [this, approve](ConfigProgress &p) { return ConfigWriter::run(m_params, m_grid, p, std::nullopt, approve); });
 }
 
 void ConfigActions::loadParams()
@@ -85,4 +105,48 @@ void ConfigActions::loadParams()
 void ConfigActions::saveParams()
 {
     report(Operation::Save, ParamsFile::save(m_params, m_grid));
+}
+
+void ConfigActions::markEdited(const QString &row, int editor)
+{
+    if (const ConfigField *field = ConfigTable::fieldAt({ row, editor })) {
+        m_params.find(field->name).setOrigin(ValueOrigin::Edited);
+        showOrigins();
+    }
+}
+
+void ConfigActions::showOrigins()
+{
+    for (const ConfigField &field : ConfigTable::fields()) {
+        const ValueOrigin origin = m_params.find(field.name).origin();
+        const GridCell::Mark mark = origin == ValueOrigin::Edited || origin == ValueOrigin::File ? GridCell::Mark::Changed
+            : origin == ValueOrigin::Unanswered                                                  ? GridCell::Mark::Unread
+                                                                                                 : GridCell::Mark::Plain;
+        for (int i = 0; i < field.cellCount; ++i)
+            m_grid.setMark(field.cellAt(i), mark);
+    }
+    emit changedCountChanged(changedCount());
+}
+
+int ConfigActions::changedCount() const
+{
+    int count = 0;
+    for (const ConfigField &field : ConfigTable::fields()) {
+        const ValueOrigin origin = m_params.find(field.name).origin();
+        count += origin == ValueOrigin::Edited || origin == ValueOrigin::File;
+    }
+    return count;
+}
+
+QStringList ConfigActions::unreadRows() const
+{
+    QStringList rows;
+    for (const ConfigField &field : ConfigTable::writeOrder()) {
+        const ValueOrigin origin = m_params.find(field.name).origin();
+        // An empty serial number is never sent.
+        const bool sent = field.conversion != Conversion::SerialNumber || m_grid.value(field.cell).isValid();
+        if (sent && (origin == ValueOrigin::Stored || origin == ValueOrigin::Unanswered))
+            rows << ConfigTable::title(field);
+    }
+    return rows;
 }

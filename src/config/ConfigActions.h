@@ -16,6 +16,8 @@ class TerminalParams;
 // The four actions of the configuration page: reading and writing the
 // terminal with the progress bar and a "Стоп" button, loading and saving the
 // stored configuration. Failures are shown in a message box over the grid.
+// Each cell is marked by where its value came from: changed since the last
+// reading or writing, or not read.
 class ConfigActions : public QObject
 {
     Q_OBJECT
@@ -37,14 +39,26 @@ public:
     QToolButton *stopButton() const { return m_stopButton; }
     // How a failure reaches the user: a message box over the grid unless replaced.
     std::function<void(const QString &text)> showError;
+    // Asked before a writing would send values neither read nor loaded; true
+    // goes on. A question box whose default is No unless replaced.
+    std::function<bool(const QString &question)> confirm;
+
+    // Parameters edited or loaded since the last reading or writing.
+    int changedCount() const;
 
 signals:
     // How an action ended, for the status bar (a failure has been shown too).
     void finished(ConfigActions::Operation operation, const ConfigResult &result);
+    void changedCountChanged(int count);
 
 private:
     template <class Run> void runWithProgress(Operation operation, Run run);
     void report(Operation operation, const ConfigResult &result);
+    void markEdited(const QString &row, int editor);
+    // Marks every cell by its parameter's origin and tells the changed count.
+    void showOrigins();
+    // The rows a full writing would send that were neither read nor loaded.
+    QStringList unreadRows() const;
 
     TerminalParams &m_params;
     ConfigGrid &m_grid;

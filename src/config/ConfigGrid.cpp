@@ -64,6 +64,18 @@ void ConfigGrid::focusCell(const CellRef &ref)
     }
 }
 
+void ConfigGrid::setMark(const CellRef &ref, GridCell::Mark mark)
+{
+    if (GridCell *c = VerticalGrid::cell(ref.row, ref.editor))
+        c->setMark(mark);
+}
+
+GridCell::Mark ConfigGrid::mark(const CellRef &ref) const
+{
+    const GridCell *c = VerticalGrid::cell(ref.row, ref.editor);
+    return c ? c->mark() : GridCell::Mark::Plain;
+}
+
 void ConfigGrid::copyCell(const CellRef &ref)
 {
     const GridCell *c = VerticalGrid::cell(ref.row, ref.editor);

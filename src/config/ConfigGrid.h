@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigCells.h"
+#include "GridCell.h"
 #include "VerticalGrid.h"
 
 class QMenu;
@@ -21,6 +22,8 @@ public:
     void commitEdits() override;
     // Scrolls to the cell and puts the input focus in its editor.
     void focusCell(const CellRef &cell);
+    void setMark(const CellRef &cell, GridCell::Mark mark);
+    GridCell::Mark mark(const CellRef &cell) const;
 
 public slots:
     // Put the identity values on the clipboard.

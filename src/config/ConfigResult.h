@@ -7,10 +7,18 @@
 // How a reading, writing or parameter file action ended.
 struct ConfigResult
 {
-    enum Outcome { Done, Stopped, Failed };
+    enum Outcome {
+        Done,
+        Stopped, // by the user, after the request in flight
+        Failed,
+        Unanswered, // a request got no valid answer (silence, a lost port): stopped there
+        Cancelled, // the user declined before anything was sent
+    };
     Outcome outcome = Done;
     QString error; // Failed: what to tell the user
     CellRef cell; // Failed on a cell's value: that cell; an empty row otherwise
+    int done = 0; // reading and writing: values the terminal answered for
+    int total = 0; // reading and writing: values the run was to move
 
     bool ok() const { return outcome == Done; }
 };

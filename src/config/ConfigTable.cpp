@@ -76,4 +76,21 @@ CellRef cell(const QString &name, int i)
     return field(name).cellAt(i);
 }
 
+const ConfigField *fieldAt(const CellRef &cell)
+{
+    for (const ConfigField &f : fields())
+        if (f.cell.row == cell.row && cell.editor >= f.cell.editor && cell.editor < f.cell.editor + f.cellCount)
+            return &f;
+    return nullptr;
+}
+
+QString title(const ConfigField &field)
+{
+    if (field.cellCount == 1)
+        return field.editor->caption;
+    const RowDef *row = ConfigRows::find(field.cell.row);
+    const RowDef *group = row ? ConfigRows::find(row->parent) : nullptr;
+    return group ? group->caption : field.editor->caption;
+}
+
 } // namespace ConfigTable

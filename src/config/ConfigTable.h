@@ -36,5 +36,10 @@ const QList<ConfigField> &writeOrder();
 const ConfigField &field(const QString &name);
 // The cell of a parameter (editor i of a parameter of several cells).
 CellRef cell(const QString &name, int i = 0);
+// The parameter a cell shows; nullptr for a cell of none.
+const ConfigField *fieldAt(const CellRef &cell);
+// How messages name a parameter: its cell's caption, or for one of several
+// cells (event flags, inputs) the caption of the group it sits in.
+QString title(const ConfigField &field);
 
 } // namespace ConfigTable

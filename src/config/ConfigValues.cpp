@@ -114,6 +114,17 @@ void checkEncodes(TerminalParams &p, const ConfigField &f, const ConfigCells &ce
     if (use == Use::Send)
         CellValue::guarded(cells, f.cell, [&] { p.get<WireParameter>(f.name).requestFor(value); });
 }
+// True when the cells hold what show() puts there for the object's value:
+// nobody changed them since.
+bool showsObject(const TerminalParams &p, const ConfigField &f, const ConfigCells &cells)
+{
+    if (!hasFlags(f))
+        return cells.value(f.cell) == shown(p, f);
+    for (int i = 0; i < f.cellCount; ++i)
+        if (cells.value(f.cellAt(i)) != QVariant(flag(p, f, i)))
+            return false;
+    return true;
+}
 } // namespace
 
 void read(TerminalParams &p, const ConfigField &f, ConfigCells &cells, ConfigProgress &progress)
@@ -142,21 +153,17 @@ void read(TerminalParams &p, const ConfigField &f, ConfigCells &cells, ConfigPro
         p.get<WireParameter>(f.name).readFromTerminal();
         break;
     }
-    if (hasFlags(f)) {
-        for (int i = 0; i < f.cellCount; ++i) {
-            cells.setValue(f.cellAt(i), flag(p, f, i));
-            progress.step();
-        }
-        return;
-    }
-    cells.setValue(f.cell, shown(p, f));
-    if (f.ownStep)
+    // Every cell shows the answer before a step may stop the run, so that a
+    // parameter is never left half shown.
+    show(p, f, cells, ShowCaptions::No);
+    const int steps = hasFlags(f) ? f.cellCount : f.ownStep ? 1 : 0;
+    for (int i = 0; i < steps; ++i)
         progress.step();
 }
 
-void show(const TerminalParams &p, const ConfigField &f, ConfigCells &cells)
+void show(const TerminalParams &p, const ConfigField &f, ConfigCells &cells, ShowCaptions captions)
 {
-    if (f.conversion == Conversion::Inputs)
+    if (f.conversion == Conversion::Inputs && captions == ShowCaptions::Yes)
         for (int i = 0; i < f.cellCount; ++i)
             cells.setCaption(f.cellAt(i), p.get<DigitalInputsParameter>(f.name).name(i));
     if (hasFlags(f)) {
@@ -225,6 +232,37 @@ FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cell
     return v;
 }
 
+FieldValue current(TerminalParams &p, const ConfigField &f, const ConfigCells &cells, Use use)
+{
+    const Parameter &param = p.find(f.name);
+    if (!param.isSynced() || !showsObject(p, f, cells))
+        return take(p, f, cells, use);
+    // The cells show what the terminal holds: the object has it exactly,
+    // where the cells may have rounded it (a coordinate to three decimals).
+    FieldValue v;
+    switch (f.conversion) {
+    case Conversion::Coordinate:
+        v.single = p.get<FloatParameter>(f.name).floatValue();
+        break;
+    case Conversion::Inputs:
+        for (int i = 0; i < f.cellCount; ++i)
+            v.names << cells.caption(f.cellAt(i));
+        [[fallthrough]];
+    case Conversion::EventFlags:
+        for (int i = 0; i < f.cellCount; ++i)
+            v.flags << flag(p, f, i);
+        break;
+    case Conversion::None:
+    case Conversion::Ccid:
+    case Conversion::AdcFactor:
+        break;
+    default:
+        v.text = param.value();
+        break;
+    }
+    return v;
+}
+
 QVariant cellFromStored(const ConfigField &f, const QString &stored)
 {
     bool ok = false;
@@ -287,21 +325,23 @@ void write(TerminalParams &p, const ConfigField &f, const FieldValue &v, ConfigP
         p.get<FloatParameter>(f.name).writeFloat(v.single);
         break;
     case Conversion::EventFlags: {
+        // The request goes before any step may stop the run: a stop never
+        // leaves a parameter half taken and not sent.
         EventFlagsParameter &e = p.get<EventFlagsParameter>(f.name);
-        for (int i = 0; i < v.flags.size(); ++i) {
+        for (int i = 0; i < v.flags.size(); ++i)
             setFlag(e, i, v.flags.at(i));
-            progress.step();
-        }
         e.writeToTerminal();
+        for (int i = 0; i < v.flags.size(); ++i)
+            progress.step();
         return;
     }
     case Conversion::Inputs: {
         DigitalInputsParameter &inputs = p.get<DigitalInputsParameter>(f.name);
-        for (int i = 0; i < v.flags.size(); ++i) {
+        for (int i = 0; i < v.flags.size(); ++i)
             inputs.setState(i, v.flags.at(i));
-            progress.step();
-        }
         inputs.writeToTerminal();
+        for (int i = 0; i < v.flags.size(); ++i)
+            progress.step();
         return;
     }
     case Conversion::None:

@@ -29,13 +29,19 @@ namespace ConfigValues {
 // Reads the parameter from the terminal and shows it in its cells, one
 // progress step per cell.
 void read(TerminalParams &params, const ConfigField &field, ConfigCells &cells, ConfigProgress &progress);
-// Shows the object's local value in the cells.
-void show(const TerminalParams &params, const ConfigField &field, ConfigCells &cells);
+// Shows the object's local value in the cells (and, for the inputs, their
+// names as the cells' captions unless told not to).
+enum class ShowCaptions { No, Yes };
+void show(const TerminalParams &params, const ConfigField &field, ConfigCells &cells, ShowCaptions captions = ShowCaptions::Yes);
 // Takes the cells as the parameter's value. Raises ParameterError naming the
 // row, what it holds and what is allowed for a value that could not be sent.
 // A Null address is sent as 0.0.0.0 but kept as an empty text.
 enum class Use { Send, Keep };
 FieldValue take(TerminalParams &params, const ConfigField &field, const ConfigCells &cells, Use use = Use::Send);
+// The value a write sends or a save keeps: the object's own while it holds
+// what the terminal has and its cells still show that (so an unchanged value
+// goes back with exactly the bytes read), else take() from the cells.
+FieldValue current(TerminalParams &params, const ConfigField &field, const ConfigCells &cells, Use use = Use::Send);
 // What the grid would hold for the text the settings file keeps for the
 // parameter (millivolts become volts, a coordinate's text a number), so that
 // take() checks a loaded value by the rules a typed one meets.

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class ConfigCells;
@@ -21,6 +22,8 @@ class ConfigWriter
 {
 public:
     // only: the catalogue names of the parameters to write; unset: all of them.
+    // approve: asked once every value passed its check, before the first
+    // request; false ends the run as Cancelled with nothing sent.
     static ConfigResult run(TerminalParams &params, ConfigCells &cells, ConfigProgress &progress,
-        const std::optional<QSet<QString>> &only = std::nullopt);
+        const std::optional<QSet<QString>> &only = std::nullopt, const std::function<bool()> &approve = {});
 };

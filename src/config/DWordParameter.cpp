@@ -25,8 +25,8 @@ QByteArray DWordParameter::encode() const
 
 quint32 DWordParameter::readDWord()
 {
-    readFromTerminal();
-    if (readFromTerminal().trimmed().isEmpty())
+    readTwice();
+    if (value().trimmed().isEmpty())
         setValue("0");
     return dword();
 }

@@ -58,10 +58,12 @@ void DigitalInputsParameter::loadFromStore()
 
 void DigitalInputsParameter::readFromTerminal()
 {
-    const QByteArray reply = transact(Commands::readParam(readCode()));
-    if (reply.isEmpty())
+    const std::optional<QByteArray> reply = transact(Commands::readParam(readCode()));
+    // No answer keeps what the object holds, and it no longer counts as read.
+    setSynced(reply && !reply->isEmpty());
+    if (!isSynced())
         return;
-    m_stateByte = static_cast<quint8>(reply.at(0));
+    m_stateByte = static_cast<quint8>(reply->at(0));
     for (int i = 0; i < InputCount; ++i)
         m_states[static_cast<size_t>(i)] = m_stateByte & (1 << i);
 }

@@ -35,10 +35,12 @@ void EventFlagsParameter::loadFromStore()
 
 void EventFlagsParameter::readFromTerminal()
 {
-    const QByteArray reply = transact(Commands::readParam(readCode()));
-    if (reply.isEmpty())
+    const std::optional<QByteArray> reply = transact(Commands::readParam(readCode()));
+    // No answer keeps what the object holds, and it no longer counts as read.
+    setSynced(reply && !reply->isEmpty());
+    if (!isSynced())
         return;
-    m_flagsByte = static_cast<quint8>(reply.at(0));
+    m_flagsByte = static_cast<quint8>(reply->at(0));
     const bool valid = m_flagsByte & BitValid;
     m_sms = valid && (m_flagsByte & BitSms);
     m_gprs = valid && (m_flagsByte & BitGprs);

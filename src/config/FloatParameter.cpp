@@ -73,8 +73,9 @@ QByteArray FloatParameter::encode() const
 
 float FloatParameter::readFloat()
 {
-    setSynced(true);
-    decode(transact(readRequest()));
+    const std::optional<QByteArray> reply = transact(readRequest());
+    decode(reply.value_or(QByteArray()));
+    setSynced(reply.has_value());
     return m_float;
 }
 

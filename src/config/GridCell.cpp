@@ -20,6 +20,7 @@ GridCell::GridCell(const EditorDef &def, QWidget *parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     build();
     setValue(def.initial);
+    m_plainPalette = palette();
 }
 
 void GridCell::build()
@@ -38,7 +39,8 @@ void GridCell::build()
         if (m_def.kind == EditorKind::Masked) {
             const QRegularExpression mask(QRegularExpression::anchoredPattern(m_def.mask));
             m_edit->setValidator(new QRegularExpressionValidator(mask, m_edit));
-            m_edit->setToolTip(QStringLiteral("Формат: %1").arg(m_def.mask));
+            m_formatTip = QStringLiteral("Формат: %1").arg(m_def.mask);
+            m_edit->setToolTip(m_formatTip);
         }
         // A masked cell keeps an incomplete text too: the writing refuses it
         // with a message, rather than the cell quietly going back.
@@ -167,4 +169,28 @@ void GridCell::focusEditor()
         m_check->setFocus();
     else if (m_open)
         m_open->setFocus();
+}
+
+void GridCell::setMark(Mark mark)
+{
+    if (mark == m_mark)
+        return;
+    m_mark = mark;
+    QPalette look = m_plainPalette;
+    if (mark == Mark::Changed) {
+        const QColor tint(255, 240, 190);
+        look.setColor(QPalette::Base, tint);
+        look.setColor(QPalette::Window, tint);
+    } else if (mark == Mark::Unread) {
+        const QColor grey = m_plainPalette.color(QPalette::Disabled, QPalette::Text);
+        for (const QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+            look.setColor(role, grey);
+    }
+    setAutoFillBackground(mark == Mark::Changed);
+    setPalette(look);
+    const QString unread = mark == Mark::Unread ? QStringLiteral("Терминал не ответил: значение не прочитано") : QString();
+    setToolTip(unread);
+    // The editor's own tip would hide the cell's.
+    if (m_edit && !m_formatTip.isEmpty())
+        m_edit->setToolTip(unread.isEmpty() ? m_formatTip : unread + QLatin1Char('\n') + m_formatTip);
 }

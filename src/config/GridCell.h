@@ -2,6 +2,7 @@
 
 #include "ConfigRows.h"
 
+#include <QPalette>
 #include <QVariant>
 #include <QWidget>
 
@@ -30,6 +31,13 @@ public:
     void commitEdit();
     void focusEditor();
 
+    // How the cell's value stands against the terminal: as read or written,
+    // changed on the PC since (a tinted background), or not read (grey, with
+    // a tooltip saying why).
+    enum class Mark { Plain, Changed, Unread };
+    Mark mark() const { return m_mark; }
+    void setMark(Mark mark);
+
 signals:
     void edited();
 
@@ -41,6 +49,9 @@ private:
 
     EditorDef m_def;
     QVariant m_value;
+    Mark m_mark = Mark::Plain;
+    QPalette m_plainPalette;
+    QString m_formatTip; // masked editors: the form the text must have
     QLineEdit *m_edit = nullptr;
     QLabel *m_label = nullptr;
     GridSpinBox *m_spin = nullptr;

@@ -51,7 +51,7 @@ void Parameter::writeBool(const QString &suffix, bool value) const
     writeText(suffix, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QByteArray Parameter::transact(const QByteArray &request) const
+std::optional<QByteArray> Parameter::transact(const QByteArray &request) const
 {
     return m_registry.transact(request);
 }

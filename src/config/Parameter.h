@@ -1,11 +1,21 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <QString>
+
+#include <optional>
 
 class ParameterRegistry;
 class XmlStore;
+
+// Where the value the configuration page shows for a parameter came from.
+enum class ValueOrigin {
+    Stored, // the settings file at start-up: never read from this terminal
+    Terminal, // read from the terminal (or written to it) and not changed since
+    Unanswered, // a reading asked and got no valid answer, or stopped before asking
+    File, // "Прочитать из файла"
+    Edited, // typed by the user
+};
 
 // The root of the parameter classes: the two command codes, the value as
 // Windows-1251 bytes and where the value lives in the settings store.
@@ -29,8 +39,11 @@ public:
 
     QByteArray value() const { return m_value; }
     void setValue(const QByteArray &value) { m_value = value; }
-    // True once the value was read from the terminal, until the next load.
+    // True once the value was read from the terminal, until the next load; a
+    // read that got no answer leaves it false.
     bool isSynced() const { return m_synced; }
+    ValueOrigin origin() const { return m_origin; }
+    void setOrigin(ValueOrigin origin) { m_origin = origin; }
 
     // True when the object has somewhere to keep its values. One without
     // loads nothing and keeps what it holds.
@@ -43,7 +56,7 @@ protected:
     void writeText(const QString &suffix, const QString &value) const;
     bool readBool(const QString &suffix) const;
     void writeBool(const QString &suffix, bool value) const;
-    QByteArray transact(const QByteArray &request) const;
+    std::optional<QByteArray> transact(const QByteArray &request) const;
 
 private:
     ParameterRegistry &m_registry;
@@ -54,4 +67,5 @@ private:
     quint8 m_readCode;
     QByteArray m_value;
     bool m_synced = false;
+    ValueOrigin m_origin = ValueOrigin::Stored;
 };

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class Parameter;
 
@@ -13,7 +14,9 @@ class Parameter;
 class ParameterRegistry
 {
 public:
-    using TransactFn = std::function<QByteArray(const QByteArray &)>;
+    // The reply's payload, or nothing when no valid reply came (silence, a
+    // negative reply, a lost port).
+    using TransactFn = std::function<std::optional<QByteArray>(const QByteArray &)>;
 
     // An empty transaction gives every request no answer, as from a silent
     // terminal.
@@ -24,7 +27,16 @@ public:
     ParameterRegistry(const ParameterRegistry &) = delete;
     ParameterRegistry &operator=(const ParameterRegistry &) = delete;
 
-    QByteArray transact(const QByteArray &request) const { return m_transact ? m_transact(request) : QByteArray(); }
+    std::optional<QByteArray> transact(const QByteArray &request)
+    {
+        std::optional<QByteArray> reply = m_transact ? m_transact(request) : std::nullopt;
+        if (!reply)
+            ++m_unanswered;
+        return reply;
+    }
+    // Requests that got no valid answer so far: a sequence compares it
+    // before and after a step to stop at the first silence.
+    int unansweredCount() const { return m_unanswered; }
 
     // Every living object once, in order of construction; the list does not own them.
     const QList<Parameter *> &parameters() const { return m_parameters; }
@@ -34,5 +46,6 @@ private:
     friend class Parameter; // objects join when built and leave when destroyed
 
     TransactFn m_transact;
+    int m_unanswered = 0;
     QList<Parameter *> m_parameters;
 };

@@ -64,7 +64,7 @@ void ParamsFile::copyFromCells(TerminalParams &params, ConfigCells &cells)
     cells.commitEdits();
     for (const ConfigField &field : ConfigTable::fields())
         if (!field.identity())
-            ConfigValues::keep(params, field, ConfigValues::take(params, field, cells, ConfigValues::Use::Keep));
+            ConfigValues::keep(params, field, ConfigValues::current(params, field, cells, ConfigValues::Use::Keep));
 }
 
 ConfigResult ParamsFile::load(TerminalParams &params, ConfigCells &cells)
@@ -82,6 +82,7 @@ ConfigResult ParamsFile::load(TerminalParams &params, ConfigCells &cells)
         const QString why = refusal(params, field);
         if (why.isEmpty()) {
             ConfigValues::show(params, field, cells);
+            params.find(field.name).setOrigin(ValueOrigin::File);
             continue;
         }
         refused << why;

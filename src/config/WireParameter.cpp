@@ -11,8 +11,9 @@ QByteArray WireParameter::readRequest() const
 
 QByteArray WireParameter::readFromTerminal()
 {
-    setSynced(true);
-    decode(transact(readRequest()));
+    const std::optional<QByteArray> reply = transact(readRequest());
+    decode(reply.value_or(QByteArray()));
+    setSynced(reply.has_value());
     return value();
 }
 
@@ -43,10 +44,19 @@ QByteArray WireParameter::requestFor(const QByteArray &newValue)
 
 quint16 WireParameter::readWord()
 {
-    readFromTerminal();
-    if (readFromTerminal().trimmed().isEmpty())
+    readTwice();
+    if (value().trimmed().isEmpty())
         setValue("0");
     return word();
+}
+
+void WireParameter::readTwice()
+{
+    // A terminal that let the first request go unanswered has spent the
+    // link's whole wait already: it is not asked again.
+    readFromTerminal();
+    if (isSynced())
+        readFromTerminal();
 }
 
 quint16 WireParameter::word() const

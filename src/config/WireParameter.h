@@ -26,6 +26,8 @@ public:
     QByteArray requestFor(const QByteArray &newValue);
     // Two reads, the second one counting; no answer reads as 0.
     quint16 readWord();
+    // Two reads, the second one counting, as the terminal expects for numbers.
+    void readTwice();
     // The value as a 16-bit number, without traffic.
     quint16 word() const;
 

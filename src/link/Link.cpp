@@ -229,6 +229,7 @@ QByteArray Link::Transact(const QByteArray &request)
     }
     if (PendingReplies > 0)
         --PendingReplies;
+    report.answered = success;
     m_lastTransaction = report;
     return success ? candidate : QByteArray {};
 }

@@ -50,6 +50,7 @@ public:
         int unanswered = 0; // frames whose wait ended without their reply or a negative reply
         int negative = 0; // negative replies taken
         bool lastUnanswered = false; // the last frame's wait ended that way
+        bool answered = false; // the reply to the request came
 
         int resent() const { return frames > 0 ? frames - 1 : 0; }
         // Frames sent again after a frame that got no answer at all.

@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 
+#include "config/ConfigActions.h"
 #include "link/Commands.h"
 
 MainFixture::MainFixture() = default;
@@ -84,6 +85,10 @@ MainWindow &MainFixture::start()
     };
     hooks.showError = [this](const QString &text) { errorsShown << text; };
     main->start();
+    part<ConfigActions>().confirm = [this](const QString &question) {
+        writeQuestions << question;
+        return writeAnswer;
+    };
     main->connectToTerminal();
     return *main;
 }

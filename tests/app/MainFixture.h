@@ -74,4 +74,7 @@ public:
     int quitAsked = 0;
     QStringList quitProblems; // what each showing of the box said was wrong
     QStringList errorsShown;
+    // The question before writing values neither read nor loaded: asked, and answered.
+    QStringList writeQuestions;
+    bool writeAnswer = true;
 };

@@ -1,11 +1,15 @@
 #include "MainFixture.h"
 
+#include "app/MainStatusBar.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/GridCell.h"
 #include "config/TerminalParams.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
@@ -21,6 +25,7 @@ private slots:
     void startupShowsTheStoredConfiguration();
     void readShowsTheTerminal();
     void saveThenLoad();
+    void readCutShortAsksBeforeWriting();
 };
 
 void tst_MainConfig::startupShowsTheStoredConfiguration()
@@ -49,8 +54,13 @@ void tst_MainConfig::readShowsTheTerminal()
     QAction &read = f.action(QStringLiteral("readAction"));
     QVERIFY(read.isEnabled());
     f.port().written.clear();
+    // A terminal that answers every request with one zero byte, and its
+    // firmware version.
+    f.port().device = [&](const QByteArray &frame) {
+        const auto code = static_cast<quint8>(frame[4]);
+        f.port().reply(terminalFrame(code, code == 0x7D ? QByteArray("1.0.5") : QByteArray(1, '\0')));
+    };
     read.trigger();
-    // The fixture's terminal answers only the firmware version.
     ConfigGrid &grid = f.part<ConfigGrid>();
     QCOMPARE(grid.value({ "erFirmvareVersion", 0 }), QVariant("1.0.5"));
     QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("00/00/00/00"));
@@ -58,6 +68,8 @@ void tst_MainConfig::readShowsTheTerminal()
     QCOMPARE(static_cast<quint8>(f.port().written.first().at(4)), quint8(0x01));
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x2B));
     QVERIFY(w.params().hardwareVersion.isSynced());
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация прочитана"));
+    QCOMPARE(grid.mark({ "erTimer", 0 }), GridCell::Mark::Plain);
 
     const QString dir = qEnvironmentVariable("TAVIRON_SCREENSHOT_DIR");
     if (!dir.isEmpty())
@@ -77,6 +89,77 @@ void tst_MainConfig::saveThenLoad()
     grid.setValue({ "erAPN", 0 }, "other");
     f.action(QStringLiteral("loadAction")).trigger();
     QCOMPARE(grid.value({ "erAPN", 0 }), QVariant("internet"));
+    // Loaded values are changes the terminal has not seen; identity values are not loaded.
+    QCOMPARE(grid.mark({ "erAPN", 0 }), GridCell::Mark::Changed);
+    QCOMPARE(grid.mark({ "erIMEI", 0 }), GridCell::Mark::Plain);
+    QVERIFY(f.part<QLabel>(QStringLiteral("changedLabel")).text().startsWith(QStringLiteral("Изменено: ")));
+    // Loaded values are written without a question.
+    grid.setValue({ "erDistance", 0 }, qint64(1000));
+    grid.setValue({ "erPerimetr", 2 }, qint64(50));
+    grid.setValue({ "erVoltageMIN", 0 }, 6.0);
+    grid.setValue({ "erVoltageMAX", 0 }, 30.0);
+    f.action(QStringLiteral("writeAction")).trigger();
+    QVERIFY2(f.writeQuestions.isEmpty(), qPrintable(f.writeQuestions.join('\n')));
+}
+
+void tst_MainConfig::readCutShortAsksBeforeWriting()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.updateActions();
+    // The terminal answers the first five requests, then falls silent.
+    int requests = 0;
+    bool silent = true;
+    f.port().device = [&](const QByteArray &frame) {
+        const auto code = static_cast<quint8>(frame[4]);
+        if (++requests <= 5 || !silent)
+            f.port().reply(terminalFrame(code, QByteArray(1, '\0')));
+    };
+    f.port().written.clear();
+    f.action(QStringLiteral("readAction")).trigger();
+
+    MainStatusBar &bar = f.part<MainStatusBar>();
+    QCOMPARE(bar.outcome(), QStringLiteral("Терминал не ответил: прочитано 5 из 38 значений"));
+    // The sixth request (the serial number) went unanswered; nothing was asked after it.
+    QCOMPARE(f.port().written.size(), 5 + Link::MaxFrames);
+    QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x26));
+    ConfigGrid &grid = f.part<ConfigGrid>();
+    QCOMPARE(grid.mark({ "erVersion", 0 }), GridCell::Mark::Plain);
+    for (const CellRef &c : { CellRef { "erSerialNumber", 0 }, CellRef { "erSpeed", 0 }, CellRef { "erDigitalSensors", 3 } })
+        QCOMPARE(grid.mark(c), GridCell::Mark::Unread);
+    QVERIFY(grid.cell("erSpeed", 0)->toolTip().contains(QStringLiteral("Терминал не ответил")));
+
+    // Values below the grid's limits would stop the writing before any question.
+    grid.setValue({ "erDistance", 0 }, qint64(1000));
+    grid.setValue({ "erPerimetr", 2 }, qint64(50));
+    grid.setValue({ "erVoltageMIN", 0 }, 6.0);
+    grid.setValue({ "erVoltageMAX", 0 }, 30.0);
+    silent = false;
+    f.port().written.clear();
+    f.writeAnswer = false;
+    f.action(QStringLiteral("writeAction")).trigger();
+    QCOMPARE(f.writeQuestions.size(), 1);
+    const QString question = f.writeQuestions.first();
+    for (const char *row : { "Телефон базы", "Скорость (км/ч)", "Стоянка", "Конфигурация цифровых датчиков" })
+        QVERIFY2(question.contains(QString::fromUtf8(row)), qPrintable(question));
+    QVERIFY2(!question.contains(QStringLiteral("Версия аппаратной платформы")), qPrintable(question));
+    QVERIFY(f.port().written.isEmpty());
+    QCOMPARE(bar.outcome(), QStringLiteral("Запись конфигурации отменена: ничего не отправлено"));
+
+    // An edit shows as a change until a writing takes it.
+    QLabel &changed = f.part<QLabel>(QStringLiteral("changedLabel"));
+    QVERIFY(changed.isHidden());
+    QTest::keyClicks(grid.cell("erAPN", 0)->findChild<QLineEdit *>(), "m2m");
+    QCOMPARE(grid.mark({ "erAPN", 0 }), GridCell::Mark::Changed);
+    QVERIFY(!changed.isHidden());
+    QCOMPARE(changed.text(), QStringLiteral("Изменено: 1"));
+    f.writeAnswer = true;
+    f.action(QStringLiteral("writeAction")).trigger();
+    QCOMPARE(f.writeQuestions.size(), 2);
+    QCOMPARE(bar.outcome(), QStringLiteral("Конфигурация записана"));
+    QCOMPARE(grid.mark({ "erAPN", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(grid.mark({ "erSpeed", 0 }), GridCell::Mark::Plain);
+    QVERIFY(changed.isHidden());
 }
 
 QTEST_MAIN(tst_MainConfig)

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 
+#include <optional>
+
 // A terminal that keeps parameter payloads by read code: it answers a read
 // with the payload it holds (or stays silent when it holds none), takes a
 // write into its store and confirms it. Every request body is recorded.
@@ -15,7 +17,14 @@ class FakeTerminal
 public:
     FakeTerminal();
 
-    QByteArray transact(const QByteArray &request) { return link.Transact(request); }
+    // Nothing when the terminal gave no valid reply.
+    std::optional<QByteArray> transact(const QByteArray &request)
+    {
+        const QByteArray reply = link.Transact(request);
+        if (!link.lastTransaction().answered)
+            return std::nullopt;
+        return reply;
+    }
     // The request bodies in order, as hex ("01", "98 02 5A 00").
     QStringList requestsHex() const;
 

@@ -43,6 +43,7 @@ private slots:
     void inputNamesAndStates();
     void readFromSimulator();
     void writeErrorIsShown();
+    void readEditWriteOnTheWire();
     void stopButtonEndsTheReading();
 };
 
@@ -324,6 +325,73 @@ void tst_ConfigGrid::stopButtonEndsTheReading()
     QCOMPARE(bar.value(), 0);
     actions->readConfig(); // a new reading starts afresh
     QCOMPARE(requests.size(), 3 + 44);
+}
+
+void tst_ConfigGrid::readEditWriteOnTheWire()
+{
+    VirtualPump pump;
+    Link link(pump);
+    ScriptedPort port(pump);
+    SimTerminal sim;
+    ScriptedSim host(pump, port, sim);
+    connectLink(link, port);
+    TerminalParams params(nullptr, [&](const QByteArray &r) -> std::optional<QByteArray> {
+        const QByteArray reply = link.Transact(r);
+        return link.lastTransaction().answered ? std::optional(reply) : std::nullopt;
+    });
+    ConfigGrid grid;
+    grid.resize(760, 1500);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QProgressBar bar;
+    ConfigActions actions(params, grid, &bar);
+    QStringList asked;
+    actions.confirm = [&](const QString &question) {
+        asked << question;
+        return false;
+    };
+    actions.readConfig();
+    QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 110);
+    QCOMPARE(grid.value({ "erPerimetr", 0 }).toDouble(), 55.752); // the terminal holds 55.7522
+
+    // The user types a speed and an APN and switches an event's SMS.
+    QAbstractSpinBox *speed = grid.cell("erSpeed", 0)->findChild<QAbstractSpinBox *>();
+    speed->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(speed, "95");
+    QTest::keyClick(speed, Qt::Key_Enter);
+    QLineEdit *apn = grid.cell("erAPN", 0)->findChild<QLineEdit *>();
+    apn->setFocus();
+    apn->selectAll();
+    QTest::keyClicks(apn, "m2m.test");
+    const bool alarmSms = grid.value({ "erAlarmProp", 0 }).toBool();
+    grid.cell("erAlarmProp", 0)->findChild<QCheckBox *>()->click();
+    for (const CellRef &c : { CellRef { "erSpeed", 0 }, CellRef { "erAPN", 0 }, CellRef { "erAlarmProp", 1 } })
+        QVERIFY2(grid.mark(c) == GridCell::Mark::Changed, qPrintable(c.row));
+    QCOMPARE(grid.mark({ "erPerimetr", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(actions.changedCount(), 3);
+
+    port.written.clear();
+    actions.writeConfig();
+    QVERIFY2(asked.isEmpty(), qPrintable(asked.join('\n'))); // everything was read
+    QStringList bodies;
+    for (const QByteArray &frame : std::as_const(port.written))
+        bodies << QString::fromLatin1(frame.mid(4, frame.size() - 5).toHex(' ').toUpper());
+    // The two edited values, in the order of writing, then the twelve event
+    // flags and the inputs, which always go; the perimeter stays as it was.
+    QCOMPARE(bodies.mid(0, 2), QStringList({ "88 08 6D 32 6D 2E 74 65 73 74", "98 02 5F 00" }));
+    QCOMPARE(bodies.size(), 2 + 13);
+    for (const QString &body : std::as_const(bodies))
+        QVERIFY2(!body.startsWith("90") && !body.startsWith("91"), qPrintable(body));
+    QCOMPARE(grid.mark({ "erSpeed", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(actions.changedCount(), 0);
+
+    // Read back: the terminal kept the edits and its own perimeter.
+    actions.readConfig();
+    QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 95);
+    QCOMPARE(grid.value({ "erAPN", 0 }), QVariant("m2m.test"));
+    QCOMPARE(grid.value({ "erAlarmProp", 0 }), QVariant(!alarmSms));
+    QCOMPARE(params.perimeterLatitude.floatValue(), 55.7522f);
+    QCOMPARE(params.perimeterLongitude.floatValue(), 37.6156f);
 }
 
 QTEST_MAIN(tst_ConfigGrid)

@@ -4,6 +4,7 @@
 #include "config/CellNumbers.h"
 #include "config/ConfigProgress.h"
 #include "config/ConfigReader.h"
+#include "config/ConfigTable.h"
 #include "config/ConfigWriter.h"
 #include "config/IdentityText.h"
 #include "config/ParamsFile.h"
@@ -93,7 +94,8 @@ private slots:
 
     void readSendsTheRequestsInOrder();
     void readShowsValues();
-    void silentTerminal();
+    void readStopsAtSilence_data();
+    void readStopsAtSilence();
     void stopEndsAfterCurrentRequest();
     void writeAfterRead_data();
     void writeAfterRead();
@@ -230,29 +232,41 @@ void tst_ConfigSequences::readShowsValues()
     QCOMPARE(cells.caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь")); // reading leaves the names
 }
 
-void tst_ConfigSequences::silentTerminal()
+void tst_ConfigSequences::readStopsAtSilence_data()
 {
-    term->silent = true;
-    params->timerFlags.setSms(true);
-    params->digitalInputs.setState(1, true);
-    CellMap cells;
-    ConfigProgress bar = progress();
-    ConfigReader::run(*params, cells, bar);
+    QTest::addColumn<int>("silentCode"); // the first request the terminal leaves unanswered
+    QTest::addColumn<int>("answered"); // values read before it
 
-    QCOMPARE(term->requests.size(), 44 * Link::MaxFrames);
-    for (const char *row :
-        { "erVersion", "erFirmvareVersion", "erSIMCCID", "erIMEI", "erSerialNumber", "erBase", "erIP", "erAPN" })
-        QCOMPARE(cells.value({ QString::fromLatin1(row), 0 }), QVariant(QString()));
-    QCOMPARE(cells.value({ "erIP", 1 }), QVariant("0"));
-    for (const CellRef &c : { CellRef { "erDistance", 0 }, CellRef { "erPerimetr", 2 }, CellRef { "erSpeed", 0 } })
-        QCOMPARE(cells.value(c).toLongLong(), 0);
-    for (const CellRef &c : { CellRef { "erVoltageMAX", 0 }, CellRef { "erVoltageMIN", 0 }, CellRef { "erPerimetr", 0 },
-             CellRef { "erPerimetr", 1 }, CellRef { "erADCCalibrationFactor", 0 } })
-        QCOMPARE(cells.value(c).toDouble(), 0.0);
-    QCOMPARE(cells.value({ "erTimer", 0 }), QVariant("00/00/00/00"));
-    QCOMPARE(cells.value({ "erParkingTime", 0 }), QVariant("00/00/00/00"));
-    QCOMPARE(cells.value({ "erTimerEvent", 0 }), QVariant(true)); // the object's earlier flags
-    QCOMPARE(cells.value({ "erDigitalSensors", 1 }), QVariant(true));
+    QTest::newRow("silent from the start") << 0x01 << 0;
+    QTest::newRow("a number, asked once") << 0x08 << 12;
+    QTest::newRow("the last value") << 0x2B << 37;
+}
+
+void tst_ConfigSequences::readStopsAtSilence()
+{
+    QFETCH(int, silentCode);
+    QFETCH(int, answered);
+    fillTerminal();
+    term->values.remove(quint8(silentCode));
+    CellMap cells;
+    // What the page showed before: a cut reading leaves it, greyed, rather
+    // than filling it with values the terminal never gave.
+    cells.setValue({ "erParkingTime", 0 }, "01/02/03/04");
+    ConfigProgress bar = progress();
+    const ConfigResult result = ConfigReader::run(*params, cells, bar);
+
+    QCOMPARE(result.outcome, ConfigResult::Unanswered);
+    QCOMPARE(result.done, answered);
+    QCOMPARE(result.total, 38);
+    const QString code = QStringLiteral("%1").arg(silentCode, 2, 16, QLatin1Char('0')).toUpper();
+    QStringList expected = ReadOrder.mid(0, ReadOrder.indexOf(code));
+    for (int i = 0; i < Link::MaxFrames; ++i)
+        expected << code;
+    QCOMPARE(term->requestsHex(), expected);
+    const QList<ConfigField> &fields = ConfigTable::readOrder();
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(params->find(fields.at(i).name).origin(), i < answered ? ValueOrigin::Terminal : ValueOrigin::Unanswered);
+    QCOMPARE(cells.value({ "erParkingTime", 0 }), QVariant(answered > 24 ? "00/00/00/00" : "01/02/03/04"));
     QCOMPARE(positions.last(), 0);
 }
 
@@ -288,12 +302,12 @@ void tst_ConfigSequences::writeAfterRead_data()
     QTest::addColumn<QStringList>("before"); // requests ahead of the 13 always sent
 
     QTest::newRow("unchanged, three decimals") << 55.123f << 37.5f << "" << QVariant() << QStringList();
-    QTest::newRow("more decimals are cut and written")
-        << 55.12345f << -37.1234f << "" << QVariant()
-        << QStringList { "90 04 " + floatHex(55.123f), "91 04 " + floatHex(-37.123f) };
+    // Shown cut to three decimals, the terminal's float stays where it was.
+    QTest::newRow("more decimals, unchanged, stay") << 55.7522f << -37.1234f << "" << QVariant() << QStringList();
     QTest::newRow("negative three decimals unchanged") << 55.123f << -37.122f << "" << QVariant() << QStringList();
-    QTest::newRow("half a thousandth rounds up")
-        << 55.1235f << 37.5f << "" << QVariant() << QStringList { "90 04 " + floatHex(55.124f) };
+    QTest::newRow("half a thousandth, unchanged, stays") << 55.1235f << 37.5f << "" << QVariant() << QStringList();
+    QTest::newRow("latitude typed") << 55.7522f << 37.5f << "erPerimetr" << QVariant(55.75)
+                                    << QStringList { "90 04 " + floatHex(55.75f) };
     QTest::newRow("speed 60 to 90") << 55.123f << 37.5f << "erSpeed" << QVariant(qint64(90)) << QStringList { "98 02 5A 00" };
     QTest::newRow("port as text") << 55.123f << 37.5f << "erIP/1" << QVariant("8081") << QStringList { "87 02 91 1F" };
     QTest::newRow("voltage 13.8") << 55.123f << 37.5f << "erVoltageMAX" << QVariant(13.8) << QStringList { "96 02 E8 35" };

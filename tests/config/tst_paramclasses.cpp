@@ -115,7 +115,8 @@ void tst_ParamClasses::decode()
         term.values.insert(0x01, hex(reply.constData()));
     param->readFromTerminal();
     QCOMPARE(param->value(), value);
-    QVERIFY(param->isSynced());
+    // Only an answer makes the value the terminal's.
+    QCOMPARE(param->isSynced(), reply != "-");
     QCOMPARE(term.requests.first(), QByteArray("\x01"));
     if (reply != "-")
         QCOMPARE(term.requests.size(), 1);

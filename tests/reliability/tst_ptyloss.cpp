@@ -79,6 +79,7 @@ struct Rig
         main->createWindows();
         main->connectToTerminal();
         main->findChild<ConfigActions *>()->showError = hooks.showError;
+        main->findChild<ConfigActions *>()->confirm = [](const QString &) { return true; };
         firmwareWindow().bootloader().showError = hooks.showError;
         firmwareWindow().bootloader().ask = [](const QString &) { return true; };
         return main->port() && main->port()->isOpen();
