@@ -4,9 +4,9 @@
 #include "CliConfig.h"
 #include "CliContext.h"
 #include "CliError.h"
-#include "ConfigJson.h"
-#include "JsonFile.h"
 #include "ResultOutput.h"
+#include "config/ConfigJson.h"
+#include "config/ConfigProfile.h"
 #include "config/ParamsFile.h"
 #include "settings/XmlStore.h"
 
@@ -84,21 +84,15 @@ CliCommand writeCommand()
                          "Every value present is sent; absent keys are not; FirmwareVersion, SIMCCID, IMEI and ADCFactor are "
                          "ignored, SerialNumber is written (an empty one is not). The whole file is checked first (JSON syntax, "
                          "types, the limits of the configuration page, the terminal's encoding): a bad file exits with 2 and "
-                         "nothing is sent.");
+                         "nothing is sent; every problem of the file is named, one a line.");
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString fileName = parser.positionalArguments().at(0);
-        const QJsonValue doc = JsonFile::read(fileName);
-        if (!doc.isObject())
-            throw CliError::usage(QStringLiteral("%1: expected a JSON object, as read prints").arg(fileName));
-        ConfigJson::WriteRequest request;
-        try {
-            request = ConfigJson::toCells(doc.toObject());
-        } catch (const CliError &e) {
-            throw CliError(e.code(), QStringLiteral("%1: %2").arg(fileName, e.message()));
-        }
+        const ConfigProfile profile = ConfigProfile::load(fileName, ProfileKeys::Writable);
+        if (!profile.ok())
+            throw CliError::usage(profile.lines(fileName).join(QLatin1Char('\n')));
         CliConfig config(ctx.session(), nullptr);
-        config.cells = request.cells;
-        config.write(request.parameters);
+        config.cells = profile.cells;
+        config.write(profile.parameters);
         return int(ExitDone);
     };
     return c;
