@@ -98,7 +98,8 @@ QString CliOptions::helpText(const QList<CliCommand> &commands)
     text += QStringLiteral("\nRun '%1 COMMAND --help' for the command's own help.\n"
                            "Exit status: 0 done; 1 the terminal did not answer or refused, the port went away, "
                            "or the firmware or fuel table did not arrive exactly; "
-                           "2 bad usage or bad input file (nothing was sent).\n")
+                           "2 bad usage or bad input file (nothing was sent); "
+                           "3 diff: the terminal's configuration differs from the file.\n")
                 .arg(Tool);
     return text;
 }
