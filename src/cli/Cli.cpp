@@ -30,6 +30,7 @@ const QList<CliCommand> &Cli::commands()
         writeCommand(),
         diffCommand(),
         saveCommand(),
+        backupsCommand(),
         inputsCommand(),
         logCommand(),
         selfTestCommand(),

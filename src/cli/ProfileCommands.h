@@ -2,5 +2,6 @@
 
 struct CliCommand;
 
-// Profiles on the command line.
+// Profiles and backups on the command line.
 CliCommand diffCommand(); // diff FILE: the keys whose values differ between the terminal and a profile
+CliCommand backupsCommand(); // backups [--dir DIR] [IMEI]: the stored backups, newest first
