@@ -102,7 +102,8 @@ bool sameValue(const ConfigField &f, const QJsonValue &held, const QJsonValue &p
 QList<ConfigDifference> compare(const QJsonObject &held, const QJsonObject &profile, ProfileKeys keys, InputNames names)
 {
     QList<ConfigDifference> out;
-    for (const ConfigField &f : ConfigJson::keyOrder()) {
+    // The page's order: a window lists the differences as its grid shows the rows.
+    for (const ConfigField &f : ConfigTable::fields()) {
         if (!profile.contains(f.name))
             continue;
         const QJsonValue p = profile.value(f.name);

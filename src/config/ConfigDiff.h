@@ -33,8 +33,8 @@ namespace ConfigDiff {
 // The input names live on the PC, not in the terminal: compared only on request.
 enum class InputNames { Ignored, Compared };
 
-// In the order of the file's keys. Keys the rules ignore (identity values)
-// and keys that name no parameter are left out.
+// In the order of the configuration page. Keys the rules ignore (identity
+// values) and keys that name no parameter are left out.
 QList<ConfigDifference> compare(const QJsonObject &held, const QJsonObject &profile, ProfileKeys keys = ProfileKeys::Settings,
     InputNames names = InputNames::Ignored);
 

@@ -87,6 +87,11 @@ void tst_ConfigDiff::compare_data()
     QTest::newRow("in the page's order") << QByteArray(R"({"Speed": 90, "APN": "internet"})") << settings << ignored
                                          << R"({"APN":{"terminal":"internet.mts.ru","file":"internet"},)"
                                             R"("Speed":{"terminal":110,"file":90}})";
+    // On the page the inputs' event row comes before the voltage rows.
+    QTest::newRow("events in the page's order")
+        << QByteArray(R"({"VoltageMaxProp": {"sms": true}, "DSensorsProp": {"sms": true}})") << settings << ignored
+        << R"({"DSensorsProp":{"terminal":{"sms":null},"file":{"sms":true}},)"
+           R"("VoltageMaxProp":{"terminal":{"sms":null},"file":{"sms":true}}})";
     QTest::newRow("only the members given") << QByteArray(R"({"AlarmProp": {"gprs": true, "sms_owner": false}})") << settings
                                             << ignored
                                             << R"({"AlarmProp":{"terminal":{"sms_owner":true},"file":{"sms_owner":false}}})";
