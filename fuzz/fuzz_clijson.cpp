@@ -1,12 +1,12 @@
 // The command-line tool's input files: arbitrary bytes as the file of
-// "write" (a configuration object) and of "fuel write" (a table). The whole
-// file check must accept or refuse with CliError, never crash; what it
-// accepts must be a request that can be sent.
+// "write" and "diff" (a configuration profile) and of "fuel write" (a
+// table). The whole file check must accept or refuse with named problems,
+// never crash; what it accepts must be a request that can be sent.
 #include "calibration/FuelTable.h"
 #include "cli/CliError.h"
-#include "cli/ConfigJson.h"
 #include "cli/FuelJson.h"
-#include "cli/JsonFile.h"
+#include "config/ConfigProfile.h"
+#include "config/JsonFile.h"
 
 #include <QLoggingCategory>
 
@@ -21,21 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QString name = QStringLiteral("input.json");
-    QJsonValue doc;
-    try {
-        doc = JsonFile::parse(bytes, name);
-    } catch (const CliError &) {
+    const JsonFile::Result file = JsonFile::parse(bytes, name);
+    if (!file.ok())
         return 0;
-    }
+    const QJsonValue doc = file.value;
     if (doc.isObject()) {
-        try {
-            const ConfigJson::WriteRequest request = ConfigJson::toCells(doc.toObject());
-            // Only keys of the file become requests.
-            if (request.parameters.size() > doc.toObject().size())
+        for (const ProfileKeys keys : { ProfileKeys::Writable, ProfileKeys::Settings }) {
+            const ConfigProfile profile = ConfigProfile::fromJson(doc.toObject(), keys);
+            // Only keys of the file become requests, and every refusal is named.
+            if (profile.parameters.size() > doc.toObject().size())
                 __builtin_trap();
-        } catch (const CliError &e) {
-            if (e.code() != ExitBadInput || e.message().isEmpty())
-                __builtin_trap();
+            for (const ProfileProblem &p : profile.problems)
+                if (p.key.isEmpty() || p.text().isEmpty())
+                    __builtin_trap();
         }
     }
     try {

@@ -44,7 +44,7 @@ offers()
     fi
 }
 
-offers "flash fuel inputs log mode ports read save selftest write " ""
+offers "backups diff flash fuel inputs log mode ports read save selftest write " ""
 offers "save selftest " s
 offers "--baud --help --messages --port --settings " --
 offers "--port " --p
@@ -70,6 +70,15 @@ offers "" selftest gps ""
 offers "base.json images " write ""
 offers "images/fw.hex " flash images/
 offers "" write base.json ""
+offers "--backup --help --verify " write base.json --
+offers "images " write base.json --backup ""
+offers "images " write --backup im
+offers "base.json images " write --backup images ""
+offers "base.json images " diff ""
+offers "" diff base.json ""
+offers "--dir --help " backups --
+offers "images " backups --dir ""
+offers "" backups ""
 offers "clear level read write " fuel ""
 offers "base.json images " fuel write ""
 offers "" fuel read ""

@@ -19,7 +19,7 @@ for page in "$@"; do
     fi
     if [[ $program == taviron-cli ]]; then
         commands=$(sed -n '/^COMMANDS$/,/^[A-Z]/p' <<<"$text")
-        for command in ports read write save inputs log selftest flash fuel mode; do
+        for command in ports read write diff save backups inputs log selftest flash fuel mode; do
             if ! grep -q "^   $command\b" <<<"$commands"; then
                 echo "FAIL: $page has no COMMANDS entry for $command"
                 failed=1

@@ -8,6 +8,7 @@
 #include "LogCommand.h"
 #include "ModeCommand.h"
 #include "PortsCommand.h"
+#include "ProfileCommands.h"
 #include "SelfTestCommand.h"
 
 #include <QCommandLineParser>
@@ -27,7 +28,9 @@ const QList<CliCommand> &Cli::commands()
         portsCommand(),
         readCommand(),
         writeCommand(),
+        diffCommand(),
         saveCommand(),
+        backupsCommand(),
         inputsCommand(),
         logCommand(),
         selfTestCommand(),

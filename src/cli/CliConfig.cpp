@@ -2,11 +2,13 @@
 
 #include "CliError.h"
 #include "CliSession.h"
+#include "config/ConfigJson.h"
 #include "config/ConfigProgress.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
 #include "config/ParamsFile.h"
 #include "link/Commands.h"
+#include "settings/XmlStore.h"
 
 CliConfig::CliConfig(CliSession &session, XmlStore *store)
     : params(store, [this](const QByteArray &request) { return transact(request); })
@@ -61,4 +63,13 @@ void CliConfig::readInputs()
 {
     params.inputsState.readFromTerminal();
     failIfUnanswered(QStringLiteral("reading"));
+}
+
+OrderedJson CliConfig::readJson(CliSession &session, const QString &settingsFile)
+{
+    XmlStore store(settingsFile);
+    store.setReadOnly(true);
+    CliConfig config(session, &store);
+    config.read();
+    return ConfigJson::fromConfig(config.params, config.cells);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/CellMap.h"
+#include "config/OrderedJson.h"
 #include "config/TerminalParams.h"
 
 #include <QSet>
@@ -27,6 +28,12 @@ public:
     void write(const QSet<QString> &parameters);
     // The present state of the digital inputs (InputsState).
     void readInputs();
+
+    // A whole reading with objects and cells of its own (nothing of it can
+    // reach what another CliConfig writes), as the console's read prints it;
+    // the input names come from the settings file, which is never written.
+    // Raises CliError (no answer) when a request went unanswered.
+    static OrderedJson readJson(CliSession &session, const QString &settingsFile);
 
     TerminalParams params;
     CellMap cells;

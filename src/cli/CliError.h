@@ -9,6 +9,7 @@ enum ExitCode : int {
     ExitDone = 0,
     ExitNoAnswer = 1, // the terminal did not answer, refused, or the port failed
     ExitBadInput = 2, // bad usage or a bad input file; nothing was sent
+    ExitDiffers = 3, // diff: the terminal holds other values than the file
 };
 
 // Ends a command with a message for stderr and the given exit status.

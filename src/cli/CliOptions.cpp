@@ -97,8 +97,9 @@ QString CliOptions::helpText(const QList<CliCommand> &commands)
         text += QStringLiteral("  %1  %2\n").arg(c.synopsis.leftJustified(width), c.summary);
     text += QStringLiteral("\nRun '%1 COMMAND --help' for the command's own help.\n"
                            "Exit status: 0 done; 1 the terminal did not answer or refused, the port went away, "
-                           "or the firmware or fuel table did not arrive exactly; "
-                           "2 bad usage or bad input file (nothing was sent).\n")
+                           "the firmware or fuel table did not arrive exactly, or write --verify found a value not kept; "
+                           "2 bad usage or bad input file (nothing was sent); "
+                           "3 diff: the terminal's configuration differs from the file.\n")
                 .arg(Tool);
     return text;
 }

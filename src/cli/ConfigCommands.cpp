@@ -4,13 +4,19 @@
 #include "CliConfig.h"
 #include "CliContext.h"
 #include "CliError.h"
-#include "ConfigJson.h"
-#include "JsonFile.h"
 #include "ResultOutput.h"
+#include "config/ConfigBackups.h"
+#include "config/ConfigDiff.h"
+#include "config/ConfigJson.h"
+#include "config/ConfigProfile.h"
 #include "config/ParamsFile.h"
 #include "settings/XmlStore.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -24,6 +30,14 @@ const QString JsonShape
                      "gives back the terminal's 32-bit float, so writing the file sends the same float), the twelve "
                      "event objects {\"sms\":bool,\"gprs\":bool,\"sms_owner\":bool} and DSensor with the four input states "
                      "DS1..DS4 and names DS1Name..DS4Name.");
+
+const QCommandLineOption VerifyOption(QStringLiteral("verify"),
+    QStringLiteral("After the write, read the whole configuration back and compare every key written; a key the "
+                   "terminal did not keep is named on stderr and the exit status is 1."));
+const QCommandLineOption BackupOption(QStringLiteral("backup"),
+    QStringLiteral("Before the write, read the whole configuration and store it as DIR/<IMEI>/<UTC date-time>.json, "
+                   "as the window keeps its backups (see backups); if that reading fails, nothing is written."),
+    QStringLiteral("DIR"));
 
 int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
 {
@@ -41,6 +55,67 @@ int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
     }
     output.write(ConfigJson::fromConfig(config.params, config.cells).toText());
     return ExitDone;
+}
+
+// A folder a backup cannot go to is bad usage, found before anything is sent.
+void prepareFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        throw CliError::usage(QStringLiteral("--backup: the folder name is empty"));
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw CliError::usage(QStringLiteral("--backup: cannot make the folder %1").arg(folder));
+    if (!QFileInfo(folder).isWritable())
+        throw CliError::usage(QStringLiteral("--backup: cannot write in %1").arg(folder));
+}
+
+void backUp(CliContext &ctx, const QString &folder)
+{
+    OrderedJson held;
+    try {
+        held = CliConfig::readJson(ctx.session(), ctx.settingsFile());
+    } catch (const CliError &e) {
+        throw CliError(e.code(), e.message() + QStringLiteral("; no backup, nothing was written"));
+    }
+    const BackupResult stored = ConfigBackups::store(folder, held);
+    for (const QString &warning : stored.warnings)
+        ctx.note(QStringLiteral("taviron-cli: ") + warning);
+    switch (stored.outcome) {
+    case BackupResult::Stored:
+        ctx.note(QStringLiteral("taviron-cli: backup %1").arg(stored.path));
+        break;
+    case BackupResult::Unchanged:
+        ctx.note(QStringLiteral("taviron-cli: backup unchanged since %1").arg(stored.path));
+        break;
+    case BackupResult::Failed:
+        throw CliError::device(stored.error + QStringLiteral("; nothing was written"));
+    }
+}
+
+QString jsonText(const QJsonValue &v)
+{
+    if (v.isUndefined())
+        return QStringLiteral("nothing");
+    return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+void verify(CliContext &ctx, const ConfigProfile &profile)
+{
+    const QJsonObject held = CliConfig::readJson(ctx.session(), ctx.settingsFile()).toObject();
+    QJsonObject written;
+    for (const QString &key : profile.parameters)
+        written.insert(key, profile.json.value(key));
+    const QList<ConfigDifference> lost = ConfigDiff::compare(held, written, ProfileKeys::Writable);
+    if (lost.isEmpty())
+        return;
+    QStringList keys;
+    for (const ConfigDifference &d : lost) {
+        const QString key = d.member.isEmpty() ? d.key : d.key + QLatin1Char('.') + d.member;
+        keys << key;
+        ctx.note(QStringLiteral("taviron-cli: the terminal did not keep %1: written %2, read back %3")
+                     .arg(key, jsonText(d.profile), jsonText(d.held)));
+    }
+    throw CliError::device(
+        QStringLiteral("verify: %1 of the values written not kept (%2)").arg(lost.size()).arg(keys.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -76,7 +151,7 @@ CliCommand writeCommand()
 {
     CliCommand c;
     c.name = QStringLiteral("write");
-    c.synopsis = QStringLiteral("write FILE");
+    c.synopsis = QStringLiteral("write FILE [--verify] [--backup DIR]");
     c.arguments = { QStringLiteral("FILE") };
     c.summary = QStringLiteral("write a JSON configuration (the shape read prints)");
     c.description
@@ -84,21 +159,23 @@ CliCommand writeCommand()
                          "Every value present is sent; absent keys are not; FirmwareVersion, SIMCCID, IMEI and ADCFactor are "
                          "ignored, SerialNumber is written (an empty one is not). The whole file is checked first (JSON syntax, "
                          "types, the limits of the configuration page, the terminal's encoding): a bad file exits with 2 and "
-                         "nothing is sent.");
+                         "nothing is sent; every problem of the file is named, one a line.");
+    c.options = { VerifyOption, BackupOption };
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString fileName = parser.positionalArguments().at(0);
-        const QJsonValue doc = JsonFile::read(fileName);
-        if (!doc.isObject())
-            throw CliError::usage(QStringLiteral("%1: expected a JSON object, as read prints").arg(fileName));
-        ConfigJson::WriteRequest request;
-        try {
-            request = ConfigJson::toCells(doc.toObject());
-        } catch (const CliError &e) {
-            throw CliError(e.code(), QStringLiteral("%1: %2").arg(fileName, e.message()));
+        const ConfigProfile profile = ConfigProfile::load(fileName, ProfileKeys::Writable);
+        if (!profile.ok())
+            throw CliError::usage(profile.lines(fileName).join(QLatin1Char('\n')));
+        const QString backupFolder = parser.value(BackupOption);
+        if (parser.isSet(BackupOption)) {
+            prepareFolder(backupFolder);
+            backUp(ctx, backupFolder);
         }
         CliConfig config(ctx.session(), nullptr);
-        config.cells = request.cells;
-        config.write(request.parameters);
+        config.cells = profile.cells;
+        config.write(profile.parameters);
+        if (parser.isSet(VerifyOption))
+            verify(ctx, profile);
         return int(ExitDone);
     };
     return c;

@@ -4,9 +4,9 @@
 #include "CliContext.h"
 #include "CliError.h"
 #include "FuelJson.h"
-#include "JsonFile.h"
-#include "OrderedJson.h"
 #include "calibration/FuelTable.h"
+#include "config/JsonFile.h"
+#include "config/OrderedJson.h"
 
 #include <QCommandLineParser>
 
@@ -44,7 +44,10 @@ int fuelRead(CliContext &ctx)
 int fuelWrite(CliContext &ctx, const QString &fileName)
 {
     // The whole file is checked before the port is opened.
-    const QList<FuelRow> rows = FuelJson::rows(JsonFile::read(fileName), fileName);
+    const JsonFile::Result file = JsonFile::read(fileName);
+    if (!file.ok())
+        throw CliError::usage(file.error);
+    const QList<FuelRow> rows = FuelJson::rows(file.value, fileName);
     FuelTable table(ctx.session().link());
     const QString error = table.WritePoints(rows);
     if (!error.isEmpty())

@@ -17,4 +17,7 @@ struct SimFaults
     double staleRate = 0; // a reply of another code goes out first
     double noiseRate = 0; // a few random bytes go out before the reply
     QSet<quint8> silentCodes; // requests with these codes are ignored altogether
+    // Parameter numbers (read codes) whose writes are acknowledged as kept
+    // but not kept: the terminal goes on holding the value it had.
+    QSet<quint8> forgottenParameters;
 };

@@ -118,6 +118,14 @@ QByteArray SimParameters::swapPairs(const QByteArray &ccid)
 
 SimParameters::WriteResult SimParameters::write(quint8 writeCode, const QByteArray &bytes)
 {
+    const WriteResult result = check(writeCode, bytes);
+    if (result == WriteResult::Ok)
+        m_values.insert(static_cast<quint8>(writeCode - Commands::WriteOffset), bytes);
+    return result;
+}
+
+SimParameters::WriteResult SimParameters::check(quint8 writeCode, const QByteArray &bytes) const
+{
     if (writeCode <= Commands::WriteOffset)
         return WriteResult::Unknown;
     const Commands::ParamCode *p = Commands::paramCode(static_cast<quint8>(writeCode - Commands::WriteOffset));
@@ -128,7 +136,6 @@ SimParameters::WriteResult SimParameters::write(quint8 writeCode, const QByteArr
     const int length = valueLength(p->kind);
     if (length >= 0 && bytes.size() != length)
         return WriteResult::BadLength;
-    m_values.insert(p->number, bytes);
     return WriteResult::Ok;
 }
 

@@ -21,6 +21,8 @@ public:
 
     // A write request's value for write code n + 127; the length must suit the kind.
     WriteResult write(quint8 writeCode, const QByteArray &bytes);
+    // What write() would answer, without keeping the value.
+    WriteResult check(quint8 writeCode, const QByteArray &bytes) const;
 
     float adcFactor() const;
 

@@ -14,6 +14,7 @@ struct SimStats
     int brokenChecksums = 0; // replies sent with a wrong checksum
     int dropped = 0; // replies withheld
     int silenced = 0; // requests left unanswered by silentCodes
+    int forgotten = 0; // writes acknowledged but not kept (forgottenParameters)
     int stale = 0; // stale replies of another code sent
     int noiseBursts = 0; // bursts of line noise sent
 };

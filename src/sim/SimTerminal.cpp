@@ -321,8 +321,12 @@ void SimTerminal::carryOut(quint8 code, const QByteArray &body)
     if (paramCode(code))
         return answer(code, readValue(code));
     if (code > WriteOffset && body.size() >= 2) {
-        switch (m_parameters.write(code, data)) {
+        // A firmware that takes a value and drops it still says it took it.
+        const bool forget = m_faults.forgottenParameters.contains(static_cast<quint8>(code - WriteOffset));
+        switch (forget ? m_parameters.check(code, data) : m_parameters.write(code, data)) {
         case SimParameters::WriteResult::Ok:
+            if (forget)
+                ++m_stats.forgotten;
             return answer(code, oneByte(0));
         case SimParameters::WriteResult::Unknown:
         case SimParameters::WriteResult::ReadOnly:

@@ -2,6 +2,7 @@
 // stdout is the pty's path, so scripts can read it and open the port.
 #include "SimPty.h"
 #include "SimTerminal.h"
+#include "link/Commands.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -80,6 +81,28 @@ bool codes(const QCommandLineParser &p, QSet<quint8> &out)
     return true;
 }
 
+// Parameters by their names as the console's JSON has them (Speed, APN) or
+// by number (25, 0x19).
+bool parameters(const QCommandLineParser &p, QSet<quint8> &out)
+{
+    for (const QString &item : p.value(QStringLiteral("forget")).split(u',', Qt::SkipEmptyParts)) {
+        const QString word = item.trimmed();
+        bool ok = false;
+        const uint number = word.toUInt(&ok, 0);
+        const Commands::ParamCode *found = ok && number <= 255 ? Commands::paramCode(quint8(number)) : nullptr;
+        for (const Commands::ParamCode &c : Commands::paramCodes())
+            if (!found && word == QLatin1String(c.name))
+                found = &c;
+        if (!found || found->writeCode == 0) {
+            std::fprintf(stderr, "taviron-sim: --forget wants written parameters by name (Speed) or number (25), not \"%s\"\n",
+                qPrintable(word));
+            return false;
+        }
+        out.insert(found->number);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -109,6 +132,10 @@ int main(int argc, char *argv[])
         { QStringLiteral("noise-rate"), QStringLiteral("Share of replies preceded by line noise."), QStringLiteral("0..1") },
         { QStringLiteral("silent"), QStringLiteral("Never answer these command codes (comma-separated, e.g. 0x7B,8)."),
             QStringLiteral("codes") },
+        { QStringLiteral("forget"),
+            QStringLiteral("Acknowledge writes of these parameters but keep the old values (comma-separated names "
+                           "as taviron-cli read prints them, or numbers, e.g. Speed,APN)."),
+            QStringLiteral("names") },
         { QStringLiteral("seed"), QStringLiteral("Seed of the fault generator, for repeatable runs (default 1)."),
             QStringLiteral("n") },
     });
@@ -121,7 +148,7 @@ int main(int argc, char *argv[])
         && number(p, QStringLiteral("latency"), 0, 60000, latency) && rate(p, QStringLiteral("nak-rate"), faults.nakRate)
         && rate(p, QStringLiteral("crc-error-rate"), faults.crcErrorRate) && rate(p, QStringLiteral("drop-rate"), faults.dropRate)
         && rate(p, QStringLiteral("stale-rate"), faults.staleRate) && rate(p, QStringLiteral("noise-rate"), faults.noiseRate)
-        && codes(p, faults.silentCodes);
+        && codes(p, faults.silentCodes) && parameters(p, faults.forgottenParameters);
     if (ok && p.isSet(QStringLiteral("log-rate"))) {
         logRate = p.value(QStringLiteral("log-rate")).toDouble(&ok);
         if (!ok || logRate < 0 || logRate > 100) {

@@ -42,6 +42,7 @@ private slots:
     void faultsAfterOrInsteadOfTheWork_data();
     void faultsAfterOrInsteadOfTheWork();
     void silentCodes();
+    void forgottenWrites();
     void staleReplyNeverNegative();
     void seedRepeats();
 };
@@ -316,6 +317,23 @@ void tst_SimTerminal::silentCodes()
     QCOMPARE(ask(sim, readParam(8)), QByteArray());
     QCOMPARE(sim.stats().silenced, 1);
     QVERIFY(!ask(sim, readParam(9)).isEmpty());
+}
+
+void tst_SimTerminal::forgottenWrites()
+{
+    SimTerminal sim;
+    sim.faults().forgottenParameters = { 25 }; // Speed
+    const QByteArray speed = sim.parameters().value(25);
+    // Acknowledged as a kept write is, and the old value read back.
+    QCOMPARE(ask(sim, writeParam(152, hex("5A00"))), terminalFrame(152, hex("00")));
+    QCOMPARE(ask(sim, readParam(25)), terminalFrame(25, speed));
+    QCOMPARE(sim.stats().forgotten, 1);
+    // A write it would refuse is still refused.
+    QCOMPARE(ask(sim, writeParam(152, hex("5A"))), terminalFrame(cmdNak, hex("98")));
+    QCOMPARE(sim.stats().forgotten, 1);
+    // The other parameters keep what is written.
+    QCOMPARE(ask(sim, writeParam(146, hex("2C01"))), terminalFrame(146, hex("00")));
+    QCOMPARE(sim.parameters().value(19), hex("2C01"));
 }
 
 void tst_SimTerminal::staleReplyNeverNegative()

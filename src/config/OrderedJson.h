@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -19,6 +20,9 @@ public:
     QString toText() const;
     // Everything on one line, without blanks: {"litres":12.5,"adc":900}.
     QString toLine() const;
+
+    // The same as a QJsonObject, for comparing (its members are sorted).
+    QJsonObject toObject() const;
 
     // An array of objects, one per line.
     static QString arrayText(const QList<OrderedJson> &items);

@@ -45,6 +45,11 @@ QString OrderedJson::toLine() const
     return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+QJsonObject OrderedJson::toObject() const
+{
+    return QJsonDocument::fromJson(toLine().toUtf8()).object();
+}
+
 QString OrderedJson::arrayText(const QList<OrderedJson> &items)
 {
     if (items.isEmpty())

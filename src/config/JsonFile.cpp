@@ -1,6 +1,7 @@
 #include "JsonFile.h"
 
-#include "CliError.h"
+#include "OrderedJson.h"
+#include "settings/FileReplacement.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -75,32 +76,38 @@ std::optional<RepeatedKey> firstRepeatedKey(const QByteArray &bytes)
 
 } // namespace
 
-QJsonValue read(const QString &fileName)
+Result read(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw CliError::usage(QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()));
+        return { {}, QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()) };
     return parse(file.readAll(), fileName);
 }
 
-QJsonValue parse(const QByteArray &bytes, const QString &fileName)
+Result parse(const QByteArray &bytes, const QString &fileName)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         const Place at = placeOf(bytes, error.offset);
-        throw CliError::usage(
-            QStringLiteral("%1:%2:%3: not valid JSON: %4").arg(fileName).arg(at.line).arg(at.column).arg(error.errorString()));
+        return { {},
+            QStringLiteral("%1:%2:%3: not valid JSON: %4").arg(fileName).arg(at.line).arg(at.column).arg(error.errorString()) };
     }
     if (const auto repeated = firstRepeatedKey(bytes)) {
         const Place at = placeOf(bytes, repeated->offset);
-        throw CliError::usage(QStringLiteral("%1:%2:%3: the key \"%4\" appears twice in one object; keep one of them")
-                                  .arg(fileName)
-                                  .arg(at.line)
-                                  .arg(at.column)
-                                  .arg(repeated->key));
+        return { {},
+            QStringLiteral("%1:%2:%3: the key \"%4\" appears twice in one object; keep one of them")
+                .arg(fileName)
+                .arg(at.line)
+                .arg(at.column)
+                .arg(repeated->key) };
     }
-    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    return { doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()), {} };
+}
+
+bool write(const QString &fileName, const OrderedJson &json, QString *error)
+{
+    return FileReplacement::replace(fileName, (json.toText() + QLatin1Char('\n')).toUtf8(), error);
 }
 
 } // namespace JsonFile

@@ -1,0 +1,234 @@
+#include "ConfigProfile.h"
+
+#include "ConfigJson.h"
+#include "ConfigValues.h"
+#include "JsonFile.h"
+#include "ParameterError.h"
+#include "TerminalParams.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString shortest(double x)
+{
+    return QString::number(x, 'g', QLocale::FloatingPointShortest);
+}
+
+// The value as the file has it, for messages.
+QString describe(const QJsonValue &v)
+{
+    if (v.isString())
+        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    if (v.isDouble())
+        return shortest(v.toDouble());
+    return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+// Takes one profile's keys, collecting what is wrong with them.
+class Taker
+{
+public:
+    Taker(ConfigProfile &profile, ProfileKeys keys)
+        : m_profile(profile)
+        , m_keys(keys)
+    {
+    }
+
+    void take(const ConfigField &f, const QJsonValue &v)
+    {
+        if (!counts(f, v))
+            return;
+        const qsizetype problemsBefore = m_profile.problems.size();
+        CellMap taken;
+        QList<CellRef> values;
+        QList<CellRef> names;
+        if (ConfigJson::hasMembers(f))
+            members(f, v, taken, values, names);
+        else if (scalar(f, v, taken))
+            values << f.cell;
+        if (m_profile.problems.size() != problemsBefore)
+            return;
+        for (const CellRef &c : std::as_const(values))
+            m_profile.cells.setValue(c, taken.value(c));
+        for (const CellRef &c : std::as_const(names))
+            m_profile.cells.setCaption(c, taken.caption(c));
+        m_profile.valueCells << values;
+        m_profile.nameCells << names;
+        m_profile.parameters.insert(f.name);
+    }
+
+    void problem(ProfileProblem::Kind kind, const QString &key, const QString &value, const QString &allowed = {})
+    {
+        m_profile.problems.append({ kind, key, value, allowed });
+    }
+
+private:
+    bool counts(const ConfigField &f, const QJsonValue &v) const
+    {
+        if (m_keys == ProfileKeys::Settings)
+            return !f.identity();
+        if (!f.written())
+            return false;
+        // A terminal without a serial number reads as an empty text; its file
+        // leaves the next terminal's number alone.
+        return !(f.conversion == Conversion::SerialNumber && v.isString() && v.toString().isEmpty());
+    }
+
+    bool scalar(const ConfigField &f, const QJsonValue &v, CellMap &cells)
+    {
+        const QString &key = f.name;
+        const EditorDef &editor = *f.editor;
+        const ConfigJson::ValueKind kind = ConfigJson::valueKind(f);
+        if (kind == ConfigJson::ValueKind::Text) {
+            if (!v.isString()) {
+                problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a text"));
+                return false;
+            }
+            if (!editor.mask.isEmpty()) {
+                const QRegularExpression mask(QRegularExpression::anchoredPattern(editor.mask));
+                if (!mask.match(v.toString()).hasMatch()) {
+                    problem(ProfileProblem::NoMatch, key, describe(v), editor.mask);
+                    return false;
+                }
+            }
+            cells.setValue(f.cell, v.toString());
+            return encodable(f, v, cells);
+        }
+        if (!v.isDouble()) {
+            problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a number"));
+            return false;
+        }
+        const double x = v.toDouble();
+        const bool whole = kind == ConfigJson::ValueKind::Integer;
+        if (whole && x != std::floor(x)) {
+            problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a whole number"));
+            return false;
+        }
+        if (x < editor.minimum || x > editor.maximum) {
+            problem(ProfileProblem::OutOfRange, key, describe(v),
+                QStringLiteral("%1 to %2").arg(shortest(editor.minimum), shortest(editor.maximum)));
+            return false;
+        }
+        if (whole)
+            cells.setValue(f.cell, editor.kind == EditorKind::Text ? QVariant(QString::number(qint64(x))) : QVariant(qint64(x)));
+        else
+            cells.setValue(f.cell, x);
+        return encodable(f, v, cells);
+    }
+
+    // Takes the key's cells as the configuration page's writing would, with
+    // no terminal behind it: a value the terminal's encoding cannot hold (a
+    // character outside Windows-1251, a text over 255 bytes, a bad address)
+    // is refused here, before anything is sent.
+    bool encodable(const ConfigField &f, const QJsonValue &v, const CellMap &cells)
+    {
+        TerminalParams dry(nullptr);
+        try {
+            ConfigValues::take(dry, f, cells);
+        } catch (const ParameterError &e) {
+            problem(ProfileProblem::NotEncodable, f.name, describe(v), e.text());
+            return false;
+        }
+        return true;
+    }
+
+    // An object of booleans, one per cell, and for the inputs optional names.
+    void members(const ConfigField &f, const QJsonValue &v, CellMap &cells, QList<CellRef> &values, QList<CellRef> &names)
+    {
+        const bool inputs = f.conversion == Conversion::Inputs;
+        QStringList flags;
+        QStringList texts;
+        for (int i = 0; i < f.cellCount; ++i) {
+            flags << (inputs ? ConfigJson::inputKey(i) : ConfigJson::eventFlags().at(i));
+            if (inputs)
+                texts << ConfigJson::inputNameKey(i);
+        }
+        if (!v.isObject()) {
+            problem(ProfileProblem::WrongType, f.name, describe(v),
+                QStringLiteral("an object with %1").arg(flags.join(QStringLiteral(", "))));
+            return;
+        }
+        const QJsonObject o = v.toObject();
+        const QString prefix = f.name + QLatin1Char('.');
+        for (const QString &member : o.keys()) {
+            const QJsonValue m = o.value(member);
+            if (const qsizetype i = flags.indexOf(member); i >= 0) {
+                if (!m.isBool())
+                    problem(ProfileProblem::WrongType, prefix + member, describe(m), QStringLiteral("true or false"));
+                cells.setValue(f.cellAt(int(i)), m.toBool());
+                values << f.cellAt(int(i));
+            } else if (const qsizetype n = texts.indexOf(member); n >= 0) {
+                if (!m.isString())
+                    problem(ProfileProblem::WrongType, prefix + member, describe(m), QStringLiteral("a text"));
+                cells.setCaption(f.cellAt(int(n)), m.toString());
+                names << f.cellAt(int(n));
+            } else {
+                problem(ProfileProblem::UnknownKey, prefix + member, describe(m));
+            }
+        }
+        // The terminal takes all flags of an object in one byte: a missing
+        // one would be sent as false.
+        if (m_keys == ProfileKeys::Writable)
+            for (const QString &flag : std::as_const(flags))
+                if (!o.contains(flag))
+                    problem(ProfileProblem::Missing, prefix + flag, {});
+        std::sort(values.begin(), values.end(), [](const CellRef &a, const CellRef &b) { return a.editor < b.editor; });
+        std::sort(names.begin(), names.end(), [](const CellRef &a, const CellRef &b) { return a.editor < b.editor; });
+    }
+
+    ConfigProfile &m_profile;
+    ProfileKeys m_keys;
+};
+
+} // namespace
+
+ConfigProfile ConfigProfile::fromJson(const QJsonObject &object, ProfileKeys keys)
+{
+    ConfigProfile profile;
+    profile.json = object;
+    Taker taker(profile, keys);
+    for (const ConfigField &f : ConfigJson::keyOrder())
+        if (object.contains(f.name))
+            taker.take(f, object.value(f.name));
+    for (const QString &key : object.keys())
+        if (!ConfigJson::field(key))
+            taker.problem(ProfileProblem::UnknownKey, key, describe(object.value(key)));
+    return profile;
+}
+
+ConfigProfile ConfigProfile::load(const QString &fileName, ProfileKeys keys)
+{
+    const JsonFile::Result file = JsonFile::read(fileName);
+    ConfigProfile profile;
+    if (!file.ok())
+        profile.fileError = file.error;
+    else if (!file.value.isObject())
+        profile.fileError = QStringLiteral("%1: expected a JSON object, as read prints").arg(fileName);
+    else
+        profile = fromJson(file.value.toObject(), keys);
+    return profile;
+}
+
+void ConfigProfile::applyTo(ConfigCells &target) const
+{
+    for (const CellRef &c : valueCells)
+        target.setValue(c, cells.value(c));
+    for (const CellRef &c : nameCells)
+        target.setCaption(c, cells.caption(c));
+}
+
+QStringList ConfigProfile::lines(const QString &fileName) const
+{
+    if (!fileError.isEmpty())
+        return { fileError };
+    QStringList list;
+    for (const ProfileProblem &p : problems)
+        list << QStringLiteral("%1: %2").arg(fileName, p.text());
+    return list;
+}
