@@ -134,6 +134,10 @@ void MainWindow::buildActions()
     m_loadAction = make(QStringLiteral("Прочитать из файла"), "loadAction");
     m_saveAction = make(QStringLiteral("Сохранить в файл"), "saveAction");
     m_portAction = make(QStringLiteral("Порт…"), "portAction");
+    m_exportAction = make(QStringLiteral("Экспорт…"), "exportAction");
+    m_importAction = make(QStringLiteral("Импорт…"), "importAction");
+    m_compareAction = make(QStringLiteral("Сравнить…"), "compareAction");
+    m_backupsAction = make(QStringLiteral("Резервные копии…"), "backupsAction");
     connect(m_portAction, &QAction::triggered, this, &MainWindow::choosePort);
 }
 
@@ -214,6 +218,18 @@ void MainWindow::buildConfigToolBar()
     }
     debugLogButton->setMinimumWidth(ToolButtonWidth);
     static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(0, m_configToolBar);
+
+    // The profiles follow on a line of their own: the first line is full at
+    // the window's width.
+    m_profileToolBar = new QToolBar(m_configPage);
+    m_profileToolBar->setObjectName(QStringLiteral("profileToolBar"));
+    m_profileToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_profileToolBar->setMovable(false);
+    for (QAction *a : { m_exportAction, m_importAction, m_compareAction, m_backupsAction }) {
+        m_profileToolBar->addAction(a);
+        m_profileToolBar->widgetForAction(a)->setMinimumWidth(ToolButtonWidth);
+    }
+    static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(1, m_profileToolBar);
 }
 
 void MainWindow::updateActions()
@@ -222,6 +238,10 @@ void MainWindow::updateActions()
     const bool configurable = m_ports->isOpen() && !m_link.BootloaderMode && mainMode;
     m_readAction->setEnabled(configurable);
     m_writeAction->setEnabled(configurable);
+    // A reading or writing under way owns the page.
+    const bool pageFree = m_configActions && !m_configActions->busy();
+    for (QAction *a : { m_exportAction, m_importAction, m_compareAction, m_backupsAction })
+        a->setEnabled(pageFree);
     m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode);
     m_portAction->setEnabled(portChoiceAllowed());
 }

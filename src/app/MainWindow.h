@@ -11,6 +11,7 @@
 
 class AdcCalibrationDialog;
 class ConfigActions;
+class ProfileActions;
 class ConfigGrid;
 class DebugWindow;
 class FirmwareWindow;
@@ -141,8 +142,10 @@ private:
     QWidget *m_configPage = nullptr;
     QWidget *m_testingPage = nullptr;
     QToolBar *m_configToolBar = nullptr;
+    QToolBar *m_profileToolBar = nullptr;
     ConfigGrid *m_configGrid = nullptr;
     ConfigActions *m_configActions = nullptr;
+    ProfileActions *m_profileActions = nullptr;
     TerminalView *m_modemView = nullptr;
     TerminalView *m_navigationView = nullptr;
     NmeaPanel *m_nmeaPanel = nullptr; // what the navigation receiver's text says
@@ -160,9 +163,12 @@ private:
     QAction *m_loadAction = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_portAction = nullptr;
+    QAction *m_exportAction = nullptr;
+    QAction *m_importAction = nullptr;
+    QAction *m_compareAction = nullptr;
+    QAction *m_backupsAction = nullptr;
 
     QTimer m_restartTimer; // 15 s after the terminal restarted
-    // Chunks of bytes received, to tell an operation that got no answer at all.
 
     FirmwareWindow *m_firmwareWindow = nullptr;
     AdcCalibrationDialog *m_adcCalibrationDialog = nullptr;

@@ -6,6 +6,7 @@
 #include "WorkModeRouter.h"
 #include "calibration/SensorsPage.h"
 #include "config/ConfigActions.h"
+#include "config/ProfileActions.h"
 #include "link/Link.h"
 #include "settings/XmlStore.h"
 
@@ -91,9 +92,16 @@ void MainWindow::reportConfigOutcomes()
 {
     connect(
         m_configActions, &ConfigActions::finished, this, [this](ConfigActions::Operation operation, const ConfigResult &result) {
-            const Said said = configOutcome(operation, result);
+            Said said = configOutcome(operation, result);
+            // What a complete reading found is kept, to undo a later mistake.
+            if (operation == ConfigActions::Operation::Read && result.ok())
+                if (const QString backup = m_profileActions->backUpReading(); !backup.isEmpty())
+                    said.text += QStringLiteral("; ") + backup;
             m_statusBar->showOutcome(said.text, said.outcome);
         });
+    connect(m_profileActions, &ProfileActions::finished, this, [this](const QString &summary, bool succeeded) {
+        m_statusBar->showOutcome(summary, succeeded ? Outcome::Done : Outcome::Failed);
+    });
     connect(m_configActions, &ConfigActions::changedCountChanged, m_statusBar, &MainStatusBar::showChangedCount);
     m_statusBar->showChangedCount(m_configActions->changedCount());
     connect(m_sensorsPage, &SensorsPage::tableOperationEnded, this, [this](const QString &summary, bool succeeded) {

@@ -9,6 +9,7 @@
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
 #include "config/ParamsFile.h"
+#include "config/ProfileActions.h"
 #include "config/TerminalParams.h"
 #include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
@@ -125,6 +126,11 @@ void MainWindow::createParameters()
     connect(m_writeAction, &QAction::triggered, this, &MainWindow::writeConfiguration);
     connect(m_loadAction, &QAction::triggered, m_configActions, &ConfigActions::loadParams);
     connect(m_saveAction, &QAction::triggered, m_configActions, &ConfigActions::saveParams);
+    m_profileActions = new ProfileActions(*m_params, *m_configGrid, *m_configActions, this);
+    connect(m_exportAction, &QAction::triggered, m_profileActions, &ProfileActions::exportProfile);
+    connect(m_importAction, &QAction::triggered, m_profileActions, &ProfileActions::importProfile);
+    connect(m_compareAction, &QAction::triggered, m_profileActions, &ProfileActions::compareWithFile);
+    connect(m_backupsAction, &QAction::triggered, m_profileActions, &ProfileActions::showBackups);
     reportConfigOutcomes();
 }
 

@@ -31,7 +31,7 @@ ConfigActions::ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgress
                    &m_grid, QStringLiteral("Запись конфигурации"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
-    connect(&m_grid, &VerticalGrid::cellEdited, this, &ConfigActions::markEdited);
+    connect(&m_grid, &VerticalGrid::cellEdited, this, &ConfigActions::markEditedCell);
     showOrigins();
 }
 
@@ -41,12 +41,15 @@ ConfigActions::~ConfigActions()
         delete m_stopButton;
 }
 
-template <class Run> void ConfigActions::runWithProgress(Operation operation, Run run)
+template <class Run> ConfigResult ConfigActions::runWithProgress(Operation operation, Run run)
 {
     // A second run inside the first (its waits let the toolbar work) would
     // interleave two sequences on one line.
-    if (m_busy)
-        return;
+    if (m_busy) {
+        ConfigResult refused;
+        refused.outcome = ConfigResult::Cancelled;
+        return refused;
+    }
     m_busy = true;
     m_stop = false;
     m_stopButton->setVisible(true);
@@ -62,6 +65,7 @@ template <class Run> void ConfigActions::runWithProgress(Operation operation, Ru
     m_stopButton->setVisible(false);
     m_busy = false;
     report(operation, result);
+    return result;
 }
 
 void ConfigActions::report(Operation operation, const ConfigResult &result)
@@ -76,12 +80,12 @@ void ConfigActions::report(Operation operation, const ConfigResult &result)
     emit finished(operation, result);
 }
 
-void ConfigActions::readConfig()
+ConfigResult ConfigActions::readConfig()
 {
-    runWithProgress(Operation::Read, [this](ConfigProgress &p) { return ConfigReader::run(m_params, m_grid, p); });
+    return runWithProgress(Operation::Read, [this](ConfigProgress &p) { return ConfigReader::run(m_params, m_grid, p); });
 }
 
-void ConfigActions::writeConfig()
+ConfigResult ConfigActions::writeConfig()
 {
     // Values the terminal never gave nor the user loaded may belong to
     // another terminal: asked about once they all passed their checks.
@@ -93,7 +97,7 @@ void ConfigActions::writeConfig()
                            .arg(unread.size())
                            .arg(unread.join(QStringLiteral(", "))));
     };
-    runWithProgress(Operation::Write,
+    return runWithProgress(Operation::Write,
         [this, approve](ConfigProgress &p) { return ConfigWriter::run(m_params, m_grid, p, std::nullopt, approve); });
 }
 
@@ -107,12 +111,17 @@ void ConfigActions::saveParams()
     report(Operation::Save, ParamsFile::save(m_params, m_grid));
 }
 
-void ConfigActions::markEdited(const QString &row, int editor)
+void ConfigActions::markEditedCell(const QString &row, int editor)
 {
-    if (const ConfigField *field = ConfigTable::fieldAt({ row, editor })) {
-        m_params.find(field->name).setOrigin(ValueOrigin::Edited);
-        showOrigins();
-    }
+    markEdited(QList<CellRef> { { row, editor } });
+}
+
+void ConfigActions::markEdited(const QList<CellRef> &cells)
+{
+    for (const CellRef &cell : cells)
+        if (const ConfigField *field = ConfigTable::fieldAt(cell))
+            m_params.find(field->name).setOrigin(ValueOrigin::Edited);
+    showOrigins();
 }
 
 void ConfigActions::showOrigins()

@@ -27,8 +27,9 @@ public:
     ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgressBar *progressBar, QObject *parent = nullptr);
     ~ConfigActions() override;
 
-    void readConfig();
-    void writeConfig();
+    // How the run ended (Cancelled when another is under way).
+    ConfigResult readConfig();
+    ConfigResult writeConfig();
     void loadParams();
     void saveParams();
 
@@ -45,6 +46,9 @@ public:
 
     // Parameters edited or loaded since the last reading or writing.
     int changedCount() const;
+    // Values put into these cells from outside the grid's editors (a profile)
+    // count as typed by the user.
+    void markEdited(const QList<CellRef> &cells);
 
 signals:
     // How an action ended, for the status bar (a failure has been shown too).
@@ -52,9 +56,9 @@ signals:
     void changedCountChanged(int count);
 
 private:
-    template <class Run> void runWithProgress(Operation operation, Run run);
+    template <class Run> ConfigResult runWithProgress(Operation operation, Run run);
     void report(Operation operation, const ConfigResult &result);
-    void markEdited(const QString &row, int editor);
+    void markEditedCell(const QString &row, int editor);
     // Marks every cell by its parameter's origin and tells the changed count.
     void showOrigins();
     // The rows a full writing would send that were neither read nor loaded.

@@ -1,6 +1,7 @@
 #include "ConfigJson.h"
 
 #include "ConfigCells.h"
+#include "ConfigValues.h"
 #include "TerminalParams.h"
 
 namespace ConfigJson {
@@ -14,17 +15,22 @@ double threeDecimals(double x)
     return QString::number(x, 'f', 3).toDouble();
 }
 
-QJsonValue scalarValue(const TerminalParams &params, const ConfigField &f, const QVariant &v)
+QJsonValue scalarValue(const TerminalParams &params, const ConfigField &f, const ConfigCells &cells)
 {
+    const QVariant v = cells.value(f.cell);
     switch (valueKind(f)) {
     case ValueKind::Text:
         return v.toString();
     case ValueKind::Integer:
         return QJsonValue(v.toLongLong());
-    case ValueKind::Decimal:
+    case ValueKind::Decimal: {
         // The double nearest the float's shortest text is written back as that
-        // text, and narrows to the same float on the way in.
-        return FloatParameter::shortestText(params.get<FloatParameter>(f.name).floatValue()).toDouble();
+        // text, and narrows to the same float on the way in. The object holds
+        // the float exactly unless the cell was changed since.
+        const float x = ConfigValues::showsObject(params, f, cells) ? params.get<FloatParameter>(f.name).floatValue()
+                                                                    : static_cast<float>(v.toDouble());
+        return FloatParameter::shortestText(x).toDouble();
+    }
     case ValueKind::Volts:
         return threeDecimals(v.toDouble());
     }
@@ -99,7 +105,7 @@ OrderedJson fromConfig(const TerminalParams &params, const ConfigCells &cells)
     OrderedJson json;
     for (const ConfigField &f : keyOrder()) {
         if (!hasMembers(f)) {
-            json.add(f.name, scalarValue(params, f, cells.value(f.cell)));
+            json.add(f.name, scalarValue(params, f, cells));
             continue;
         }
         OrderedJson members;

@@ -114,17 +114,6 @@ void checkEncodes(TerminalParams &p, const ConfigField &f, const ConfigCells &ce
     if (use == Use::Send)
         CellValue::guarded(cells, f.cell, [&] { p.get<WireParameter>(f.name).requestFor(value); });
 }
-// True when the cells hold what show() puts there for the object's value:
-// nobody changed them since.
-bool showsObject(const TerminalParams &p, const ConfigField &f, const ConfigCells &cells)
-{
-    if (!hasFlags(f))
-        return cells.value(f.cell) == shown(p, f);
-    for (int i = 0; i < f.cellCount; ++i)
-        if (cells.value(f.cellAt(i)) != QVariant(flag(p, f, i)))
-            return false;
-    return true;
-}
 } // namespace
 
 void read(TerminalParams &p, const ConfigField &f, ConfigCells &cells, ConfigProgress &progress)
@@ -230,6 +219,16 @@ FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cell
         break; // identity values are only shown
     }
     return v;
+}
+
+bool showsObject(const TerminalParams &p, const ConfigField &f, const ConfigCells &cells)
+{
+    if (!hasFlags(f))
+        return cells.value(f.cell) == shown(p, f);
+    for (int i = 0; i < f.cellCount; ++i)
+        if (cells.value(f.cellAt(i)) != QVariant(flag(p, f, i)))
+            return false;
+    return true;
 }
 
 FieldValue current(TerminalParams &p, const ConfigField &f, const ConfigCells &cells, Use use)

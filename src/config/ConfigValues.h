@@ -38,6 +38,9 @@ void show(const TerminalParams &params, const ConfigField &field, ConfigCells &c
 // A Null address is sent as 0.0.0.0 but kept as an empty text.
 enum class Use { Send, Keep };
 FieldValue take(TerminalParams &params, const ConfigField &field, const ConfigCells &cells, Use use = Use::Send);
+// True when the cells hold what show() puts there for the object's value:
+// nobody changed them since it was read, written or shown.
+bool showsObject(const TerminalParams &params, const ConfigField &field, const ConfigCells &cells);
 // The value a write sends or a save keeps: the object's own while it holds
 // what the terminal has and its cells still show that (so an unchanged value
 // goes back with exactly the bytes read), else take() from the cells.

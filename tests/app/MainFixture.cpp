@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 
 #include "config/ConfigActions.h"
+#include "config/ProfileActions.h"
 #include "link/Commands.h"
 
 MainFixture::MainFixture() = default;
@@ -85,6 +86,8 @@ MainWindow &MainFixture::start()
     };
     hooks.showError = [this](const QString &text) { errorsShown << text; };
     main->start();
+    // Backups of what the tests read stay with the test.
+    part<ProfileActions>().backupFolder = dir.filePath(QStringLiteral("backups"));
     part<ConfigActions>().confirm = [this](const QString &question) {
         writeQuestions << question;
         return writeAnswer;

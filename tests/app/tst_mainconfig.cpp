@@ -2,8 +2,10 @@
 
 #include "app/MainStatusBar.h"
 #include "config/ConfigActions.h"
+#include "config/ConfigBackups.h"
 #include "config/ConfigGrid.h"
 #include "config/GridCell.h"
+#include "config/ProfileActions.h"
 #include "config/TerminalParams.h"
 
 #include <QAction>
@@ -68,7 +70,13 @@ void tst_MainConfig::readShowsTheTerminal()
     QCOMPARE(static_cast<quint8>(f.port().written.first().at(4)), quint8(0x01));
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x2B));
     QVERIFY(w.params().hardwareVersion.isSynced());
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация прочитана; резервная копия сохранена"));
+    // A second reading of the same configuration keeps no second copy.
+    read.trigger();
     QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация прочитана"));
+    const QList<BackupEntry> backups = ConfigBackups::list(f.part<ProfileActions>().backupFolder);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(backups.first().firmwareVersion, QStringLiteral("1.0.5"));
     QCOMPARE(grid.mark({ "erTimer", 0 }), GridCell::Mark::Plain);
 
     const QString dir = qEnvironmentVariable("TAVIRON_SCREENSHOT_DIR");

@@ -10,6 +10,7 @@
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/ProfileActions.h"
 #include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
@@ -80,6 +81,7 @@ struct Rig
         main->connectToTerminal();
         main->findChild<ConfigActions *>()->showError = hooks.showError;
         main->findChild<ConfigActions *>()->confirm = [](const QString &) { return true; };
+        main->findChild<ProfileActions *>()->backupFolder = dir.filePath(QStringLiteral("backups"));
         firmwareWindow().bootloader().showError = hooks.showError;
         firmwareWindow().bootloader().ask = [](const QString &) { return true; };
         return main->port() && main->port()->isOpen();

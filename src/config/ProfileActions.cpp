@@ -1,0 +1,172 @@
+#include "ProfileActions.h"
+
+#include "BackupsDialog.h"
+#include "CompareDialog.h"
+#include "ConfigActions.h"
+#include "ConfigBackups.h"
+#include "ConfigGrid.h"
+#include "ConfigJson.h"
+#include "ConfigProfile.h"
+#include "JsonFile.h"
+#include "TerminalParams.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+const QString Filter = QStringLiteral("Профиль конфигурации (*.json);;Все файлы (*)");
+}
+
+ProfileActions::ProfileActions(TerminalParams &params, ConfigGrid &grid, ConfigActions &config, QObject *parent)
+    : QObject(parent)
+    , backupFolder(ConfigBackups::defaultFolder())
+    , m_params(params)
+    , m_grid(grid)
+    , m_config(config)
+    , m_folder(QDir::homePath())
+{
+    chooseOpenFile = [this](const QString &caption, const QString &folder) {
+        return QFileDialog::getOpenFileName(&m_grid, caption, folder, Filter);
+    };
+    chooseSaveFile = [this](const QString &caption, const QString &suggested) {
+        return QFileDialog::getSaveFileName(&m_grid, caption, suggested, Filter);
+    };
+    runDialog = [](QDialog &dialog) { dialog.exec(); };
+    showError = [this](const QString &text) { QMessageBox::warning(&m_grid, QStringLiteral("Профиль конфигурации"), text); };
+}
+
+OrderedJson ProfileActions::pageJson() const
+{
+    m_grid.commitEdits();
+    return ConfigJson::fromConfig(m_params, m_grid);
+}
+
+void ProfileActions::exportProfile()
+{
+    const QString imei = m_grid.value(ConfigTable::cell(QStringLiteral("IMEI"))).toString();
+    const QString suggested = QDir(m_folder).filePath(imei.isEmpty() ? QStringLiteral("profile.json") : imei + QStringLiteral(".json"));
+    QString path = chooseSaveFile(QStringLiteral("Экспорт профиля"), suggested);
+    if (path.isEmpty())
+        return; // the user changed their mind: nothing to say
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    m_folder = QFileInfo(path).absolutePath();
+    QString error;
+    if (!JsonFile::write(path, pageJson(), &error)) {
+        showError(error);
+        emit finished(QStringLiteral("Профиль не сохранён: %1").arg(error), false);
+        return;
+    }
+    emit finished(QStringLiteral("Профиль сохранён: %1").arg(QDir::toNativeSeparators(path)), true);
+}
+
+void ProfileActions::importProfile()
+{
+    const QString path = chooseOpenFile(QStringLiteral("Импорт профиля"), m_folder);
+    if (path.isEmpty())
+        return;
+    m_folder = QFileInfo(path).absolutePath();
+    takeProfile(path);
+}
+
+void ProfileActions::takeProfile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const ConfigProfile profile = ConfigProfile::load(path, ProfileKeys::Settings);
+    if (!profile.fileError.isEmpty()) {
+        showError(profile.fileError);
+        emit finished(QStringLiteral("Файл %1 не загружен").arg(name), false);
+        return;
+    }
+    m_grid.commitEdits();
+    profile.applyTo(m_grid);
+    m_config.markEdited(profile.valueCells + profile.nameCells);
+    const int taken = static_cast<int>(profile.parameters.size());
+    if (!profile.problems.isEmpty()) {
+        showError(QStringLiteral("Эти значения из %1 не загружены, в строках оставлены прежние:\n%2")
+                      .arg(name, profile.lines(name).join(QLatin1Char('\n'))));
+        emit finished(QStringLiteral("Из %1 загружено значений: %2, не загружено: %3")
+                          .arg(name)
+                          .arg(taken)
+                          .arg(profile.problems.size()),
+            false);
+        return;
+    }
+    emit finished(QStringLiteral("Из %1 загружено значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken),
+        true);
+}
+
+void ProfileActions::compareWithFile()
+{
+    const QString path = chooseOpenFile(QStringLiteral("Сравнить с файлом"), m_folder);
+    if (path.isEmpty())
+        return;
+    m_folder = QFileInfo(path).absolutePath();
+    compareWith(path);
+}
+
+void ProfileActions::compareWith(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const ConfigProfile profile = ConfigProfile::load(path, ProfileKeys::Settings);
+    if (!profile.fileError.isEmpty()) {
+        showError(profile.fileError);
+        emit finished(QStringLiteral("Файл %1 не сравнён").arg(name), false);
+        return;
+    }
+    if (!profile.problems.isEmpty())
+        showError(QStringLiteral("Эти значения из %1 не сравниваются:\n%2").arg(name, profile.lines(name).join(QLatin1Char('\n'))));
+    const QJsonObject json = profile.json;
+    CompareDialog dialog(
+        path, [this, json] { return ConfigDiff::compare(pageJson().toObject(), json); },
+        [this] { return m_config.readConfig().ok(); }, &m_grid);
+    int taken = -1;
+    connect(&dialog, &CompareDialog::takeRequested, this, [&](const QList<ConfigDifference> &differences) {
+        QList<CellRef> cells;
+        for (const ConfigDifference &d : differences) {
+            // A value the file holds wrongly was listed above and is not taken.
+            if (!profile.valueCells.contains(d.cell))
+                continue;
+            m_grid.setValue(d.cell, profile.cells.value(d.cell));
+            cells << d.cell;
+        }
+        m_config.markEdited(cells);
+        taken = static_cast<int>(cells.size());
+    });
+    runDialog(dialog);
+    if (taken >= 0)
+        emit finished(QStringLiteral("Из %1 взято значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken),
+            true);
+    else
+        emit finished(dialog.differences().isEmpty() ? QStringLiteral("Различий с %1 нет").arg(name)
+                                                     : QStringLiteral("С %1 различаются значения: %2").arg(name).arg(dialog.differences().size()),
+            true);
+}
+
+void ProfileActions::showBackups()
+{
+    QStringList warnings;
+    BackupsDialog dialog(ConfigBackups::list(backupFolder, {}, &warnings), warnings, &m_grid);
+    runDialog(dialog);
+    const QString path = dialog.chosenPath();
+    if (dialog.choice() == BackupsDialog::Choice::Open)
+        takeProfile(path);
+    else if (dialog.choice() == BackupsDialog::Choice::Compare)
+        compareWith(path);
+}
+
+QString ProfileActions::backUpReading()
+{
+    const BackupResult r = ConfigBackups::store(backupFolder, pageJson());
+    switch (r.outcome) {
+    case BackupResult::Stored:
+        return QStringLiteral("резервная копия сохранена");
+    case BackupResult::Unchanged:
+        return {};
+    case BackupResult::Failed:
+        break;
+    }
+    return QStringLiteral("резервная копия не сохранена: %1").arg(r.error);
+}

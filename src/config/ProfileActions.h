@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class ConfigActions;
+class ConfigGrid;
+class OrderedJson;
+class QDialog;
+class TerminalParams;
+
+// The configuration page's profiles: exporting the page as JSON (the
+// console's read format), importing one, comparing the page or the terminal
+// with a file, and the backups kept after every complete reading. Whatever
+// comes from a file lands on the page as edited values; only "Сохранить"
+// sends anything.
+class ProfileActions : public QObject
+{
+    Q_OBJECT
+public:
+    ProfileActions(TerminalParams &params, ConfigGrid &grid, ConfigActions &config, QObject *parent = nullptr);
+
+    void exportProfile();
+    void importProfile();
+    void compareWithFile();
+    void showBackups();
+    // Stores the page just read as a backup of its terminal; what the status
+    // bar adds to the reading's outcome (empty when the backup was there already).
+    QString backUpReading();
+
+    QString backupFolder; // the user's data folder unless replaced
+    // The file dialogs and the running of a dialog; tests answer them.
+    std::function<QString(const QString &caption, const QString &folder)> chooseOpenFile;
+    std::function<QString(const QString &caption, const QString &suggested)> chooseSaveFile;
+    std::function<void(QDialog &dialog)> runDialog;
+    // How a failure's details reach the user: a message box unless replaced.
+    std::function<void(const QString &text)> showError;
+
+signals:
+    // How an action ended, for the status bar.
+    void finished(const QString &summary, bool succeeded);
+
+private:
+    void takeProfile(const QString &path);
+    void compareWith(const QString &path);
+    OrderedJson pageJson() const;
+
+    TerminalParams &m_params;
+    ConfigGrid &m_grid;
+    ConfigActions &m_config;
+    QString m_folder; // where the last profile was chosen
+};
