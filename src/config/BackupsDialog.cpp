@@ -22,13 +22,14 @@ BackupsDialog::BackupsDialog(const QList<BackupEntry> &backups, const QStringLis
         { QStringLiteral("Дата"), QStringLiteral("IMEI"), QStringLiteral("Серийный номер"), QStringLiteral("Версия ПО") });
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (const BackupEntry &b : std::as_const(m_backups)) {
-        auto *item = new QTreeWidgetItem({ b.taken.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), b.imei,
-            b.serialNumber, b.firmwareVersion });
+        auto *item = new QTreeWidgetItem(
+            { b.taken.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), b.imei, b.serialNumber, b.firmwareVersion });
         item->setToolTip(0, b.path);
         m_list->addTopLevelItem(item);
     }
     m_openButton->setObjectName(QStringLiteral("openBackupButton"));
-    m_openButton->setToolTip(QStringLiteral("Значения копии встанут на страницу как изменённые; в терминал ничего не отправляется"));
+    m_openButton->setToolTip(
+        QStringLiteral("Значения копии встанут на страницу как изменённые; в терминал ничего не отправляется"));
     m_compareButton->setObjectName(QStringLiteral("compareBackupButton"));
     const auto updateButtons = [this] {
         const bool chosen = m_list->currentItem() != nullptr;
@@ -49,7 +50,8 @@ BackupsDialog::BackupsDialog(const QList<BackupEntry> &backups, const QStringLis
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     if (m_backups.isEmpty())
-        layout->addWidget(new QLabel(QStringLiteral("Резервных копий пока нет: они сохраняются после каждого полного чтения."), this));
+        layout->addWidget(
+            new QLabel(QStringLiteral("Резервных копий пока нет: они сохраняются после каждого полного чтения."), this));
     if (!warnings.isEmpty()) {
         auto *skipped = new QLabel(QStringLiteral("Не прочитаны: %1").arg(warnings.join(QStringLiteral("; "))), this);
         skipped->setWordWrap(true);

@@ -37,8 +37,8 @@ QString differenceText(const QJsonValue &value)
     }
 }
 
-CompareDialog::CompareDialog(const QString &fileName, std::function<QList<ConfigDifference>()> compare,
-    std::function<bool()> read, QWidget *parent)
+CompareDialog::CompareDialog(
+    const QString &fileName, std::function<QList<ConfigDifference>()> compare, std::function<bool()> read, QWidget *parent)
     : QDialog(parent)
     , m_compare(std::move(compare))
     , m_read(std::move(read))
@@ -58,7 +58,8 @@ CompareDialog::CompareDialog(const QString &fileName, std::function<QList<Config
     m_readButton->setObjectName(QStringLiteral("readTerminalButton"));
     m_readButton->setToolTip(QStringLiteral("Прочитать конфигурацию из терминала на страницу и сравнить заново"));
     m_takeButton->setObjectName(QStringLiteral("takeButton"));
-    m_takeButton->setToolTip(QStringLiteral("Значения файла встанут на страницу как изменённые; в терминал ничего не отправляется"));
+    m_takeButton->setToolTip(
+        QStringLiteral("Значения файла встанут на страницу как изменённые; в терминал ничего не отправляется"));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->addButton(m_readButton, QDialogButtonBox::ActionRole);
@@ -83,8 +84,7 @@ void CompareDialog::refresh(const QString &heldSide)
     m_list->clear();
     m_list->setHeaderLabels({ QStringLiteral("Параметр"), heldSide, QStringLiteral("Файл") });
     for (const ConfigDifference &d : std::as_const(m_differences))
-        m_list->addTopLevelItem(
-            new QTreeWidgetItem({ differenceCaption(d), differenceText(d.held), differenceText(d.profile) }));
+        m_list->addTopLevelItem(new QTreeWidgetItem({ differenceCaption(d), differenceText(d.held), differenceText(d.profile) }));
     m_summary->setText(m_differences.isEmpty() ? QStringLiteral("Различий нет.")
                                                : QStringLiteral("Различаются значения: %1.").arg(m_differences.size()));
     m_takeButton->setEnabled(!m_differences.isEmpty());

@@ -46,7 +46,8 @@ OrderedJson ProfileActions::pageJson() const
 void ProfileActions::exportProfile()
 {
     const QString imei = m_grid.value(ConfigTable::cell(QStringLiteral("IMEI"))).toString();
-    const QString suggested = QDir(m_folder).filePath(imei.isEmpty() ? QStringLiteral("profile.json") : imei + QStringLiteral(".json"));
+    const QString suggested
+        = QDir(m_folder).filePath(imei.isEmpty() ? QStringLiteral("profile.json") : imei + QStringLiteral(".json"));
     QString path = chooseSaveFile(QStringLiteral("Экспорт профиля"), suggested);
     if (path.isEmpty())
         return; // the user changed their mind: nothing to say
@@ -87,15 +88,13 @@ void ProfileActions::takeProfile(const QString &path)
     if (!profile.problems.isEmpty()) {
         showError(QStringLiteral("Эти значения из %1 не загружены, в строках оставлены прежние:\n%2")
                       .arg(name, profile.lines(name).join(QLatin1Char('\n'))));
-        emit finished(QStringLiteral("Из %1 загружено значений: %2, не загружено: %3")
-                          .arg(name)
-                          .arg(taken)
-                          .arg(profile.problems.size()),
+        emit finished(
+            QStringLiteral("Из %1 загружено значений: %2, не загружено: %3").arg(name).arg(taken).arg(profile.problems.size()),
             false);
         return;
     }
-    emit finished(QStringLiteral("Из %1 загружено значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken),
-        true);
+    emit finished(
+        QStringLiteral("Из %1 загружено значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken), true);
 }
 
 void ProfileActions::compareWithFile()
@@ -117,7 +116,8 @@ void ProfileActions::compareWith(const QString &path)
         return;
     }
     if (!profile.problems.isEmpty())
-        showError(QStringLiteral("Эти значения из %1 не сравниваются:\n%2").arg(name, profile.lines(name).join(QLatin1Char('\n'))));
+        showError(
+            QStringLiteral("Эти значения из %1 не сравниваются:\n%2").arg(name, profile.lines(name).join(QLatin1Char('\n'))));
     const QJsonObject json = profile.json;
     CompareDialog dialog(
         path, [this, json] { return ConfigDiff::compare(pageJson().toObject(), json); },
@@ -137,11 +137,12 @@ void ProfileActions::compareWith(const QString &path)
     });
     runDialog(dialog);
     if (taken >= 0)
-        emit finished(QStringLiteral("Из %1 взято значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken),
-            true);
+        emit finished(
+            QStringLiteral("Из %1 взято значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken), true);
     else
-        emit finished(dialog.differences().isEmpty() ? QStringLiteral("Различий с %1 нет").arg(name)
-                                                     : QStringLiteral("С %1 различаются значения: %2").arg(name).arg(dialog.differences().size()),
+        emit finished(dialog.differences().isEmpty()
+                ? QStringLiteral("Различий с %1 нет").arg(name)
+                : QStringLiteral("С %1 различаются значения: %2").arg(name).arg(dialog.differences().size()),
             true);
 }
 

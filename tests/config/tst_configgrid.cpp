@@ -1,6 +1,7 @@
 #include "ConnectLink.h"
 #include "ScriptedPort.h"
 #include "ScriptedSim.h"
+#include "SimConfigPage.h"
 #include "VirtualPump.h"
 
 #include "config/ConfigActions.h"
@@ -329,27 +330,11 @@ void tst_ConfigGrid::stopButtonEndsTheReading()
 
 void tst_ConfigGrid::readEditWriteOnTheWire()
 {
-    VirtualPump pump;
-    Link link(pump);
-    ScriptedPort port(pump);
-    SimTerminal sim;
-    ScriptedSim host(pump, port, sim);
-    connectLink(link, port);
-    TerminalParams params(nullptr, [&](const QByteArray &r) -> std::optional<QByteArray> {
-        const QByteArray reply = link.Transact(r);
-        return link.lastTransaction().answered ? std::optional(reply) : std::nullopt;
-    });
-    ConfigGrid grid;
-    grid.resize(760, 1500);
+    SimConfigPage page;
+    ConfigGrid &grid = page.grid;
+    ConfigActions &actions = page.actions;
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QProgressBar bar;
-    ConfigActions actions(params, grid, &bar);
-    QStringList asked;
-    actions.confirm = [&](const QString &question) {
-        asked << question;
-        return false;
-    };
     actions.readConfig();
     QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 110);
     QCOMPARE(grid.value({ "erPerimetr", 0 }).toDouble(), 55.752); // the terminal holds 55.7522
@@ -370,12 +355,10 @@ void tst_ConfigGrid::readEditWriteOnTheWire()
     QCOMPARE(grid.mark({ "erPerimetr", 0 }), GridCell::Mark::Plain);
     QCOMPARE(actions.changedCount(), 3);
 
-    port.written.clear();
+    page.port.written.clear();
     actions.writeConfig();
-    QVERIFY2(asked.isEmpty(), qPrintable(asked.join('\n'))); // everything was read
-    QStringList bodies;
-    for (const QByteArray &frame : std::as_const(port.written))
-        bodies << QString::fromLatin1(frame.mid(4, frame.size() - 5).toHex(' ').toUpper());
+    QVERIFY2(page.questions.isEmpty(), qPrintable(page.questions.join('\n'))); // everything was read
+    const QStringList bodies = page.bodies();
     // The two edited values, in the order of writing, then the twelve event
     // flags and the inputs, which always go; the perimeter stays as it was.
     QCOMPARE(bodies.mid(0, 2), QStringList({ "88 08 6D 32 6D 2E 74 65 73 74", "98 02 5F 00" }));
@@ -390,8 +373,8 @@ void tst_ConfigGrid::readEditWriteOnTheWire()
     QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 95);
     QCOMPARE(grid.value({ "erAPN", 0 }), QVariant("m2m.test"));
     QCOMPARE(grid.value({ "erAlarmProp", 0 }), QVariant(!alarmSms));
-    QCOMPARE(params.perimeterLatitude.floatValue(), 55.7522f);
-    QCOMPARE(params.perimeterLongitude.floatValue(), 37.6156f);
+    QCOMPARE(page.params.perimeterLatitude.floatValue(), 55.7522f);
+    QCOMPARE(page.params.perimeterLongitude.floatValue(), 37.6156f);
 }
 
 QTEST_MAIN(tst_ConfigGrid)
