@@ -5,6 +5,7 @@
 // the frame a window manager would draw, so no window manager is needed).
 #include "MainWindow.h"
 #include "calibration/AdcCalibrationDialog.h"
+#include "config/ProfileActions.h"
 #include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -94,8 +97,38 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    // The log window with the terminal's log switched on for a few seconds.
+    // The configuration read, compared with a profile whose values are taken
+    // into the page, and the backup the reading left.
     pages->setCurrentIndex(0);
+    auto *profiles = window.findChild<ProfileActions *>();
+    profiles->backupFolder = settingsDir.filePath(QStringLiteral("backups"));
+    runFor(1000); // back in the main mode
+    window.updateActions();
+    window.findChild<QAction *>(QStringLiteral("readAction"))->trigger();
+    const QString profile = settingsDir.filePath(QStringLiteral("profile.json"));
+    QFile profileFile(profile);
+    if (!profileFile.open(QIODevice::WriteOnly)
+        || profileFile.write(R"({"Speed": 90, "APN": "m2m.example", "ActivationProp": {"sms": false}, "Timer": "00/00/30/00"})")
+            < 0)
+        return 1;
+    profileFile.close();
+    profiles->chooseOpenFile = [&](const QString &, const QString &) { return profile; };
+    bool dialogSaved = true;
+    profiles->runDialog = [&](QDialog &dialog) {
+        dialog.show();
+        runFor(300);
+        dialogSaved = save(dialog, dialog.objectName()) && dialogSaved;
+        if (auto *take = dialog.findChild<QPushButton *>(QStringLiteral("takeButton")))
+            take->click();
+        dialog.hide();
+    };
+    profiles->compareWithFile();
+    profiles->showBackups();
+    runFor(300);
+    if (!dialogSaved || !save(window, QStringLiteral("page0-changed")))
+        return 1;
+
+    // The log window with the terminal's log switched on for a few seconds.
     window.findChild<QAction *>(QStringLiteral("logAction"))->trigger();
     auto *logWindow = window.findChild<LogWindow *>();
     logWindow->enableLog();
