@@ -71,6 +71,17 @@ void setFlag(EventFlagsParameter &e, int i, bool on)
         e.setSmsOwner(on);
 }
 
+// The states of a parameter of several cells, and the inputs' names, which
+// live in the cells' captions.
+template <class State> void takeStates(FieldValue &v, const ConfigField &f, const ConfigCells &cells, State state)
+{
+    for (int i = 0; i < f.cellCount; ++i) {
+        if (f.conversion == Conversion::Inputs)
+            v.names << cells.caption(f.cellAt(i));
+        v.flags << state(i);
+    }
+}
+
 bool hasFlags(const ConfigField &f)
 {
     return f.conversion == Conversion::EventFlags || f.conversion == Conversion::Inputs;
@@ -206,12 +217,8 @@ FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cell
         v.single = CellValue::single(cells, f.cell);
         break;
     case Conversion::Inputs:
-        for (int i = 0; i < f.cellCount; ++i)
-            v.names << cells.caption(f.cellAt(i));
-        [[fallthrough]];
     case Conversion::EventFlags:
-        for (int i = 0; i < f.cellCount; ++i)
-            v.flags << CellValue::boolean(cells, f.cellAt(i));
+        takeStates(v, f, cells, [&](int i) { return CellValue::boolean(cells, f.cellAt(i)); });
         break;
     case Conversion::None:
     case Conversion::Ccid:
@@ -244,12 +251,8 @@ FieldValue current(TerminalParams &p, const ConfigField &f, const ConfigCells &c
         v.single = p.get<FloatParameter>(f.name).floatValue();
         break;
     case Conversion::Inputs:
-        for (int i = 0; i < f.cellCount; ++i)
-            v.names << cells.caption(f.cellAt(i));
-        [[fallthrough]];
     case Conversion::EventFlags:
-        for (int i = 0; i < f.cellCount; ++i)
-            v.flags << flag(p, f, i);
+        takeStates(v, f, cells, [&](int i) { return flag(p, f, i); });
         break;
     case Conversion::None:
     case Conversion::Ccid:
