@@ -28,6 +28,7 @@ private slots:
     void readShowsTheTerminal();
     void saveThenLoad();
     void readCutShortAsksBeforeWriting();
+    void readCutByPortLoss();
 };
 
 void tst_MainConfig::startupShowsTheStoredConfiguration()
@@ -168,6 +169,31 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     QCOMPARE(grid.mark({ "erAPN", 0 }), GridCell::Mark::Plain);
     QCOMPARE(grid.mark({ "erSpeed", 0 }), GridCell::Mark::Plain);
     QVERIFY(changed.isHidden());
+}
+
+void tst_MainConfig::readCutByPortLoss()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.updateActions();
+    // The cable is pulled while the eighth request waits.
+    int requests = 0;
+    f.port().device = [&](const QByteArray &frame) {
+        if (++requests == 8)
+            f.port().vanish();
+        else
+            f.port().reply(terminalFrame(static_cast<quint8>(frame[4]), QByteArray(1, '\0')));
+    };
+    const qint64 before = f.pump.now();
+    f.action(QStringLiteral("readAction")).trigger();
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал не ответил: прочитано 7 из 38 значений"));
+    QCOMPARE(requests, 8); // nothing asked of a port that is gone
+    QVERIFY2(f.pump.now() - before < 2000, qPrintable(QString::number(f.pump.now() - before)));
+    ConfigGrid &grid = f.part<ConfigGrid>();
+    QCOMPARE(grid.mark({ "erBase", 0 }), GridCell::Mark::Plain); // the seventh value
+    QCOMPARE(grid.mark({ "erBase", 1 }), GridCell::Mark::Unread);
+    QCOMPARE(grid.mark({ "erParkingTime", 0 }), GridCell::Mark::Unread);
+    QVERIFY(!w.params().basePassword.isSynced());
 }
 
 QTEST_MAIN(tst_MainConfig)
