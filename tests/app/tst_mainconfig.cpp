@@ -136,7 +136,7 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     QCOMPARE(grid.mark({ "erVersion", 0 }), GridCell::Mark::Plain);
     for (const CellRef &c : { CellRef { "erSerialNumber", 0 }, CellRef { "erSpeed", 0 }, CellRef { "erDigitalSensors", 3 } })
         QCOMPARE(grid.mark(c), GridCell::Mark::Unread);
-    QVERIFY(grid.cell("erSpeed", 0)->toolTip().contains(QStringLiteral("Терминал не ответил")));
+    QVERIFY(grid.cell("erSpeed", 0)->toolTip().contains(QStringLiteral("Не прочитано: терминал не ответил")));
 
     // Values below the grid's limits would stop the writing before any question.
     grid.setValue({ "erDistance", 0 }, qint64(1000));
