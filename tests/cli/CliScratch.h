@@ -17,6 +17,7 @@ public:
     {
     }
 
+    bool isValid() const { return m_dir.isValid(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QString settings() const { return filePath(QStringLiteral("tvConfigC.xml")); }
     // Writes content to a file in the folder; returns its path, or an empty
