@@ -188,7 +188,8 @@ void GridCell::setMark(Mark mark)
     }
     setAutoFillBackground(mark == Mark::Changed);
     setPalette(look);
-    const QString unread = mark == Mark::Unread ? QStringLiteral("Не прочитано: терминал не ответил или чтение остановлено") : QString();
+    const QString unread
+        = mark == Mark::Unread ? QStringLiteral("Не прочитано: терминал не ответил или чтение остановлено") : QString();
     setToolTip(unread);
     // The editor's own tip would hide the cell's.
     if (m_edit && !m_formatTip.isEmpty())
