@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (profile.parameters.size() > doc.toObject().size())
                 __builtin_trap();
             for (const ProfileProblem &p : profile.problems)
-                if (p.key.isEmpty() || p.text().isEmpty())
+                if (!p.text().startsWith(p.key.isEmpty() ? QStringLiteral("\"\"") : p.key))
                     __builtin_trap();
         }
     }

@@ -2,6 +2,8 @@
 
 QString ProfileProblem::text() const
 {
+    // A file may hold the empty key too; it is named as written.
+    const QString key = this->key.isEmpty() ? QStringLiteral("\"\"") : this->key;
     switch (kind) {
     case UnknownKey:
         return QStringLiteral("%1: unknown key").arg(key);

@@ -57,6 +57,8 @@ void tst_ConfigProfile::everyProblemNamed_data()
                                           << QStringList { "DSensor: expected an object with DS1, DS2, DS3, DS4, found [true]" };
     QTest::newRow("input name a number") << QByteArray(R"({"DSensor": {"DS2Name": 7}})") << ProfileKeys::Settings
                                          << QStringList { "DSensor.DS2Name: expected a text, found 7" };
+    // Found by the fuzzer: a problem of the empty key still names it.
+    QTest::newRow("empty key") << QByteArray(R"({"": 500})") << ProfileKeys::Settings << QStringList { "\"\": unknown key" };
     // Import ignores the identity keys whatever they hold; a write takes the serial number.
     QTest::newRow("identity, import") << QByteArray(R"({"SerialNumber": "A12", "IMEI": null, "ADCFactor": "x"})")
                                       << ProfileKeys::Settings << QStringList {};
