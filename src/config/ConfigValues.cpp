@@ -326,26 +326,18 @@ void write(TerminalParams &p, const ConfigField &f, const FieldValue &v, ConfigP
     case Conversion::Coordinate:
         p.get<FloatParameter>(f.name).writeFloat(v.single);
         break;
-    case Conversion::EventFlags: {
-        // The request goes before any step may stop the run: a stop never
-        // leaves a parameter half taken and not sent.
-        EventFlagsParameter &e = p.get<EventFlagsParameter>(f.name);
-        for (int i = 0; i < v.flags.size(); ++i)
-            setFlag(e, i, v.flags.at(i));
-        e.writeToTerminal();
-        for (int i = 0; i < v.flags.size(); ++i)
-            progress.step();
-        return;
-    }
-    case Conversion::Inputs: {
-        DigitalInputsParameter &inputs = p.get<DigitalInputsParameter>(f.name);
-        for (int i = 0; i < v.flags.size(); ++i)
-            inputs.setState(i, v.flags.at(i));
-        inputs.writeToTerminal();
+    case Conversion::EventFlags:
+    case Conversion::Inputs:
+        // Always sent, as one byte. The request goes before any step may stop
+        // the run: a stop never leaves a parameter taken and not sent.
+        keep(p, f, v);
+        if (f.conversion == Conversion::EventFlags)
+            p.get<EventFlagsParameter>(f.name).writeToTerminal();
+        else
+            p.get<DigitalInputsParameter>(f.name).writeToTerminal();
         for (int i = 0; i < v.flags.size(); ++i)
             progress.step();
         return;
-    }
     case Conversion::None:
     case Conversion::Ccid:
     case Conversion::AdcFactor:
