@@ -63,24 +63,43 @@ void ProfileActions::exportProfile()
     emit finished(QStringLiteral("Профиль сохранён: %1").arg(QDir::toNativeSeparators(path)), true);
 }
 
+QString ProfileActions::chooseProfile(const QString &caption)
+{
+    const QString path = chooseOpenFile(caption, m_folder);
+    if (!path.isEmpty())
+        m_folder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+std::optional<ConfigProfile> ProfileActions::loadProfile(const QString &path, const QString &failure)
+{
+    ConfigProfile profile = ConfigProfile::load(path, ProfileKeys::Settings);
+    if (profile.fileError.isEmpty())
+        return profile;
+    showError(profile.fileError);
+    emit finished(failure.arg(QFileInfo(path).fileName()), false);
+    return std::nullopt;
+}
+
+QString ProfileActions::takenSummary(const QString &taken)
+{
+    return taken + QStringLiteral(". В терминал они попадут по кнопке «Сохранить»");
+}
+
 void ProfileActions::importProfile()
 {
-    const QString path = chooseOpenFile(QStringLiteral("Импорт профиля"), m_folder);
-    if (path.isEmpty())
-        return;
-    m_folder = QFileInfo(path).absolutePath();
-    takeProfile(path);
+    // The user changing their mind needs no word.
+    if (const QString path = chooseProfile(QStringLiteral("Импорт профиля")); !path.isEmpty())
+        takeProfile(path);
 }
 
 void ProfileActions::takeProfile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    const ConfigProfile profile = ConfigProfile::load(path, ProfileKeys::Settings);
-    if (!profile.fileError.isEmpty()) {
-        showError(profile.fileError);
-        emit finished(QStringLiteral("Файл %1 не загружен").arg(name), false);
+    const std::optional<ConfigProfile> loaded = loadProfile(path, QStringLiteral("Файл %1 не загружен"));
+    if (!loaded)
         return;
-    }
+    const ConfigProfile &profile = *loaded;
     m_grid.commitEdits();
     profile.applyTo(m_grid);
     m_config.markEdited(profile.valueCells + profile.nameCells);
@@ -93,28 +112,22 @@ void ProfileActions::takeProfile(const QString &path)
             false);
         return;
     }
-    emit finished(
-        QStringLiteral("Из %1 загружено значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken), true);
+    emit finished(takenSummary(QStringLiteral("Из %1 загружено значений: %2").arg(name).arg(taken)), true);
 }
 
 void ProfileActions::compareWithFile()
 {
-    const QString path = chooseOpenFile(QStringLiteral("Сравнить с файлом"), m_folder);
-    if (path.isEmpty())
-        return;
-    m_folder = QFileInfo(path).absolutePath();
-    compareWith(path);
+    if (const QString path = chooseProfile(QStringLiteral("Сравнить с файлом")); !path.isEmpty())
+        compareWith(path);
 }
 
 void ProfileActions::compareWith(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    const ConfigProfile profile = ConfigProfile::load(path, ProfileKeys::Settings);
-    if (!profile.fileError.isEmpty()) {
-        showError(profile.fileError);
-        emit finished(QStringLiteral("Файл %1 не сравнён").arg(name), false);
+    const std::optional<ConfigProfile> loaded = loadProfile(path, QStringLiteral("Файл %1 не сравнён"));
+    if (!loaded)
         return;
-    }
+    const ConfigProfile &profile = *loaded;
     if (!profile.problems.isEmpty())
         showError(
             QStringLiteral("Эти значения из %1 не сравниваются:\n%2").arg(name, profile.lines(name).join(QLatin1Char('\n'))));
@@ -137,8 +150,7 @@ void ProfileActions::compareWith(const QString &path)
     });
     runDialog(dialog);
     if (taken >= 0)
-        emit finished(
-            QStringLiteral("Из %1 взято значений: %2. В терминал они попадут по кнопке «Сохранить»").arg(name).arg(taken), true);
+        emit finished(takenSummary(QStringLiteral("Из %1 взято значений: %2").arg(name).arg(taken)), true);
     else
         emit finished(dialog.differences().isEmpty()
                 ? QStringLiteral("Различий с %1 нет").arg(name)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ConfigProfile.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ConfigActions;
 class ConfigGrid;
@@ -43,6 +46,13 @@ signals:
     void finished(const QString &summary, bool succeeded);
 
 private:
+    // The file the user chose, its folder remembered; empty when they changed their mind.
+    QString chooseProfile(const QString &caption);
+    // The profile in the file, or nothing when the file cannot be read as one
+    // (told, with failure's "%1" the file's name).
+    std::optional<ConfigProfile> loadProfile(const QString &path, const QString &failure);
+    // The status text after values were put on the page.
+    static QString takenSummary(const QString &taken);
     void takeProfile(const QString &path);
     void compareWith(const QString &path);
     OrderedJson pageJson() const;
