@@ -49,9 +49,9 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    boot.Open();
-    const Bootloader::RunResult result = boot.Run(path);
-    boot.Close();
+    boot.open();
+    const Bootloader::RunResult result = boot.run(path);
+    boot.close();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
 
     const auto onLine = [baud](int bytes) { return bytes * 10 * 1000.0 / baud; };

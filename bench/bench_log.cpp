@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     port.setReceiver([&](const QByteArray &b) { link.receiveBytes(b); });
     link.setPort(&port);
     MessageCatalogue messages;
-    messages.LoadText(header());
+    messages.loadText(header());
     XmlStore store(dir.filePath(QStringLiteral("tvConfigC.xml")));
     LogWindow form(LogWindow::Context { link, messages, store, {}, {} });
     form.show();

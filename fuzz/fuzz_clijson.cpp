@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         for (const FuelRow &row : FuelJson::rows(doc, name)) {
             // An accepted point fits the terminal's table.
-            if (!row.adc || *row.adc < 0 || *row.adc > 0xFFFF || !row.litres || !FuelTable::VolumeToHundredths(*row.litres))
+            if (!row.adc || *row.adc < 0 || *row.adc > 0xFFFF || !row.litres || !FuelTable::volumeToHundredths(*row.litres))
                 __builtin_trap();
         }
     } catch (const CliError &e) {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t headerSize = std::min<size_t>(size_t(data[0]) | size_t(data[1]) << 8, size - 2);
     const QByteArray bytes(reinterpret_cast<const char *>(data + 2), static_cast<qsizetype>(size - 2));
     MessageCatalogue messages;
-    messages.LoadText(bytes.left(static_cast<qsizetype>(headerSize)));
+    messages.loadText(bytes.left(static_cast<qsizetype>(headerSize)));
     if (messages.MessageCount != messages.MessageStrings.size())
         __builtin_trap();
 

@@ -101,10 +101,10 @@ void MainWindow::loadMessages(const QString &messagesPath)
 {
     // Without the catalogue the log shows message numbers and says why in its
     // window; the rest of the program works.
-    m_messages.LoadMessages(messagesPath);
+    m_messages.loadMessages(messagesPath);
     if (m_messages.MessageCount == 0 && port()) {
         if (const QByteArray bundled = bundledMessageHeader(port()->settings().name); !bundled.isEmpty())
-            m_messages.LoadText(bundled);
+            m_messages.loadText(bundled);
     }
 }
 

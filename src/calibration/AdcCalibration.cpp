@@ -1,6 +1,6 @@
 #include "AdcCalibration.h"
 
-std::optional<float> AdcCalibration::Factor(double voltageMv, int adcMv)
+std::optional<float> AdcCalibration::factor(double voltageMv, int adcMv)
 {
     if (adcMv == 0)
         return std::nullopt;

@@ -11,5 +11,5 @@ public:
 
     // (voltage - offset) / adc, computed in double and kept as the single the
     // terminal stores; nullopt when adc is 0.
-    static std::optional<float> Factor(double voltageMv, int adcMv);
+    static std::optional<float> factor(double voltageMv, int adcMv);
 };

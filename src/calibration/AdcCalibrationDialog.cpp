@@ -105,7 +105,7 @@ void AdcCalibrationDialog::calculateFactor()
 {
     m_voltageSpin->interpretText();
     m_adcSpin->interpretText();
-    const std::optional<float> factor = AdcCalibration::Factor(m_voltageSpin->value(), m_adcSpin->value());
+    const std::optional<float> factor = AdcCalibration::factor(m_voltageSpin->value(), m_adcSpin->value());
     if (!factor) {
         showError(QStringLiteral("Значение с АЦП равно 0: коэффициент не рассчитан.\n"
                                  "Нажмите «Обновить», чтобы прочитать значение с АЦП."));

@@ -6,12 +6,12 @@
 // keeps it.
 struct FuelPoint
 {
-    // Values of State with a meaning of their own; any other value is a point
+    // Values of state with a meaning of their own; any other value is a point
     // with more to follow.
     static constexpr quint8 LastPoint = 2;
     static constexpr quint8 NoPoint = 3;
 
-    quint16 Litres100 = 0; // hundredths of a litre
-    quint16 AdcValue = 0; // ADC units
-    quint8 State = 0;
+    quint16 litresHundredths = 0; // hundredths of a litre
+    quint16 adc = 0; // ADC units
+    quint8 state = 0;
 };

@@ -26,7 +26,7 @@ FuelTable::FuelTable(Link &link)
 {
 }
 
-bool FuelTable::ReadCurrentValues()
+bool FuelTable::readCurrentValues()
 {
     const QByteArray reply = m_link.Transact(Commands::readFuelLevel());
     if (reply.size() < LevelReplyMinSize)
@@ -36,10 +36,10 @@ bool FuelTable::ReadCurrentValues()
     return true;
 }
 
-bool FuelTable::ReadPoints()
+bool FuelTable::readPoints()
 {
     for (FuelPoint &p : Points)
-        p.State = FuelPoint::NoPoint;
+        p.state = FuelPoint::NoPoint;
     m_readError.clear();
     // Replies still on their way from an earlier exchange describe the table
     // as it was then.
@@ -100,7 +100,7 @@ FuelTable::Walk FuelTable::walk(Known &known)
         const FuelPoint point { word(reply, 0), word(reply, 2), state };
         const std::optional<FuelPoint> &before = known[index];
         if (before
-            && (before->Litres100 != point.Litres100 || before->AdcValue != point.AdcValue || before->State != point.State)) {
+            && (before->litresHundredths != point.litresHundredths || before->adc != point.adc || before->state != point.state)) {
             known = {};
             return Walk::Broken;
         }
@@ -123,33 +123,33 @@ bool FuelTable::complete(const Known &known, Known *table)
             return std::none_of(known.begin(), known.end(), [](const auto &p) { return p.has_value(); });
         if (table)
             (*table)[i] = known[i];
-        if (known[i]->State == FuelPoint::LastPoint)
+        if (known[i]->state == FuelPoint::LastPoint)
             return true;
     }
     return true;
 }
 
-QList<FuelPoint> FuelTable::TablePoints() const
+QList<FuelPoint> FuelTable::tablePoints() const
 {
     QList<FuelPoint> table;
     for (const FuelPoint &p : Points) {
-        if (p.State == FuelPoint::NoPoint)
+        if (p.state == FuelPoint::NoPoint)
             break;
         table.append(p);
-        if (p.State == FuelPoint::LastPoint)
+        if (p.state == FuelPoint::LastPoint)
             break;
     }
     return table;
 }
 
-quint8 FuelTable::WriteFlag(int index, int count)
+quint8 FuelTable::writeFlag(int index, int count)
 {
     if (index == 0)
         return FlagFirst;
     return index == count - 1 ? FlagLast : FlagMiddle;
 }
 
-std::optional<quint16> FuelTable::VolumeToHundredths(double litres)
+std::optional<quint16> FuelTable::volumeToHundredths(double litres)
 {
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     const double hundredths = std::nearbyint(litres * 100.0);
@@ -158,7 +158,7 @@ std::optional<quint16> FuelTable::VolumeToHundredths(double litres)
     return static_cast<quint16>(hundredths);
 }
 
-QString FuelTable::WritePoints(const QList<FuelRow> &rows)
+QString FuelTable::writePoints(const QList<FuelRow> &rows)
 {
     const int count = static_cast<int>(rows.size());
     QList<QByteArray> requests(count);
@@ -167,7 +167,7 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
         const FuelRow &row = rows[i];
         if (!row.adc || !row.litres)
             continue;
-        const std::optional<quint16> volume = VolumeToHundredths(*row.litres);
+        const std::optional<quint16> volume = volumeToHundredths(*row.litres);
         if (!volume)
             return QStringLiteral("Строка %1: объём %2 л нельзя записать в терминал, допустимо от 0 до 655.35 л.\n"
                                   "Таблица не записана.")
@@ -175,7 +175,7 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
                 .arg(*row.litres, 0, 'f', 4);
         // Only the low 16 bits of the ADC value travel.
         const auto adc = static_cast<quint16>(*row.adc & 0xFFFF);
-        requests[i] = Commands::writeFuelPoint(*volume, adc, WriteFlag(i, count), static_cast<quint8>(i));
+        requests[i] = Commands::writeFuelPoint(*volume, adc, writeFlag(i, count), static_cast<quint8>(i));
         sent[i] = FuelPoint { *volume, adc, 0 };
     }
     if (std::none_of(sent.begin(), sent.end(), [](const auto &p) { return p.has_value(); }))
@@ -191,7 +191,7 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
                     .arg(i + 1)
                     .arg(MaxWriteTries);
         }
-        if (!ReadPoints())
+        if (!readPoints())
             return QStringLiteral("Таблица записана, но прочитать её для проверки не удалось.\n") + readError();
         if (readBackMatches(sent))
             return {};
@@ -204,14 +204,14 @@ QString FuelTable::WritePoints(const QList<FuelRow> &rows)
 
 bool FuelTable::readBackMatches(const QList<std::optional<FuelPoint>> &sent) const
 {
-    const QList<FuelPoint> table = TablePoints();
+    const QList<FuelPoint> table = tablePoints();
     qsizetype last = sent.size() - 1;
     while (last >= 0 && !sent[last])
         --last;
     if (table.size() != last + 1)
         return false;
     for (qsizetype i = 0; i <= last; ++i)
-        if (sent[i] && (table[i].Litres100 != sent[i]->Litres100 || table[i].AdcValue != sent[i]->AdcValue))
+        if (sent[i] && (table[i].litresHundredths != sent[i]->litresHundredths || table[i].adc != sent[i]->adc))
             return false;
     return true;
 }
@@ -230,9 +230,9 @@ bool FuelTable::writePoint(const QByteArray &request)
     return false;
 }
 
-void FuelTable::Clear()
+void FuelTable::clear()
 {
     for (FuelPoint &p : Points)
-        p.State = FuelPoint::NoPoint;
+        p.state = FuelPoint::NoPoint;
     m_link.Transact(Commands::clearFuelTable());
 }

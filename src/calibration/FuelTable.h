@@ -48,34 +48,34 @@ public:
 
     // Asks for the sensor's present reading; a missing or short reply keeps
     // the previous values. True when the values were updated.
-    bool ReadCurrentValues();
+    bool readCurrentValues();
 
     // Asks the terminal for its points one request at a time and stores them
     // in Points by the index each reply names. A walk that missed a point
     // starts again from the first one, up to ReadWalks walks; true when the
     // whole table was read, otherwise readError() says why and Points is empty.
-    bool ReadPoints();
+    bool readPoints();
     QString readError() const { return m_readError; }
 
     // The points of Points that form the table: from entry 0 up to the first
     // empty entry, through an entry marked last, at most MaxPoints.
-    QList<FuelPoint> TablePoints() const;
+    QList<FuelPoint> tablePoints() const;
 
     // Writes the rows, last row first; rows with an empty cell are passed
     // over. Every volume is checked before anything is sent. The table is
     // then read back and written again while it differs, up to WriteRounds
     // writes. Returns an empty text on success, otherwise what stopped the
     // write.
-    QString WritePoints(const QList<FuelRow> &rows);
+    QString writePoints(const QList<FuelRow> &rows);
 
     // Empties the table in the terminal (its answer is not examined) and Points.
-    void Clear();
+    void clear();
 
     // The write flag of row index among count rows.
-    static quint8 WriteFlag(int index, int count);
+    static quint8 writeFlag(int index, int count);
     // Litres as hundredths (halves to the even neighbour); nullopt when that
     // does not fit in 16 bits or is not a number.
-    static std::optional<quint16> VolumeToHundredths(double litres);
+    static std::optional<quint16> volumeToHundredths(double litres);
 
 private:
     enum class Walk { Complete, Broken, Silent };

@@ -197,14 +197,14 @@ int SensorsPage::pointCount() const
 
 void SensorsPage::refreshReading()
 {
-    m_table.ReadCurrentValues();
+    m_table.readCurrentValues();
     m_fuelLabel->setText(QString::number(m_table.CurrentFuel / 100.0, 'f', 2));
     m_adcLabel->setText(QString::number(m_table.CurrentAdc));
 }
 
 void SensorsPage::fillAdcFromSensor()
 {
-    m_table.ReadCurrentValues();
+    m_table.readCurrentValues();
     if (pointCount() == 0)
         return;
     const QModelIndex focused = m_tableView->currentIndex();
@@ -256,18 +256,18 @@ void SensorsPage::readTable()
     });
 
     // A table with a point missing would look whole: the rows stay as they were.
-    if (!m_table.ReadPoints()) {
+    if (!m_table.readPoints()) {
         showError(m_table.readError());
         return;
     }
 
     m_model->removeRows(0, m_model->rowCount());
     m_fuelChart->clear();
-    const QList<FuelPoint> points = m_table.TablePoints();
+    const QList<FuelPoint> points = m_table.tablePoints();
     for (const FuelPoint &p : points) {
-        const double litres = p.Litres100 / 100.0;
-        appendRow(int(p.AdcValue), litres);
-        m_fuelChart->addPoint(p.AdcValue, litres);
+        const double litres = p.litresHundredths / 100.0;
+        appendRow(int(p.adc), litres);
+        m_fuelChart->addPoint(p.adc, litres);
     }
     emit tableOperationEnded(QStringLiteral("Таблица топлива прочитана, точек: %1").arg(points.size()), true);
 }
@@ -315,7 +315,7 @@ void SensorsPage::writeTable()
     // A value still being typed belongs to the table the user means to write.
     commitOpenEditor();
     const QList<FuelRow> table = rows();
-    const QString error = m_table.WritePoints(table);
+    const QString error = m_table.writePoints(table);
     if (!error.isEmpty()) {
         showError(error);
         emit tableOperationEnded(
@@ -329,7 +329,7 @@ void SensorsPage::writeTable()
 void SensorsPage::clearFuelTable()
 {
     m_model->removeRows(0, m_model->rowCount());
-    m_table.Clear();
+    m_table.clear();
 }
 
 void SensorsPage::updateActions()

@@ -123,15 +123,15 @@ CliCommand flashCommand()
             ctx.err() << progressLine(p) << Qt::flush;
             barShown = true;
             if (ctx.interrupted())
-                boot.Exit();
+                boot.exit();
         };
-        boot.Open();
-        const Bootloader::RunResult result = boot.Run(path);
+        boot.open();
+        const Bootloader::RunResult result = boot.run(path);
         // A run that never began leaves the terminal in its bootloader; the
         // window's "Выход" tells it to leave, and so does the tool.
         if (result == Bootloader::RunResult::Refused || result == Bootloader::RunResult::EnterFailed)
-            boot.Exit();
-        boot.Close();
+            boot.exit();
+        boot.close();
         if (barShown)
             ctx.err() << Qt::endl;
         if (result != Bootloader::RunResult::Finished)

@@ -27,7 +27,7 @@ int fuelRead(CliContext &ctx)
 {
     CliSession &session = ctx.session();
     FuelTable table(session.link());
-    const bool whole = table.ReadPoints();
+    const bool whole = table.readPoints();
     requireAnswer(session, 0);
     // A table with a point missing would pass for the terminal's table.
     if (!whole)
@@ -35,8 +35,8 @@ int fuelRead(CliContext &ctx)
                                               "the first point; nothing printed")
                                    .arg(FuelTable::ReadWalks));
     QList<OrderedJson> items;
-    for (const FuelPoint &p : table.TablePoints())
-        items.append(OrderedJson().add(QStringLiteral("adc"), p.AdcValue).add(QStringLiteral("litres"), litres(p.Litres100)));
+    for (const FuelPoint &p : table.tablePoints())
+        items.append(OrderedJson().add(QStringLiteral("adc"), p.adc).add(QStringLiteral("litres"), litres(p.litresHundredths)));
     ctx.out() << OrderedJson::arrayText(items) << Qt::endl;
     return ExitDone;
 }
@@ -49,7 +49,7 @@ int fuelWrite(CliContext &ctx, const QString &fileName)
         throw CliError::usage(file.error);
     const QList<FuelRow> rows = FuelJson::rows(file.value, fileName);
     FuelTable table(ctx.session().link());
-    const QString error = table.WritePoints(rows);
+    const QString error = table.writePoints(rows);
     if (!error.isEmpty())
         throw CliError::device(error);
     return ExitDone;
@@ -59,7 +59,7 @@ int fuelClear(CliContext &ctx)
 {
     CliSession &session = ctx.session();
     FuelTable table(session.link());
-    table.Clear();
+    table.clear();
     requireAnswer(session, 0);
     return ExitDone;
 }
@@ -67,7 +67,7 @@ int fuelClear(CliContext &ctx)
 int fuelLevel(CliContext &ctx)
 {
     FuelTable table(ctx.session().link());
-    if (!table.ReadCurrentValues())
+    if (!table.readCurrentValues())
         throw CliError::device(QStringLiteral("the terminal did not report the fuel level"));
     ctx.out() << OrderedJson()
                      .add(QStringLiteral("litres"), litres(table.CurrentFuel))

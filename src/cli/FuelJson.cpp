@@ -40,7 +40,7 @@ QList<FuelRow> rows(const QJsonValue &doc, const QString &fileName)
         if (!adc.isDouble() || a != std::floor(a) || a < 0 || a > MaxAdc)
             throw bad(QStringLiteral("%1.adc: expected a whole number from 0 to %2").arg(at).arg(MaxAdc));
         const QJsonValue volume = point.value(QLatin1String("litres"));
-        if (!volume.isDouble() || !FuelTable::VolumeToHundredths(volume.toDouble()))
+        if (!volume.isDouble() || !FuelTable::volumeToHundredths(volume.toDouble()))
             throw bad(QStringLiteral("%1.litres: expected a volume from 0 to 655.35").arg(at));
         result.append(FuelRow { static_cast<qint64>(a), volume.toDouble() });
     }

@@ -26,13 +26,13 @@ void loadCatalogue(const CliContext &ctx, MessageCatalogue &catalogue)
     const QString fileName = ctx.messagesFile();
     QFile file(fileName);
     if (!file.exists() && !bundledMessageHeader(ctx.portName()).isEmpty()) {
-        catalogue.LoadText(bundledMessageHeader(ctx.portName()));
+        catalogue.loadText(bundledMessageHeader(ctx.portName()));
         return;
     }
     if (!file.open(QIODevice::ReadOnly))
         throw CliError::usage(
             QStringLiteral("cannot read the message header %1: %2 (give --messages FILE)").arg(fileName, file.errorString()));
-    catalogue.LoadText(file.readAll());
+    catalogue.loadText(file.readAll());
     if (catalogue.MessageCount == 0)
         throw CliError::usage(QStringLiteral("%1 holds no messages; is it the terminal's messages.h?").arg(fileName));
 }

@@ -98,7 +98,7 @@ bool calibrateOnConsole(CliConfig &config, ConsoleOperator &op, QTextStream &err
             err << QStringLiteral("'%1' is not a voltage in mV (above 0, at most %2)").arg(*answer).arg(MaxVoltageMv) << Qt::endl;
             continue;
         }
-        const std::optional<float> newFactor = AdcCalibration::Factor(mv, adc);
+        const std::optional<float> newFactor = AdcCalibration::factor(mv, adc);
         if (!newFactor) {
             err << "the terminal's ADC reads 0 mV: no factor can be computed" << Qt::endl;
             return false;

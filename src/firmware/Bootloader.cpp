@@ -44,19 +44,19 @@ Bootloader::~Bootloader()
     m_link.onBootloaderNak = nullptr;
 }
 
-void Bootloader::Open()
+void Bootloader::open()
 {
     qCDebug(lcFirmware) << "asking the terminal for its bootloader";
     m_link.Transact(Commands::bootloader()); // whatever the terminal answers
     m_pump.waitEvents(SwitchWaitMs, NoEarlyEnd);
     m_link.BootloaderMode = true;
-    EnterBootloader();
+    enterBootloader();
     StopRequested = false;
     m_left = false;
     m_progress = Progress {};
 }
 
-void Bootloader::Close()
+void Bootloader::close()
 {
     m_link.BootloaderMode = false;
 }
@@ -66,7 +66,7 @@ bool Bootloader::linkUsable() const
     return m_link.PortConnected && m_link.port() && m_link.port()->isOpen();
 }
 
-bool Bootloader::EnterBootloader()
+bool Bootloader::enterBootloader()
 {
     const bool ok = succeeded(m_link.Transact(Commands::bootEnter()));
     qCDebug(lcFirmware) << "bootloader entry" << (ok ? "confirmed" : "failed");
@@ -116,7 +116,7 @@ bool Bootloader::prepare(const QString &path, HexImage &image)
     return true;
 }
 
-Bootloader::RunResult Bootloader::Run(const QString &path)
+Bootloader::RunResult Bootloader::run(const QString &path)
 {
     m_link.NakCount = 0;
     m_link.CrcErrorCount = 0;
@@ -176,7 +176,7 @@ Bootloader::RunResult Bootloader::Run(const QString &path)
 
 bool Bootloader::enterForRun()
 {
-    const bool ok = EnterBootloader();
+    const bool ok = enterBootloader();
     const Link::TransactionReport &r = m_link.lastTransaction();
     m_counts.framesResent += r.resent();
     if (ok)
@@ -191,7 +191,7 @@ Bootloader::RunResult Bootloader::sendImage(const QList<QByteArray> &lines)
         if (StopRequested)
             return RunResult::Stopped;
         m_lineNo = static_cast<int>(i + 1);
-        if (!SendHexLine(lines[i]))
+        if (!sendHexLine(lines[i]))
             return m_lineResult;
         m_pump.waitEvents(0, NoEarlyEnd); // "Выход" is handled here at the latest
         if (StopRequested)
@@ -202,7 +202,7 @@ Bootloader::RunResult Bootloader::sendImage(const QList<QByteArray> &lines)
     return RunResult::Finished;
 }
 
-bool Bootloader::SendHexLine(const QByteArray &line)
+bool Bootloader::sendHexLine(const QByteArray &line)
 {
     const HexLineResult converted = HexLineToBlock(line);
     if (converted.outcome == HexOutcome::Stop) {
@@ -264,7 +264,7 @@ bool Bootloader::SendHexLine(const QByteArray &line)
     return false;
 }
 
-bool Bootloader::Exit()
+bool Bootloader::exit()
 {
     StopRequested = true;
     if (m_progress.linesDone > 1)

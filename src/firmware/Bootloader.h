@@ -66,22 +66,22 @@ public:
 
     // Opening the firmware window: 7E in the normal framing, the switch wait,
     // bootloader framing on, then entry (its result is not examined).
-    void Open();
+    void open();
     // The window has closed: back to the normal framing.
-    void Close();
+    void close();
 
     // One run over the image file at path: checks it, enters the bootloader,
     // sends every line, then ends the image and leaves the bootloader.
-    RunResult Run(const QString &path);
+    RunResult run(const QString &path);
 
     // "Выход": stops a run after its current line. While at most one line has
     // been done the bootloader is also told to leave at once; then the result
     // is true and the window should close.
-    bool Exit();
+    bool exit();
 
-    bool EnterBootloader();
+    bool enterBootloader();
     // Converts and sends one line; false when the run must stop.
-    bool SendHexLine(const QByteArray &line);
+    bool sendHexLine(const QByteArray &line);
 
     int linesDone() const { return m_progress.linesDone; }
     const Counts &counts() const { return m_counts; }

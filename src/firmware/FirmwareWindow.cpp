@@ -115,14 +115,14 @@ FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
 
 void FirmwareWindow::runSession()
 {
-    m_boot.Open();
+    m_boot.open();
     m_closeAsked = false;
     m_progressBar->setValue(0);
     m_progressLabel->clear();
     m_progress = {};
     m_startButton->setEnabled(true);
     exec();
-    m_boot.Close();
+    m_boot.close();
 }
 
 void FirmwareWindow::chooseFile()
@@ -135,7 +135,7 @@ void FirmwareWindow::startLoading()
 {
     m_startButton->setEnabled(false);
     m_running = true;
-    const Bootloader::RunResult result = m_boot.Run(m_fileEdit->text());
+    const Bootloader::RunResult result = m_boot.run(m_fileEdit->text());
     m_running = false;
     reportRun(result);
     switch (result) {
@@ -162,7 +162,7 @@ void FirmwareWindow::startLoading()
 
 void FirmwareWindow::exitBootloader()
 {
-    if (m_boot.Exit()) {
+    if (m_boot.exit()) {
         m_closeAsked = true;
         closeWhenIdle();
     }
@@ -175,7 +175,7 @@ void FirmwareWindow::reject()
         return;
     }
     // No run is going: F2 unless a run has left the bootloader already.
-    m_boot.Exit();
+    m_boot.exit();
     QDialog::reject();
 }
 

@@ -174,7 +174,7 @@ bool LogWindow::useMessagesFile(const QString &fileName)
     }
     const QString prefix = fileName.left(fileName.size() - name.size());
     MessageCatalogue &messages = m_context.messages;
-    if (!messages.LoadMessages(prefix) || messages.MessageCount == 0) {
+    if (!messages.loadMessages(prefix) || messages.MessageCount == 0) {
         updateHeaderNotice(messages.MessageCount == 0 ? QString() : messages.errorString() + QLatin1Char('.'));
         return false;
     }

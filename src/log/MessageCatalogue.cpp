@@ -37,7 +37,7 @@ QString trimControls(const QString &s)
 }
 } // namespace
 
-bool MessageCatalogue::LoadMessages(const QString &folder)
+bool MessageCatalogue::loadMessages(const QString &folder)
 {
     m_error.clear();
     const QString path = folder + QStringLiteral("messages.h");
@@ -58,7 +58,7 @@ bool MessageCatalogue::LoadMessages(const QString &folder)
         return false;
     }
     m_file = FileState::Read;
-    LoadText(bytes);
+    loadText(bytes);
     return true;
 }
 
@@ -78,7 +78,7 @@ QString MessageCatalogue::problem() const
     return m_file == FileState::Read ? QStringLiteral("В файле сообщений %1 нет ни одного сообщения.").arg(m_path) : QString();
 }
 
-void MessageCatalogue::LoadText(const QByteArray &bytes)
+void MessageCatalogue::loadText(const QByteArray &bytes)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     const QStringList lines = decodeHeader(bytes).split(lineBreak);
@@ -87,14 +87,14 @@ void MessageCatalogue::LoadText(const QByteArray &bytes)
     int n = 0;
     for (const QString &line : lines) {
         if (isMessageLine(line))
-            ParseMessageLine(line, n++);
+            parseMessageLine(line, n++);
     }
     MessageStrings.resize(n);
     MessageStrings.squeeze();
     MessageCount = n;
 }
 
-void MessageCatalogue::ParseMessageLine(const QString &line, int index)
+void MessageCatalogue::parseMessageLine(const QString &line, int index)
 {
     if (index < 0 || index >= MessageStrings.size())
         return;

@@ -17,11 +17,11 @@ public:
     // file leaves the catalogue as it was and is not an error; a file that
     // exists but cannot be read leaves it as it was too and returns false
     // (errorString()).
-    bool LoadMessages(const QString &folder);
+    bool loadMessages(const QString &folder);
     // Replaces the catalogue with the message lines of a header's bytes.
-    void LoadText(const QByteArray &bytes);
+    void loadText(const QByteArray &bytes);
     // Stores the entry for one message line at index.
-    void ParseMessageLine(const QString &line, int index);
+    void parseMessageLine(const QString &line, int index);
 
     static bool isMessageLine(const QString &line);
     // The firmware team writes the header in Windows-1251; a file that is
@@ -29,7 +29,7 @@ public:
     static QString decodeHeader(const QByteArray &bytes);
 
     QString errorString() const { return m_error; }
-    // The file the last LoadMessages tried.
+    // The file the last loadMessages() tried.
     QString path() const { return m_path; }
     // Why the catalogue is empty, in plain words with the file that was
     // tried; empty when it holds messages or no file was tried.

@@ -29,8 +29,8 @@ struct Rig
 QString shown(const FuelTable &table)
 {
     QStringList parts;
-    for (const FuelPoint &p : table.TablePoints())
-        parts << QStringLiteral("%1=%2").arg(p.AdcValue).arg(p.Litres100);
+    for (const FuelPoint &p : table.tablePoints())
+        parts << QStringLiteral("%1=%2").arg(p.adc).arg(p.litresHundredths);
     return parts.join(' ');
 }
 
@@ -127,7 +127,7 @@ void tst_FuelTable::read()
     if (error.startsWith(QStringLiteral("Таблица не прочитана")))
         QTest::ignoreMessage(QtWarningMsg, qPrintable(error));
 
-    QCOMPARE(rig.table.ReadPoints(), error.isEmpty());
+    QCOMPARE(rig.table.readPoints(), error.isEmpty());
 
     QCOMPARE(rig.table.readError(), error);
     QCOMPARE(shown(rig.table), table);
@@ -140,7 +140,7 @@ void tst_FuelTable::readAsksFirstThenNext()
     rig.device.pointReplies = FuelDevice::Script(2, std::nullopt)
         + points({ FuelDevice::point(1, 2, 0, 0), FuelDevice::point(3, 4, 1, 1), FuelDevice::point(5, 6, 2, 2) });
 
-    QVERIFY(rig.table.ReadPoints());
+    QVERIFY(rig.table.readPoints());
 
     QList<QByteArray> sent;
     for (const QByteArray &b : rig.device.bodies)
@@ -153,11 +153,11 @@ void tst_FuelTable::rereadForgetsOldPoints()
 {
     Rig rig;
     rig.device.pointReplies = points({ FuelDevice::point(1000, 100, 0, 0), FuelDevice::point(2000, 200, 2, 1) });
-    rig.table.ReadPoints();
+    rig.table.readPoints();
     QCOMPARE(shown(rig.table), QString("100=1000 200=2000"));
 
     rig.device.pointReplies = points({ FuelDevice::point(0, 0, 3, 0) });
-    rig.table.ReadPoints();
+    rig.table.readPoints();
     QCOMPARE(shown(rig.table), QString());
 }
 
@@ -194,7 +194,7 @@ void tst_FuelTable::write()
     Rig rig;
     rig.device.keepsTable = true;
 
-    QCOMPARE(rig.table.WritePoints(rows), QString());
+    QCOMPARE(rig.table.writePoints(rows), QString());
 
     QList<QByteArray> hex;
     for (const QByteArray &b : rig.device.bodies)
@@ -225,7 +225,7 @@ void tst_FuelTable::writeRefusesVolumeOutOfRange()
     QFETCH(QString, row);
     Rig rig;
 
-    const QString error = rig.table.WritePoints(rows);
+    const QString error = rig.table.writePoints(rows);
 
     QVERIFY2(error.startsWith(row), qPrintable(error));
     QVERIFY(rig.device.bodies.isEmpty()); // nothing is sent, not even the valid rows
@@ -258,7 +258,7 @@ void tst_FuelTable::writeRetries()
     if (!accepted)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("given up after 20 tries"));
 
-    const QString error = rig.table.WritePoints({ { 100, 1.0 }, { 200, 2.0 } });
+    const QString error = rig.table.writePoints({ { 100, 1.0 }, { 200, 2.0 } });
 
     const QList<QByteArray> sent = rig.device.bodiesWithCode(Commands::cmdWriteFuelPoint);
     QCOMPARE(sent.size(), lastRowFrames + (accepted ? 1 : 0));
@@ -313,7 +313,7 @@ void tst_FuelTable::writeCheckedByReadingBack()
     for (int i = 0; i < differing; ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("read back differs"));
 
-    QCOMPARE(rig.table.WritePoints({ { 100, 1.0 }, { 200, 2.0 } }), error);
+    QCOMPARE(rig.table.writePoints({ { 100, 1.0 }, { 200, 2.0 } }), error);
 
     const QList<QByteArray> sent = rig.device.bodiesWithCode(Commands::cmdWriteFuelPoint);
     QCOMPARE(sent.size(), writes);
@@ -328,10 +328,10 @@ void tst_FuelTable::clear()
 {
     Rig rig;
     rig.device.pointReplies = points({ FuelDevice::point(1000, 100, 2, 0) });
-    rig.table.ReadPoints();
+    rig.table.readPoints();
     rig.device.writeReplies = { std::nullopt }; // the answer does not matter
 
-    rig.table.Clear();
+    rig.table.clear();
 
     QCOMPARE(rig.device.bodies.last().toHex(' '), QByteArray("93 06 00 00 00 00 04 00"));
     QCOMPARE(shown(rig.table), QString());
@@ -361,7 +361,7 @@ void tst_FuelTable::currentValues()
     rig.table.CurrentAdc = 8;
     rig.device.levelReplies = replies;
 
-    QCOMPARE(rig.table.ReadCurrentValues(), updated);
+    QCOMPARE(rig.table.readCurrentValues(), updated);
 
     QCOMPARE(rig.device.bodies.first().toHex(' '), QByteArray("21 01"));
     QCOMPARE(int(rig.table.CurrentFuel), fuel);

@@ -41,8 +41,8 @@ QString simTable(SimTerminal &sim)
 QString readBack(const FuelTable &table)
 {
     QStringList parts;
-    for (const FuelPoint &p : table.TablePoints())
-        parts << QStringLiteral("%1=%2").arg(p.AdcValue).arg(p.Litres100);
+    for (const FuelPoint &p : table.tablePoints())
+        parts << QStringLiteral("%1=%2").arg(p.adc).arg(p.litresHundredths);
     return parts.join(' ');
 }
 } // namespace
@@ -81,32 +81,32 @@ void tst_FuelTableSim::roundTrip()
     QFETCH(QString, stored);
     Bench b;
 
-    QCOMPARE(b.table.WritePoints(rows), QString());
+    QCOMPARE(b.table.writePoints(rows), QString());
     QCOMPARE(simTable(b.sim), stored);
 
-    b.table.ReadPoints();
+    b.table.readPoints();
     QCOMPARE(readBack(b.table), stored);
 }
 
 void tst_FuelTableSim::clearEmptiesTheTerminal()
 {
     Bench b;
-    QCOMPARE(b.table.WritePoints({ { 100, 1.0 }, { 200, 2.0 } }), QString());
+    QCOMPARE(b.table.writePoints({ { 100, 1.0 }, { 200, 2.0 } }), QString());
 
-    b.table.Clear();
+    b.table.clear();
 
     QCOMPARE(simTable(b.sim), QString());
-    b.table.ReadPoints();
+    b.table.readPoints();
     QCOMPARE(readBack(b.table), QString());
 }
 
 void tst_FuelTableSim::liveReading()
 {
     Bench b;
-    QCOMPARE(b.table.WritePoints({ { 1000, 10.0 }, { 2000, 30.0 } }), QString());
+    QCOMPARE(b.table.writePoints({ { 1000, 10.0 }, { 2000, 30.0 } }), QString());
     b.sim.setFuelAdc(1500);
 
-    QVERIFY(b.table.ReadCurrentValues());
+    QVERIFY(b.table.readCurrentValues());
 
     QCOMPARE(int(b.table.CurrentAdc), 1500);
     QCOMPARE(int(b.table.CurrentFuel), 2000); // halfway between the two points
@@ -142,14 +142,14 @@ void tst_FuelTableSim::lossyLineGivesTheWholeTableOrFails()
     b.sim.faults().dropRate = dropRate;
 
     if (write) {
-        const QString error = b.table.WritePoints(rows);
+        const QString error = b.table.writePoints(rows);
         if (error.isEmpty())
             QCOMPARE(b.sim.fuelTable().points(), points);
-    } else if (b.table.ReadPoints()) {
+    } else if (b.table.readPoints()) {
         b.sim.faults() = SimFaults {};
         QCOMPARE(readBack(b.table), simTable(b.sim));
     } else {
-        QVERIFY(b.table.TablePoints().isEmpty());
+        QVERIFY(b.table.tablePoints().isEmpty());
         QVERIFY(!b.table.readError().isEmpty());
     }
     QVERIFY(b.sim.stats().dropped > 0);

@@ -29,7 +29,7 @@ QStringList windowLines(quint32 seed, double rate, int ms)
     MessageCatalogue catalogue;
     QFile header(Messages);
     if (header.open(QIODevice::ReadOnly))
-        catalogue.LoadText(header.readAll());
+        catalogue.loadText(header.readAll());
     VirtualPump pump;
     Link link(pump);
     QStringList added;

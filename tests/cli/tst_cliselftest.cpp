@@ -92,7 +92,7 @@ void tst_CliSelfTest::adcFactorFromTheTypedVoltage()
     QCOMPARE(printed.value(printed.size() - 2), QString("[АЦП] Калибровка выполнена"));
     QVERIFY2(
         b.err.contains("'twelve' is not a voltage in mV") && b.err.contains("'0' is not a voltage in mV"), qPrintable(b.err));
-    QCOMPARE(b.sim.parameters().adcFactor(), *AdcCalibration::Factor(12650.5, adc));
+    QCOMPARE(b.sim.parameters().adcFactor(), *AdcCalibration::factor(12650.5, adc));
     // The reading (asked twice, as the dialog's reading does), the factor,
     // then the new factor: nothing else.
     const QStringList r = b.requests();

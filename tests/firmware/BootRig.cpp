@@ -29,7 +29,7 @@ QString BootRig::file(const QByteArray &text)
 
 qsizetype BootRig::open()
 {
-    boot.Open();
+    boot.open();
     return device.frames.size();
 }
 

@@ -75,7 +75,7 @@ void tst_BlockRetries::blockRetries()
     BootRig rig;
     rig.device.script[F0] = answers;
     const qsizetype opened = rig.open();
-    QCOMPARE(rig.boot.Run(rig.file(DataRecord + "\n:00000001FF\n")), result);
+    QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n:00000001FF\n")), result);
 
     QCOMPARE(rig.boot.ErrCnt, errCnt);
     QCOMPARE(rig.shownErrCnt.constLast(), errCnt); // what lerrCnt shows once the line ends
@@ -104,7 +104,7 @@ void tst_BlockRetries::newImageIsReported()
     QList<std::pair<int, int>> restarts;
     rig.boot.onImageRestart = [&](int lineNo, int imageStart) { restarts.append({ lineNo, imageStart }); };
     rig.open();
-    QCOMPARE(rig.boot.Run(rig.file(DataRecord + "\n" + DataRecord + "\n:00000001FF\n")), RunResult::Finished);
+    QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n" + DataRecord + "\n:00000001FF\n")), RunResult::Finished);
 
     QCOMPARE(restarts, (QList<std::pair<int, int>> { { 2, 2 } })); // the second line's reply was lost
     // The progress starts again with the image, and says which image it is.

@@ -60,8 +60,8 @@ void tst_Bootloader::wholeRunOnTheWire()
 
     rig.open();
     QVERIFY(rig.link.BootloaderMode);
-    QCOMPARE(rig.boot.Run(path), RunResult::Finished);
-    rig.boot.Close();
+    QCOMPARE(rig.boot.run(path), RunResult::Finished);
+    rig.boot.close();
     QVERIFY(!rig.link.BootloaderMode);
 
     const QList<QByteArray> expected {
@@ -129,7 +129,7 @@ void tst_Bootloader::entryFails()
     const qsizetype opened = rig.open();
     rig.device.script[F3] = answers;
     rig.link.PortConnected = connected;
-    QCOMPARE(rig.boot.Run(rig.file(DataRecord + "\n")), RunResult::EnterFailed);
+    QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n")), RunResult::EnterFailed);
 
     QCOMPARE(rig.errors, QStringList { QStringLiteral("Ошибка перехода в режим bootloaderа!") });
     const QList<int> sent = rig.codesFrom(opened);
@@ -163,10 +163,10 @@ void tst_Bootloader::exitButton()
     int closeAsked = -1;
     rig.device.onFrame = [&](const FakeBootDevice::Frame &f) {
         if (seen++ == atFrame)
-            rig.pump.schedule(afterMs, [&] { closeAsked = rig.boot.Exit(); });
+            rig.pump.schedule(afterMs, [&] { closeAsked = rig.boot.exit(); });
         Q_UNUSED(f);
     };
-    QCOMPARE(rig.boot.Run(rig.file(dataRecords(6))), RunResult::Stopped);
+    QCOMPARE(rig.boot.run(rig.file(dataRecords(6))), RunResult::Stopped);
     QCOMPARE(closeAsked, closes ? 1 : 0);
     QCOMPARE(rig.codesFrom(opened), sent);
     QVERIFY(rig.errors.isEmpty());
@@ -186,7 +186,7 @@ void tst_Bootloader::portLostMidRun()
                 rig.port.vanish();
             });
     };
-    QCOMPARE(rig.boot.Run(rig.file(dataRecords(10))), RunResult::PortLost);
+    QCOMPARE(rig.boot.run(rig.file(dataRecords(10))), RunResult::PortLost);
 
     QCOMPARE(rig.errors, QStringList { QStringLiteral("Связь с терминалом потеряна, прошивка не закончена.") });
     QCOMPARE(rig.device.frames.size(), framesAtLoss);
@@ -234,7 +234,7 @@ void tst_Bootloader::imageQuestions()
     Rig rig;
     rig.answer = answer;
     const qsizetype opened = rig.open();
-    QCOMPARE(rig.boot.Run(rig.file(image)), result);
+    QCOMPARE(rig.boot.run(rig.file(image)), result);
     QCOMPARE(rig.questions, QStringList { question });
     QCOMPARE(rig.codesFrom(opened), sent);
 }
@@ -270,7 +270,7 @@ void tst_Bootloader::refusedImageSendsNothing()
     Rig rig;
     const qsizetype opened = rig.open();
     const QString path = image.isEmpty() ? rig.dir.filePath(QStringLiteral("none.hex")) : rig.file(image);
-    QCOMPARE(rig.boot.Run(path), RunResult::Refused);
+    QCOMPARE(rig.boot.run(path), RunResult::Refused);
     QCOMPARE(rig.errors.size(), 1);
     QVERIFY2(rig.errors[0].startsWith(message), qPrintable(rig.errors[0]));
     QCOMPARE(rig.device.frames.size(), opened);
@@ -283,7 +283,7 @@ void tst_Bootloader::realSizeImage()
     const HexImageText image = HexImageText::random(65536, 16, 7);
     Rig rig;
     rig.open();
-    QCOMPARE(rig.boot.Run(rig.file(image.text)), RunResult::Finished);
+    QCOMPARE(rig.boot.run(rig.file(image.text)), RunResult::Finished);
     QCOMPARE(rig.device.image, image.blockData);
     QCOMPARE(rig.progress.constLast().bytesSent, 2 + 65536);
 

@@ -59,10 +59,10 @@ void tst_FlashSim::imageReachesTheTerminal()
 {
     const HexImageText image = HexImageText::random(65536, 16, 11);
     Rig rig;
-    rig.boot.Open();
+    rig.boot.open();
     QVERIFY(rig.sim.bootloader().active());
-    QCOMPARE(rig.boot.Run(rig.file(image.text)), Bootloader::RunResult::Finished);
-    rig.boot.Close();
+    QCOMPARE(rig.boot.run(rig.file(image.text)), Bootloader::RunResult::Finished);
+    rig.boot.close();
 
     QCOMPARE(rig.sim.bootloader().image().size(), image.blockData.size());
     QVERIFY(rig.sim.bootloader().image() == image.blockData);
@@ -101,9 +101,9 @@ void tst_FlashSim::lossyLineNeverLoadsAnotherImage()
     rig.sim.faults().dropRate = dropRate;
     rig.sim.faults().latencyMs = latencyMs;
 
-    rig.boot.Open();
-    const Bootloader::RunResult result = rig.boot.Run(rig.file(image.text));
-    rig.boot.Close();
+    rig.boot.open();
+    const Bootloader::RunResult result = rig.boot.run(rig.file(image.text));
+    rig.boot.close();
 
     // Loaded means the file's image, byte for byte; anything else is a failure the user is told of.
     if (result == Bootloader::RunResult::Finished) {

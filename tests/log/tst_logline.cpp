@@ -13,7 +13,7 @@ MessageCatalogue catalogue(int count)
     for (int i = 0; i < count; ++i)
         header += "MSG_" + QByteArray::number(i) + ", // M" + QByteArray::number(i) + "\n";
     MessageCatalogue c;
-    c.LoadText(header);
+    c.loadText(header);
     return c;
 }
 } // namespace

@@ -44,9 +44,9 @@ struct Rig
     explicit Rig(const QString &headerFolder = {})
     {
         if (headerFolder.isEmpty())
-            messages.LoadText("M_START, // Старт\nCLEAR, //\nM_GSM, // {AT+CSQ OK}\nM_NUM, // Номер \n");
+            messages.loadText("M_START, // Старт\nCLEAR, //\nM_GSM, // {AT+CSQ OK}\nM_NUM, // Номер \n");
         else
-            messages.LoadMessages(headerFolder);
+            messages.loadMessages(headerFolder);
         connectLink(link, port);
         create();
     }

@@ -103,7 +103,7 @@ void tst_MessageCatalogue::grammar()
 
     QCOMPARE(MessageCatalogue::isMessageLine(line), qualifies);
     MessageCatalogue c;
-    c.LoadText(line.toUtf8());
+    c.loadText(line.toUtf8());
     QCOMPARE(c.MessageCount, qualifies ? 1 : 0);
     QCOMPARE(c.MessageStrings.size(), c.MessageCount);
     if (qualifies)
@@ -130,7 +130,7 @@ void tst_MessageCatalogue::numberingByPosition()
     QFETCH(QStringList, expected);
 
     MessageCatalogue c;
-    c.LoadText(header);
+    c.loadText(header);
     QCOMPARE(entries(c), expected);
     QCOMPARE(c.MessageCount, expected.size());
 }
@@ -150,7 +150,7 @@ void tst_MessageCatalogue::encodings()
     QFETCH(QByteArray, bytes);
 
     MessageCatalogue c;
-    c.LoadText(bytes);
+    c.loadText(bytes);
     QCOMPARE(entries(c), QStringList { "0:MSG_GSM=Модем: нет сети ©" });
 }
 
@@ -161,14 +161,14 @@ void tst_MessageCatalogue::loadFromFolder()
     QVERIFY(writeFile(dir.filePath("messages.h"), cp1251("M_A, // Включение\nM_B, // CLEAR\nCLEAR, //\n")));
 
     MessageCatalogue c;
-    QVERIFY(c.LoadMessages(dir.path() + QLatin1Char('/')));
+    QVERIFY(c.loadMessages(dir.path() + QLatin1Char('/')));
     QCOMPARE(entries(c), (QStringList { "0:M_A=Включение", "1:M_B=CLEAR", "2:CLEAR=CLEAR" }));
 
     // An empty folder names the file in the current directory.
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     MessageCatalogue current;
-    const bool loaded = current.LoadMessages(QString());
+    const bool loaded = current.loadMessages(QString());
     QDir::setCurrent(before);
     QVERIFY(loaded);
     QCOMPARE(current.MessageCount, 3);
@@ -182,7 +182,7 @@ void tst_MessageCatalogue::missingFile()
     // name is "<dir>messages.h", which does not exist.
     QVERIFY(writeFile(dir.filePath("messages.h"), "M_A, // a\n"));
     MessageCatalogue c;
-    QVERIFY(c.LoadMessages(dir.path()));
+    QVERIFY(c.loadMessages(dir.path()));
     QCOMPARE(c.MessageCount, 0);
     QVERIFY(c.MessageStrings.isEmpty());
     QVERIFY(c.errorString().isEmpty());
@@ -190,7 +190,7 @@ void tst_MessageCatalogue::missingFile()
     const QString before = QDir::currentPath();
     QTemporaryDir empty;
     QVERIFY(QDir::setCurrent(empty.path()));
-    const bool loaded = c.LoadMessages(QString());
+    const bool loaded = c.loadMessages(QString());
     QDir::setCurrent(before);
     QVERIFY(loaded);
     QCOMPARE(c.MessageCount, 0);
@@ -203,8 +203,8 @@ void tst_MessageCatalogue::unreadableFileKeepsCatalogue()
     QVERIFY(QDir(dir.path()).mkdir("messages.h"));
 
     MessageCatalogue c;
-    c.LoadText("M_A, // a\n");
-    QVERIFY(!c.LoadMessages(dir.path() + QLatin1Char('/')));
+    c.loadText("M_A, // a\n");
+    QVERIFY(!c.loadMessages(dir.path() + QLatin1Char('/')));
     QVERIFY(!c.errorString().isEmpty());
     QCOMPARE(entries(c), QStringList { "0:M_A=a" });
 }
@@ -241,7 +241,7 @@ void tst_MessageCatalogue::problemNamesTheFile()
     // A relative folder still names the whole path that was tried.
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    c.LoadMessages(QStringLiteral("./"));
+    c.loadMessages(QStringLiteral("./"));
     QDir::setCurrent(before);
     QCOMPARE(c.path(), QDir(dir.path()).absoluteFilePath("messages.h"));
     if (says.isEmpty()) {

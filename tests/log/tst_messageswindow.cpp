@@ -32,7 +32,7 @@ private slots:
 void tst_MessagesWindow::listsTheCatalogue()
 {
     MessageCatalogue messages;
-    messages.LoadText("M_ON, // Включение\nM_BARE, //\n#define X 1\nM_OFF = 9, // Выключение\n");
+    messages.loadText("M_ON, // Включение\nM_BARE, //\n#define X 1\nM_OFF = 9, // Выключение\n");
     MessagesWindow form(messages, {});
     QCOMPARE(form.windowTitle(), QString("Возможные сообщения от терминала"));
     QTreeWidget *list = form.findChild<QTreeWidget *>("messageList");
