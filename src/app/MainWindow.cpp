@@ -179,7 +179,7 @@ void MainWindow::buildPages()
     fillingLayout(sensorsPage)->addWidget(m_sensorsPage);
     connect(m_sensorsPage, &SensorsPage::sensorNamesSaved, this, [this](const QStringList &names) {
         for (int k = 0; k < names.size(); ++k)
-            m_configGrid->setCaption(ConfigTable::cell(QStringLiteral("DSensor"), k), names[k]);
+            m_configGrid->setCaption(ConfigTable::cell(ParamId::DigitalInputs, k), names[k]);
     });
 
     // "Порт…" beside the tabs, so it is there on every page.
@@ -250,7 +250,7 @@ void MainWindow::onPageChanging(int page)
 {
     m_modes->selectPage(page);
     if (page == SensorsPageIndex && m_params)
-        m_sensorsPage->showSensorNames(m_params->digitalInputs);
+        m_sensorsPage->showSensorNames(m_params->at<ParamId::DigitalInputs>());
 }
 
 void MainWindow::afterTerminalRestart()
@@ -265,7 +265,10 @@ void MainWindow::afterTerminalRestart()
         return;
     m_pages->setCurrentIndex(ConfigPageIndex);
     m_restartTimer.stop();
-    m_statusBar->showFirmwareVersion(Win1251::decode(m_params->firmwareVersion.readFromTerminal()));
+    TextParameter &version = m_params->at<ParamId::FirmwareVersion>();
+    version.readFromTerminal();
+    // A terminal that did not answer has no version to show, not the last one's.
+    m_statusBar->showFirmwareVersion(version.isSynced() ? Win1251::decode(version.value()) : QString());
 }
 
 void MainWindow::readConfiguration()

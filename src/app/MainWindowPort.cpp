@@ -59,6 +59,8 @@ Said configOutcome(ConfigActions::Operation operation, const ConfigResult &resul
         return { QStringLiteral("Терминал не ответил: ") + share(verb, result), Outcome::Failed };
     case ConfigResult::Cancelled:
         return { QStringLiteral("Запись конфигурации отменена: ничего не отправлено") };
+    case ConfigResult::NothingToSend:
+        return { QStringLiteral("Нечего записывать: ни одно значение не прочитано, не загружено и не введено"), Outcome::Failed };
     default:
         break;
     }

@@ -138,7 +138,7 @@ void MainWindow::createTestPage()
 {
     // Built once the parameter objects exist: its inputs check reads InputsState.
     m_operator = std::make_unique<MessageBoxOperator>(this);
-    m_testPage = new TestPage(m_link, *m_operator, m_params->inputsState, m_testingPage);
+    m_testPage = new TestPage(m_link, *m_operator, m_params->at<ParamId::InputsState>(), m_testingPage);
     m_testPage->setObjectName(QStringLiteral("testPage"));
     auto *layout = new QVBoxLayout(m_testingPage);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -171,7 +171,8 @@ void MainWindow::createWindows()
     connect(m_messagesAction, &QAction::triggered, this, &MainWindow::showMessagesWindow);
     connect(m_debugLogAction, &QAction::triggered, this, &MainWindow::showDebugWindow);
 
-    m_adcCalibrationDialog = new AdcCalibrationDialog(m_params->adcValue, m_params->adcFactor, this);
+    m_adcCalibrationDialog
+        = new AdcCalibrationDialog(m_params->at<ParamId::AdcValue>(), m_params->at<ParamId::AdcFactor>(), this);
     // The operator's ADC step opens the calibration dialog and asks whether it was saved.
     m_testPage->selfTest().interactive().calibrateAdc = [this] {
         m_adcCalibrationDialog->exec();

@@ -35,23 +35,24 @@ void CliConfig::failIfUnanswered(const QString &what) const
     if (!m_unanswered)
         return;
     const quint8 code = *m_unanswered;
-    const Commands::ParamCode *p
-        = Commands::paramCode(code >= Commands::WriteOffset ? quint8(code - Commands::WriteOffset) : code);
+    const ParamDecl *p = ParamDecls::byReadCode(code);
+    if (!p)
+        p = ParamDecls::byWriteCode(code);
     throw CliError::device(QStringLiteral("the terminal did not answer the %1 of %2 (request %3); stopped there")
-                               .arg(what, p ? QString::fromLatin1(p->name) : Commands::name(code))
+                               .arg(what, p ? p->name() : Commands::name(code))
                                .arg(code, 2, 16, QLatin1Char('0')));
 }
 
 void CliConfig::read()
 {
-    ConfigProgress progress(params.parameterCount(), {}, [this] { return m_unanswered.has_value(); });
+    ConfigProgress progress(static_cast<int>(ConfigTable::readOrder().size()), {}, [this] { return m_unanswered.has_value(); });
     ConfigReader::run(params, cells, progress);
     failIfUnanswered(QStringLiteral("reading"));
 }
 
 void CliConfig::write(const QSet<QString> &parameters)
 {
-    ConfigProgress progress(params.parameterCount(), {}, [this] { return m_unanswered.has_value(); });
+    ConfigProgress progress(static_cast<int>(ConfigTable::readOrder().size()), {}, [this] { return m_unanswered.has_value(); });
     const ConfigResult result = ConfigWriter::run(params, cells, progress, parameters);
     failIfUnanswered(QStringLiteral("writing"));
     // The file was checked with the same writer before anything was sent.
@@ -61,7 +62,7 @@ void CliConfig::write(const QSet<QString> &parameters)
 
 void CliConfig::readInputs()
 {
-    params.inputsState.readFromTerminal();
+    params.at<ParamId::InputsState>().readFromTerminal();
     failIfUnanswered(QStringLiteral("reading"));
 }
 

@@ -172,7 +172,7 @@ CliCommand writeCommand()
             backUp(ctx, backupFolder);
         }
         CliConfig config(ctx.session(), nullptr);
-        config.cells = profile.cells;
+        profile.applyTo(config.params, config.cells);
         config.write(profile.parameters);
         if (parser.isSet(VerifyOption))
             verify(ctx, profile);
@@ -193,7 +193,7 @@ CliCommand inputsCommand()
         config.readInputs();
         OrderedJson json;
         for (int i = 0; i < DigitalInputsParameter::InputCount; ++i)
-            json.add(QStringLiteral("DS%1").arg(i + 1), config.params.inputsState.state(i));
+            json.add(QStringLiteral("DS%1").arg(i + 1), config.params.at<ParamId::InputsState>().state(i));
         ctx.out() << json.toLine() << Qt::endl;
         return int(ExitDone);
     };

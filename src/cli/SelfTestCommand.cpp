@@ -83,8 +83,8 @@ private:
 // written. Refusing to give a voltage leaves the factor alone.
 bool calibrateOnConsole(CliConfig &config, ConsoleOperator &op, QTextStream &err)
 {
-    const quint16 adc = config.params.adcValue.readWord();
-    const float factor = config.params.adcFactor.readFloat();
+    const quint16 adc = config.params.at<ParamId::AdcValue>().readWord();
+    const float factor = config.params.at<ParamId::AdcFactor>().readFloat();
     err << Qt::endl
         << QStringLiteral("ADC calibration: the terminal's ADC reads %1 mV, its factor is %2").arg(adc).arg(double(factor))
         << Qt::endl;
@@ -103,7 +103,7 @@ bool calibrateOnConsole(CliConfig &config, ConsoleOperator &op, QTextStream &err
             err << "the terminal's ADC reads 0 mV: no factor can be computed" << Qt::endl;
             return false;
         }
-        config.params.adcFactor.writeFloat(*newFactor);
+        config.params.at<ParamId::AdcFactor>().writeFloat(*newFactor);
         err << QStringLiteral("new factor %1 written").arg(double(*newFactor)) << Qt::endl;
         return true;
     }

@@ -5,6 +5,8 @@
 #include "ConfigReader.h"
 #include "ConfigTable.h"
 #include "ConfigWriter.h"
+#include "PageValue.h"
+#include "ParameterError.h"
 #include "ParamsFile.h"
 #include "TerminalParams.h"
 
@@ -31,7 +33,7 @@ ConfigActions::ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgress
                    &m_grid, QStringLiteral("Запись конфигурации"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
-    connect(&m_grid, &VerticalGrid::cellEdited, this, &ConfigActions::markEditedCell);
+    connect(&m_grid, &VerticalGrid::cellEdited, this, &ConfigActions::takeEdit);
     showOrigins();
 }
 
@@ -54,7 +56,7 @@ template <class Run> ConfigResult ConfigActions::runWithProgress(Operation opera
     m_stop = false;
     m_stopButton->setVisible(true);
     ConfigProgress progress(
-        m_params.parameterCount(),
+        static_cast<int>(ConfigTable::readOrder().size()),
         [this](int position) {
             if (m_progressBar)
                 m_progressBar->setValue(position);
@@ -111,28 +113,40 @@ void ConfigActions::saveParams()
     report(Operation::Save, ParamsFile::save(m_params, m_grid));
 }
 
-void ConfigActions::markEditedCell(const QString &row, int editor)
+void ConfigActions::takeEdit(const QString &row, int editor)
 {
-    markEdited(QList<CellRef> { { row, editor } });
-}
-
-void ConfigActions::markEdited(const QList<CellRef> &cells)
-{
-    for (const CellRef &cell : cells)
-        if (const ConfigField *field = ConfigTable::fieldAt(cell))
-            m_params.find(field->name).setOrigin(ValueOrigin::Edited);
+    const ConfigField *field = ConfigTable::fieldAt({ row, editor });
+    if (!field)
+        return;
+    Parameter &param = m_params.param(field->id());
+    param.setOrigin(ValueOrigin::Edited);
+    // A value typed back to what the terminal holds is no change.
+    const ValueKind &kind = ValueKind::of(*field);
+    try {
+        const FieldValue typed = kind.take(m_params, *field, m_grid, Use::Typed);
+        if (param.terminalBytes() && kind.wireBytes(m_params, *field, typed) == param.terminalBytes()) {
+            kind.keep(m_params, *field, typed);
+            param.setOrigin(ValueOrigin::Terminal);
+        }
+    } catch (const ParameterError &) {
+        // What cannot be sent stays a change; the writing names it.
+    }
     showOrigins();
 }
 
 void ConfigActions::showOrigins()
 {
     for (const ConfigField &field : ConfigTable::fields()) {
-        const ValueOrigin origin = m_params.find(field.name).origin();
-        const GridCell::Mark mark = origin == ValueOrigin::Edited || origin == ValueOrigin::File ? GridCell::Mark::Changed
-            : origin == ValueOrigin::Unanswered                                                  ? GridCell::Mark::Unread
-                                                                                                 : GridCell::Mark::Plain;
+        const ValueOrigin origin = m_params.param(field.id()).origin();
+        const GridCell::Mark mark = isChange(origin) ? GridCell::Mark::Changed
+            : origin == ValueOrigin::Unanswered      ? GridCell::Mark::Unread
+                                                     : GridCell::Mark::Plain;
+        const QString beyond = origin == ValueOrigin::Edited ? QString() : ValueKind::of(field).beyondEditor(m_params, field);
+        const QString note = beyond.isEmpty()
+            ? QString()
+            : QStringLiteral("Значение %1: передаётся в терминал как есть, пока его не изменят").arg(beyond);
         for (int i = 0; i < field.cellCount; ++i)
-            m_grid.setMark(field.cellAt(i), mark);
+            m_grid.setMark(field.cellAt(i), mark, note);
     }
     emit changedCountChanged(changedCount());
 }
@@ -140,10 +154,8 @@ void ConfigActions::showOrigins()
 int ConfigActions::changedCount() const
 {
     int count = 0;
-    for (const ConfigField &field : ConfigTable::fields()) {
-        const ValueOrigin origin = m_params.find(field.name).origin();
-        count += origin == ValueOrigin::Edited || origin == ValueOrigin::File;
-    }
+    for (const ConfigField &field : ConfigTable::fields())
+        count += isChange(m_params.param(field.id()).origin());
     return count;
 }
 
@@ -151,9 +163,11 @@ QStringList ConfigActions::unreadRows() const
 {
     QStringList rows;
     for (const ConfigField &field : ConfigTable::writeOrder()) {
-        const ValueOrigin origin = m_params.find(field.name).origin();
-        // An empty serial number is never sent.
-        const bool sent = field.conversion != Conversion::SerialNumber || m_grid.value(field.cell).isValid();
+        const Parameter &param = m_params.param(field.id());
+        const ValueOrigin origin = param.origin();
+        // An empty serial number is never sent, nor a value the page does not have.
+        const bool sent
+            = PageValue::has(m_params, field) && (field.type() != ValueType::SerialNumber || m_grid.value(field.cell).isValid());
         if (sent && (origin == ValueOrigin::Stored || origin == ValueOrigin::Unanswered))
             rows << ConfigTable::title(field);
     }

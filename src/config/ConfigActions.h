@@ -46,9 +46,8 @@ public:
 
     // Parameters edited or loaded since the last reading or writing.
     int changedCount() const;
-    // Values put into these cells from outside the grid's editors (a profile)
-    // count as typed by the user.
-    void markEdited(const QList<CellRef> &cells);
+    // Marks every cell by its parameter's origin and tells the changed count.
+    void showOrigins();
 
 signals:
     // How an action ended, for the status bar (a failure has been shown too).
@@ -58,9 +57,9 @@ signals:
 private:
     template <class Run> ConfigResult runWithProgress(Operation operation, Run run);
     void report(Operation operation, const ConfigResult &result);
-    void markEditedCell(const QString &row, int editor);
-    // Marks every cell by its parameter's origin and tells the changed count.
-    void showOrigins();
+    // A cell the user typed into: its parameter is a change, unless it now
+    // holds what the terminal does.
+    void takeEdit(const QString &row, int editor);
     // The rows a full writing would send that were neither read nor loaded.
     QStringList unreadRows() const;
 

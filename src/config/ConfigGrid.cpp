@@ -64,10 +64,10 @@ void ConfigGrid::focusCell(const CellRef &ref)
     }
 }
 
-void ConfigGrid::setMark(const CellRef &ref, GridCell::Mark mark)
+void ConfigGrid::setMark(const CellRef &ref, GridCell::Mark mark, const QString &note)
 {
     if (GridCell *c = VerticalGrid::cell(ref.row, ref.editor))
-        c->setMark(mark);
+        c->setMark(mark, note);
 }
 
 GridCell::Mark ConfigGrid::mark(const CellRef &ref) const
@@ -86,15 +86,15 @@ void ConfigGrid::copyCell(const CellRef &ref)
 
 void ConfigGrid::copySimCcid()
 {
-    copyCell(ConfigTable::cell(QStringLiteral("SIMCCID")));
+    copyCell(ConfigTable::cell(ParamId::SimCcid));
 }
 
 void ConfigGrid::copyImei()
 {
-    copyCell(ConfigTable::cell(QStringLiteral("IMEI")));
+    copyCell(ConfigTable::cell(ParamId::Imei));
 }
 
 void ConfigGrid::copySerialNumber()
 {
-    copyCell(ConfigTable::cell(QStringLiteral("SerialNumber")));
+    copyCell(ConfigTable::cell(ParamId::SerialNumber));
 }

@@ -22,7 +22,7 @@ public:
     void commitEdits() override;
     // Scrolls to the cell and puts the input focus in its editor.
     void focusCell(const CellRef &cell);
-    void setMark(const CellRef &cell, GridCell::Mark mark);
+    void setMark(const CellRef &cell, GridCell::Mark mark, const QString &note = {});
     GridCell::Mark mark(const CellRef &cell) const;
 
 public slots:

@@ -1,64 +1,14 @@
 #include "ConfigJson.h"
 
 #include "ConfigCells.h"
-#include "ConfigValues.h"
+#include "PageValue.h"
 #include "TerminalParams.h"
 
 namespace ConfigJson {
 
-namespace {
-
-// Volts as a JSON number: the nearest double to the shown text, so the file
-// says 13.8 and not 13.800000000000001.
-double threeDecimals(double x)
-{
-    return QString::number(x, 'f', 3).toDouble();
-}
-
-QJsonValue scalarValue(const TerminalParams &params, const ConfigField &f, const ConfigCells &cells)
-{
-    const QVariant v = cells.value(f.cell);
-    switch (valueKind(f)) {
-    case ValueKind::Text:
-        return v.toString();
-    case ValueKind::Integer:
-        return QJsonValue(v.toLongLong());
-    case ValueKind::Decimal: {
-        // The double nearest the float's shortest text is written back as that
-        // text, and narrows to the same float on the way in. The object holds
-        // the float exactly unless the cell was changed since.
-        const float x = ConfigValues::showsObject(params, f, cells) ? params.get<FloatParameter>(f.name).floatValue()
-                                                                    : static_cast<float>(v.toDouble());
-        return FloatParameter::shortestText(x).toDouble();
-    }
-    case ValueKind::Volts:
-        return threeDecimals(v.toDouble());
-    }
-    return {};
-}
-
-} // namespace
-
-ValueKind valueKind(const ConfigField &f)
-{
-    switch (f.conversion) {
-    case Conversion::Port:
-    case Conversion::Word:
-    case Conversion::DWord:
-        return ValueKind::Integer;
-    case Conversion::AdcFactor:
-    case Conversion::Coordinate:
-        return ValueKind::Decimal;
-    case Conversion::Volts:
-        return ValueKind::Volts;
-    default:
-        return ValueKind::Text;
-    }
-}
-
 bool hasMembers(const ConfigField &f)
 {
-    return f.conversion == Conversion::EventFlags || f.conversion == Conversion::Inputs;
+    return ValueKind::of(f).json() == ValueKind::Json::Members;
 }
 
 const QList<ConfigField> &keyOrder()
@@ -74,14 +24,6 @@ const QList<ConfigField> &keyOrder()
         return l;
     }();
     return list;
-}
-
-const ConfigField *field(const QString &key)
-{
-    for (const ConfigField &f : keyOrder())
-        if (f.name == key)
-            return &f;
-    return nullptr;
 }
 
 const QStringList &eventFlags()
@@ -100,25 +42,27 @@ QString inputNameKey(int i)
     return QStringLiteral("DS%1Name").arg(i + 1);
 }
 
-OrderedJson fromConfig(const TerminalParams &params, const ConfigCells &cells)
+OrderedJson fromConfig(TerminalParams &params, const ConfigCells &cells)
 {
     OrderedJson json;
     for (const ConfigField &f : keyOrder()) {
+        // A value never read, loaded or typed is no value of this configuration.
+        if (!PageValue::has(params, f))
+            continue;
+        const bool edited = params.param(f.id()).origin() == ValueOrigin::Edited;
+        const ValueKind &kind = ValueKind::of(f);
         if (!hasMembers(f)) {
-            json.add(f.name, scalarValue(params, f, cells));
+            json.add(f.name(), kind.toJson(params, f, cells, edited));
             continue;
         }
+        const FieldValue v = edited ? kind.take(params, f, cells, Use::Keep) : kind.held(params, f);
         OrderedJson members;
-        if (f.conversion == Conversion::EventFlags) {
-            for (int i = 0; i < eventFlags().size(); ++i)
-                members.add(eventFlags().at(i), cells.value(f.cellAt(i)).toBool());
-        } else {
-            for (int i = 0; i < f.cellCount; ++i)
-                members.add(inputKey(i), cells.value(f.cellAt(i)).toBool());
-            for (int i = 0; i < f.cellCount; ++i)
-                members.add(inputNameKey(i), cells.caption(f.cellAt(i)));
-        }
-        json.add(f.name, members);
+        const bool inputs = f.type() == ValueType::Inputs;
+        for (int i = 0; i < v.flags.size(); ++i)
+            members.add(inputs ? inputKey(i) : eventFlags().at(i), v.flags.at(i));
+        for (int i = 0; i < v.names.size(); ++i)
+            members.add(inputNameKey(i), v.names.at(i));
+        json.add(f.name(), members);
     }
     return json;
 }

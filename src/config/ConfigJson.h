@@ -18,13 +18,11 @@ namespace ConfigJson {
 
 // The configuration after a reading, as JSON in the order of the page: the
 // floats from their objects, everything else from the cells.
-OrderedJson fromConfig(const TerminalParams &params, const ConfigCells &cells);
+OrderedJson fromConfig(TerminalParams &params, const ConfigCells &cells);
 
 // The keys in the order of the file: the single values as the page lists
 // them, then the event objects and the inputs in the order they are written.
 const QList<ConfigField> &keyOrder();
-// The parameter of a key; null for a key that names none.
-const ConfigField *field(const QString &key);
 
 // The members of an event object ("sms", "gprs", "sms_owner") and of DSensor
 // ("DS1".."DS4" for the states, "DS1Name".."DS4Name" for the names).
@@ -33,10 +31,5 @@ QString inputKey(int i);
 QString inputNameKey(int i);
 // A key whose value is an object of members, one cell per member.
 bool hasMembers(const ConfigField &field);
-
-// What a single value is in the file: a text, a whole number, a decimal
-// that stands for a 32-bit float, or volts (millivolts on the wire).
-enum class ValueKind { Text, Integer, Decimal, Volts };
-ValueKind valueKind(const ConfigField &field);
 
 } // namespace ConfigJson

@@ -1,14 +1,13 @@
 #include "ConfigProfile.h"
 
 #include "ConfigJson.h"
-#include "ConfigValues.h"
 #include "JsonFile.h"
+#include "PageValue.h"
 #include "ParameterError.h"
 #include "TerminalParams.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +59,7 @@ public:
             m_profile.cells.setCaption(c, taken.caption(c));
         m_profile.valueCells << values;
         m_profile.nameCells << names;
-        m_profile.parameters.insert(f.name);
+        m_profile.parameters.insert(f.name());
     }
 
     void problem(ProfileProblem::Kind kind, const QString &key, const QString &value, const QString &allowed = {})
@@ -69,33 +68,19 @@ public:
     }
 
 private:
-    bool counts(const ConfigField &f, const QJsonValue &v) const
-    {
-        if (m_keys == ProfileKeys::Settings)
-            return !f.identity();
-        if (!f.written())
-            return false;
-        // A terminal without a serial number reads as an empty text; its file
-        // leaves the next terminal's number alone.
-        return !(f.conversion == Conversion::SerialNumber && v.isString() && v.toString().isEmpty());
-    }
+    bool counts(const ConfigField &f, const QJsonValue &v) const { return ConfigProfile::takes(f, v, m_keys); }
 
+    // A value the user could not type (beyond the editor's limits or
+    // pattern) is taken as long as the terminal can hold it: a backup of a
+    // terminal goes back to it whole.
     bool scalar(const ConfigField &f, const QJsonValue &v, CellMap &cells)
     {
-        const QString &key = f.name;
-        const EditorDef &editor = *f.editor;
-        const ConfigJson::ValueKind kind = ConfigJson::valueKind(f);
-        if (kind == ConfigJson::ValueKind::Text) {
+        const QString key = f.name();
+        const ValueKind::Json form = ValueKind::of(f).json();
+        if (form == ValueKind::Json::Text) {
             if (!v.isString()) {
                 problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a text"));
                 return false;
-            }
-            if (!editor.mask.isEmpty()) {
-                const QRegularExpression mask(QRegularExpression::anchoredPattern(editor.mask));
-                if (!mask.match(v.toString()).hasMatch()) {
-                    problem(ProfileProblem::NoMatch, key, describe(v), editor.mask);
-                    return false;
-                }
             }
             cells.setValue(f.cell, v.toString());
             return encodable(f, v, cells);
@@ -105,34 +90,30 @@ private:
             return false;
         }
         const double x = v.toDouble();
-        const bool whole = kind == ConfigJson::ValueKind::Integer;
+        const bool whole = form == ValueKind::Json::Integer;
         if (whole && x != std::floor(x)) {
             problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a whole number"));
             return false;
         }
-        if (x < editor.minimum || x > editor.maximum) {
-            problem(ProfileProblem::OutOfRange, key, describe(v),
-                QStringLiteral("%1 to %2").arg(shortest(editor.minimum), shortest(editor.maximum)));
-            return false;
-        }
         if (whole)
-            cells.setValue(f.cell, editor.kind == EditorKind::Text ? QVariant(QString::number(qint64(x))) : QVariant(qint64(x)));
+            cells.setValue(
+                f.cell, f.editor->kind == EditorKind::Text ? QVariant(QString::number(qint64(x))) : QVariant(qint64(x)));
         else
             cells.setValue(f.cell, x);
         return encodable(f, v, cells);
     }
 
-    // Takes the key's cells as the configuration page's writing would, with
-    // no terminal behind it: a value the terminal's encoding cannot hold (a
-    // character outside Windows-1251, a text over 255 bytes, a bad address)
-    // is refused here, before anything is sent.
+    // Takes the key's cells as a writing of the file would, with no terminal
+    // behind it: a value the terminal cannot hold (a number beyond its wire
+    // type, a character outside Windows-1251, a text over 255 bytes, a bad
+    // address) is refused here, before anything is sent.
     bool encodable(const ConfigField &f, const QJsonValue &v, const CellMap &cells)
     {
         TerminalParams dry(nullptr);
         try {
-            ConfigValues::take(dry, f, cells);
+            ValueKind::of(f).take(dry, f, cells, Use::Travel);
         } catch (const ParameterError &e) {
-            problem(ProfileProblem::NotEncodable, f.name, describe(v), e.text());
+            problem(ProfileProblem::NotEncodable, f.name(), describe(v), e.text());
             return false;
         }
         return true;
@@ -141,7 +122,7 @@ private:
     // An object of booleans, one per cell, and for the inputs optional names.
     void members(const ConfigField &f, const QJsonValue &v, CellMap &cells, QList<CellRef> &values, QList<CellRef> &names)
     {
-        const bool inputs = f.conversion == Conversion::Inputs;
+        const bool inputs = f.type() == ValueType::Inputs;
         QStringList flags;
         QStringList texts;
         for (int i = 0; i < f.cellCount; ++i) {
@@ -150,12 +131,12 @@ private:
                 texts << ConfigJson::inputNameKey(i);
         }
         if (!v.isObject()) {
-            problem(ProfileProblem::WrongType, f.name, describe(v),
+            problem(ProfileProblem::WrongType, f.name(), describe(v),
                 QStringLiteral("an object with %1").arg(flags.join(QStringLiteral(", "))));
             return;
         }
         const QJsonObject o = v.toObject();
-        const QString prefix = f.name + QLatin1Char('.');
+        const QString prefix = f.name() + QLatin1Char('.');
         for (const QString &member : o.keys()) {
             const QJsonValue m = o.value(member);
             if (const qsizetype i = flags.indexOf(member); i >= 0) {
@@ -188,16 +169,23 @@ private:
 
 } // namespace
 
+bool ConfigProfile::takes(const ConfigField &field, const QJsonValue &value, ProfileKeys keys)
+{
+    if (keys == ProfileKeys::Settings)
+        return !field.identity();
+    return field.inWriting() && !(field.type() == ValueType::SerialNumber && value.isString() && value.toString().isEmpty());
+}
+
 ConfigProfile ConfigProfile::fromJson(const QJsonObject &object, ProfileKeys keys)
 {
     ConfigProfile profile;
     profile.json = object;
     Taker taker(profile, keys);
     for (const ConfigField &f : ConfigJson::keyOrder())
-        if (object.contains(f.name))
-            taker.take(f, object.value(f.name));
+        if (object.contains(f.name()))
+            taker.take(f, object.value(f.name()));
     for (const QString &key : object.keys())
-        if (!ConfigJson::field(key))
+        if (!ConfigTable::field(key))
             taker.problem(ProfileProblem::UnknownKey, key, describe(object.value(key)));
     return profile;
 }
@@ -215,12 +203,33 @@ ConfigProfile ConfigProfile::load(const QString &fileName, ProfileKeys keys)
     return profile;
 }
 
-void ConfigProfile::applyTo(ConfigCells &target) const
+int ConfigProfile::applyTo(TerminalParams &params, ConfigCells &target, const QList<CellRef> &only) const
 {
+    const auto chosen = [&only](const CellRef &c) { return only.isEmpty() || only.contains(c); };
+    QSet<const ConfigField *> fields;
     for (const CellRef &c : valueCells)
-        target.setValue(c, cells.value(c));
+        if (chosen(c)) {
+            target.setValue(c, cells.value(c));
+            fields.insert(ConfigTable::fieldAt(c));
+        }
     for (const CellRef &c : nameCells)
-        target.setCaption(c, cells.caption(c));
+        if (only.isEmpty()) {
+            target.setCaption(c, cells.caption(c));
+            fields.insert(ConfigTable::fieldAt(c));
+        }
+    // In the page's order, so that a failure could never leave half a page.
+    int taken = 0;
+    for (const ConfigField &f : ConfigTable::fields()) {
+        if (!fields.contains(&f))
+            continue;
+        const ValueKind &kind = ValueKind::of(f);
+        // Checked when the profile was loaded; members it lacks keep the page's.
+        kind.keep(params, f, kind.take(params, f, target, Use::Travel));
+        params.param(f.id()).setOrigin(ValueOrigin::Profile);
+        kind.show(params, f, target, ShowCaptions::Yes);
+        ++taken;
+    }
+    return taken;
 }
 
 QStringList ConfigProfile::lines(const QString &fileName) const

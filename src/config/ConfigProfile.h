@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QStringList>
 
+class TerminalParams;
+struct ConfigField;
+
 // Which keys of a profile count.
 enum class ProfileKeys {
     // The configuration only (the window's import, comparisons): every
@@ -22,10 +25,10 @@ enum class ProfileKeys {
 };
 
 // A profile (a configuration as JSON, the shape the console's read prints)
-// taken into cells. Every key is checked by the page's rules (a known key,
-// its type, the limits, the pattern, and whether the terminal could take
-// the value at all), and every problem is collected, not just the first. A
-// key with a problem sets no cell.
+// taken into cells. Every key is checked (a known key, its type, and whether
+// the terminal could take the value at all; the editors' limits and patterns
+// hold only for what the user types), and every problem is collected, not
+// just the first. A key with a problem sets no cell.
 class ConfigProfile
 {
 public:
@@ -33,12 +36,17 @@ public:
     // A file that cannot be read, is not JSON or holds no object is told in
     // fileError, and nothing else is set.
     static ConfigProfile load(const QString &fileName, ProfileKeys keys);
+    // Whether a file's value of that field is taken under those rules: an
+    // empty serial number (a terminal without one) leaves the next one's alone.
+    static bool takes(const ConfigField &field, const QJsonValue &value, ProfileKeys keys);
 
     bool ok() const { return fileError.isEmpty() && problems.isEmpty(); }
 
-    // Copies the values the profile gave, and the input names it gave, into
-    // other cells (the grid); nothing else changes there.
-    void applyTo(ConfigCells &target) const;
+    // Takes the values the profile gave, and the input names it gave, into
+    // the parameter objects (origin Profile) and shows them in other cells
+    // (the grid); nothing else changes there. With only, just the values of
+    // those cells. Returns the number of parameters taken.
+    int applyTo(TerminalParams &params, ConfigCells &target, const QList<CellRef> &only = {}) const;
 
     // The file error, or one line per problem ("base.json: Speed: ..."),
     // each with the file's name in front.

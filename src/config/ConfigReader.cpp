@@ -2,8 +2,8 @@
 
 #include "ConfigCells.h"
 #include "ConfigProgress.h"
-#include "ConfigValues.h"
 #include "TerminalParams.h"
+#include "ValueKind.h"
 
 ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, ConfigProgress &progress)
 {
@@ -13,10 +13,16 @@ ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, Confi
     ConfigResult result;
     result.total = static_cast<int>(fields.size());
     for (const ConfigField &field : fields) {
+        const ValueKind &kind = ValueKind::of(field);
         const int silences = params.unansweredCount();
         bool stopped = false;
+        kind.read(params, field);
+        // Every cell shows the answer before a step may stop the run, so that
+        // a parameter is never left half shown.
+        kind.show(params, field, cells, ShowCaptions::No);
         try {
-            ConfigValues::read(params, field, cells, progress);
+            for (int i = kind.steps(field); i > 0; --i)
+                progress.step();
         } catch (const ConfigStopped &) {
             stopped = true; // after this parameter's answer
         }
@@ -26,7 +32,7 @@ ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, Confi
             result.outcome = ConfigResult::Unanswered;
             break;
         }
-        params.find(field.name).setOrigin(ValueOrigin::Terminal);
+        params.param(field.id()).setOrigin(ValueOrigin::Terminal);
         ++result.done;
         if (stopped) {
             result.outcome = ConfigResult::Stopped;
@@ -34,9 +40,13 @@ ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, Confi
         }
     }
     // What this run did not read is no longer known to be the terminal's,
-    // even where an earlier reading filled it.
-    for (qsizetype i = result.done; i < fields.size(); ++i)
-        params.find(fields.at(i).name).setOrigin(ValueOrigin::Unanswered);
+    // even where an earlier reading filled it; the cells keep what they
+    // showed, and a change the run did not reach stays a change.
+    for (qsizetype i = result.done; i < fields.size(); ++i) {
+        Parameter &param = params.param(fields.at(i).id());
+        if (!isChange(param.origin()))
+            param.setOrigin(ValueOrigin::Unanswered);
+    }
     progress.finish();
     return result;
 }

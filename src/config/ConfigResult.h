@@ -13,6 +13,7 @@ struct ConfigResult
         Failed,
         Unanswered, // a request got no valid answer (silence, a lost port): stopped there
         Cancelled, // the user declined before anything was sent
+        NothingToSend, // a writing found no value read, loaded or typed
     };
     Outcome outcome = Done;
     QString error; // Failed: what to tell the user

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+bool ConfigField::inWriting() const
+{
+    return std::ranges::find(ParamDecls::WriteOrder, id()) != std::end(ParamDecls::WriteOrder);
+}
+
 namespace ConfigTable {
 
 namespace {
@@ -12,19 +17,16 @@ QList<ConfigField> collect()
     for (const RowDef &row : ConfigRows::rows()) {
         for (int i = 0; i < row.editors.size(); ++i) {
             const EditorDef &e = row.editors.at(i);
-            if (e.param.isEmpty())
+            if (!e.param)
                 continue;
-            if (!list.isEmpty() && list.last().name == e.param && list.last().cell.row == row.name) {
+            if (!list.isEmpty() && list.last().decl == e.param && list.last().cell.row == row.name) {
                 ++list.last().cellCount;
                 continue;
             }
             ConfigField f;
-            f.name = e.param;
-            f.conversion = e.conversion;
+            f.decl = e.param;
             f.cell = { row.name, i };
             f.editor = &e;
-            f.readOrder = e.readOrder;
-            f.writeOrder = e.writeOrder;
             f.ownStep = e.ownStep;
             list.append(f);
         }
@@ -32,14 +34,11 @@ QList<ConfigField> collect()
     return list;
 }
 
-QList<ConfigField> sorted(int ConfigField::*order)
+template <std::size_t N> QList<ConfigField> inOrder(const ParamId (&order)[N])
 {
     QList<ConfigField> list;
-    for (const ConfigField &f : fields())
-        if (f.*order >= 0)
-            list.append(f);
-    std::stable_sort(
-        list.begin(), list.end(), [order](const ConfigField &a, const ConfigField &b) { return a.*order < b.*order; });
+    for (ParamId id : order)
+        list.append(field(id));
     return list;
 }
 } // namespace
@@ -52,28 +51,37 @@ const QList<ConfigField> &fields()
 
 const QList<ConfigField> &readOrder()
 {
-    static const QList<ConfigField> list = sorted(&ConfigField::readOrder);
+    static const QList<ConfigField> list = inOrder(ParamDecls::ReadOrder);
     return list;
 }
 
 const QList<ConfigField> &writeOrder()
 {
-    static const QList<ConfigField> list = sorted(&ConfigField::writeOrder);
+    static const QList<ConfigField> list = inOrder(ParamDecls::WriteOrder);
     return list;
 }
 
-const ConfigField &field(const QString &name)
+const ConfigField &field(ParamId id)
 {
     for (const ConfigField &f : fields())
-        if (f.name == name)
+        if (f.id() == id)
             return f;
-    // Names come from the source, never from input: a miss is a programming error.
-    throw std::logic_error("no such configuration parameter: " + name.toStdString());
+    // Only the two check-only parameters have no place on the page, and no
+    // sequence of the page names them.
+    throw std::logic_error("parameter not on the configuration page: " + std::string(ParamDecls::of(id).key));
 }
 
-CellRef cell(const QString &name, int i)
+const ConfigField *field(const QString &key)
 {
-    return field(name).cellAt(i);
+    for (const ConfigField &f : fields())
+        if (f.name() == key)
+            return &f;
+    return nullptr;
+}
+
+CellRef cell(ParamId id, int i)
+{
+    return field(id).cellAt(i);
 }
 
 const ConfigField *fieldAt(const CellRef &cell)

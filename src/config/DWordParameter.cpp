@@ -26,8 +26,6 @@ QByteArray DWordParameter::encode() const
 quint32 DWordParameter::readDWord()
 {
     readTwice();
-    if (value().trimmed().isEmpty())
-        setValue("0");
     return dword();
 }
 

@@ -39,21 +39,33 @@ void DigitalInputsParameter::saveToStore()
 {
     for (int i = 0; i < InputCount; ++i) {
         const QString input = QStringLiteral("_DS%1").arg(i + 1);
-        writeBool(input, state(i));
+        if (hasValue())
+            writeBool(input, state(i));
         writeText(input + QStringLiteral("Name"), name(i));
     }
+}
+
+bool DigitalInputsParameter::inStore() const
+{
+    for (int i = 0; i < InputCount; ++i)
+        if (storedText(QStringLiteral("_DS%1").arg(i + 1)))
+            return true;
+    return false;
 }
 
 void DigitalInputsParameter::loadFromStore()
 {
     setSynced(false);
-    if (!hasStoreKey())
+    // The names are the user's own and load alone; the states only make a
+    // value when the file holds them.
+    for (int i = 0; i < InputCount; ++i)
+        m_names[static_cast<size_t>(i)] = readText(QStringLiteral("_DS%1Name").arg(i + 1), defaultName(i));
+    if (!inStore())
         return;
-    for (int i = 0; i < InputCount; ++i) {
-        const QString input = QStringLiteral("_DS%1").arg(i + 1);
-        m_states[static_cast<size_t>(i)] = readBool(input);
-        m_names[static_cast<size_t>(i)] = readText(input + QStringLiteral("Name"), defaultName(i));
-    }
+    setHasValue(true);
+    setOrigin(ValueOrigin::Stored);
+    for (int i = 0; i < InputCount; ++i)
+        m_states[static_cast<size_t>(i)] = readBool(QStringLiteral("_DS%1").arg(i + 1));
 }
 
 void DigitalInputsParameter::readFromTerminal()
@@ -63,6 +75,8 @@ void DigitalInputsParameter::readFromTerminal()
     setSynced(reply && !reply->isEmpty());
     if (!isSynced())
         return;
+    setHasValue(true);
+    setTerminalBytes(reply->left(1));
     m_stateByte = static_cast<quint8>(reply->at(0));
     for (int i = 0; i < InputCount; ++i)
         m_states[static_cast<size_t>(i)] = m_stateByte & (1 << i);
@@ -70,6 +84,7 @@ void DigitalInputsParameter::readFromTerminal()
 
 void DigitalInputsParameter::setState(int i, bool on)
 {
+    setHasValue(true);
     if (valid(i))
         m_states[static_cast<size_t>(i)] = on;
     m_stateByte = 0;
@@ -85,5 +100,7 @@ void DigitalInputsParameter::setName(int i, const QString &text)
 
 void DigitalInputsParameter::writeToTerminal()
 {
-    transact(Commands::writeParam(writeCode(), QByteArray(1, static_cast<char>(m_stateByte))));
+    const QByteArray byte(1, static_cast<char>(m_stateByte));
+    if (transact(Commands::writeParam(writeCode(), byte)))
+        setTerminalBytes(byte);
 }

@@ -21,6 +21,7 @@ public:
     // the next setState().
     void saveToStore() override;
     void loadFromStore() override;
+    bool inStore() const override;
 
     // One read; no answer keeps the states.
     void readFromTerminal();

@@ -18,16 +18,25 @@ EventFlagsParameter::EventFlagsParameter(
 
 void EventFlagsParameter::saveToStore()
 {
+    if (!hasValue())
+        return;
     writeBool(QStringLiteral("_sms"), m_sms);
     writeBool(QStringLiteral("_gprs"), m_gprs);
     writeBool(QStringLiteral("_sms_owner"), m_smsOwner);
 }
 
+bool EventFlagsParameter::inStore() const
+{
+    return storedText(QStringLiteral("_sms")) || storedText(QStringLiteral("_gprs")) || storedText(QStringLiteral("_sms_owner"));
+}
+
 void EventFlagsParameter::loadFromStore()
 {
     setSynced(false);
-    if (!hasStoreKey())
+    if (!inStore())
         return;
+    setHasValue(true);
+    setOrigin(ValueOrigin::Stored);
     m_sms = readBool(QStringLiteral("_sms"));
     m_gprs = readBool(QStringLiteral("_gprs"));
     m_smsOwner = readBool(QStringLiteral("_sms_owner"));
@@ -40,6 +49,8 @@ void EventFlagsParameter::readFromTerminal()
     setSynced(reply && !reply->isEmpty());
     if (!isSynced())
         return;
+    setHasValue(true);
+    setTerminalBytes(reply->left(1));
     m_flagsByte = static_cast<quint8>(reply->at(0));
     const bool valid = m_flagsByte & BitValid;
     m_sms = valid && (m_flagsByte & BitSms);
@@ -65,13 +76,20 @@ void EventFlagsParameter::setSmsOwner(bool on)
     updateFlagsByte();
 }
 
+quint8 EventFlagsParameter::byteFor(bool sms, bool gprs, bool smsOwner)
+{
+    return (sms || gprs || smsOwner ? BitValid : 0) | (sms ? BitSms : 0) | (gprs ? BitGprs : 0) | (smsOwner ? BitSmsOwner : 0);
+}
+
 void EventFlagsParameter::updateFlagsByte()
 {
-    m_flagsByte = (m_sms || m_gprs || m_smsOwner ? BitValid : 0) | (m_sms ? BitSms : 0) | (m_gprs ? BitGprs : 0)
-        | (m_smsOwner ? BitSmsOwner : 0);
+    setHasValue(true);
+    m_flagsByte = byteFor(m_sms, m_gprs, m_smsOwner);
 }
 
 void EventFlagsParameter::writeToTerminal()
 {
-    transact(Commands::writeParam(writeCode(), QByteArray(1, static_cast<char>(m_flagsByte))));
+    const QByteArray byte(1, static_cast<char>(m_flagsByte));
+    if (transact(Commands::writeParam(writeCode(), byte)))
+        setTerminalBytes(byte);
 }

@@ -13,6 +13,7 @@ public:
     // Loading sets the flags only: the byte follows them at the next setter.
     void saveToStore() override;
     void loadFromStore() override;
+    bool inStore() const override;
 
     // One read; no answer keeps the flags.
     void readFromTerminal();
@@ -23,6 +24,8 @@ public:
     bool gprs() const { return m_gprs; }
     bool smsOwner() const { return m_smsOwner; }
     quint8 flagsByte() const { return m_flagsByte; }
+    // The byte the terminal keeps for these flags.
+    static quint8 byteFor(bool sms, bool gprs, bool smsOwner);
     void setSms(bool on);
     void setGprs(bool on);
     void setSmsOwner(bool on);

@@ -34,17 +34,24 @@ QString FloatParameter::shortestText(float x)
 
 void FloatParameter::saveToStore()
 {
-    writeText({}, formatFloat(m_float));
+    if (hasValue())
+        writeText({}, formatFloat(m_float));
 }
 
 void FloatParameter::loadFromStore()
 {
     setSynced(false);
-    if (!hasStoreKey())
+    const std::optional<QString> text = storedText({});
+    if (!text)
         return;
     bool ok = false;
-    const float x = readText({}, QStringLiteral("0")).trimmed().toFloat(&ok);
-    m_float = ok && std::isfinite(x) ? x : 0.0f;
+    const float x = text->trimmed().toFloat(&ok);
+    if (!ok || !std::isfinite(x)) {
+        qCWarning(lcConfig) << "settings key" << key() << "ignored: not a number";
+        return;
+    }
+    setFloatValue(x);
+    setOrigin(ValueOrigin::Stored);
 }
 
 void FloatParameter::decode(const QByteArray &reply)
@@ -62,27 +69,44 @@ void FloatParameter::decode(const QByteArray &reply)
     setValue(formatFloat(m_float).toLatin1());
 }
 
-QByteArray FloatParameter::encode() const
+QByteArray FloatParameter::payload(float x)
 {
     quint32 bits = 0;
-    std::memcpy(&bits, &m_float, sizeof bits);
-    QByteArray payload(4, '\0');
-    qToLittleEndian(bits, payload.data());
-    return Commands::writeParam(writeCode(), payload);
+    std::memcpy(&bits, &x, sizeof bits);
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(bits, bytes.data());
+    return bytes;
+}
+
+QByteArray FloatParameter::encode() const
+{
+    return Commands::writeParam(writeCode(), payload(m_float));
 }
 
 float FloatParameter::readFloat()
 {
     const std::optional<QByteArray> reply = transact(readRequest());
-    decode(reply.value_or(QByteArray()));
+    // No answer keeps what the object holds.
     setSynced(reply.has_value());
+    if (reply) {
+        decode(*reply);
+        setTerminalBytes(reply->left(4));
+    }
     return m_float;
 }
 
 void FloatParameter::writeFloat(float x)
 {
-    if (x == m_float && isSynced())
+    setFloatValue(x);
+    const QByteArray request = encode();
+    if (terminalBytes() == request.mid(2))
         return;
+    if (transact(request))
+        setTerminalBytes(request.mid(2));
+}
+
+void FloatParameter::setFloatValue(float x)
+{
     m_float = x;
-    transact(encode());
+    setValue(formatFloat(x).toLatin1());
 }

@@ -18,10 +18,12 @@ public:
     // One read.
     float readFloat();
     float floatValue() const { return m_float; }
-    // Sent unless read and unchanged, as writeToTerminal().
+    // Sent unless the terminal holds these very bytes; kept when answered.
     void writeFloat(float x);
-    void setFloatValue(float x) { m_float = x; }
+    void setFloatValue(float x);
 
+    // The four bytes a float travels as.
+    static QByteArray payload(float x);
     // Decimal text with "." and up to 15 significant digits (55.123f gives
     // 55.1230010986328), as the settings file keeps it.
     static QString formatFloat(float x);

@@ -171,11 +171,12 @@ void GridCell::focusEditor()
         m_open->setFocus();
 }
 
-void GridCell::setMark(Mark mark)
+void GridCell::setMark(Mark mark, const QString &note)
 {
-    if (mark == m_mark)
+    if (mark == m_mark && note == m_note)
         return;
     m_mark = mark;
+    m_note = note;
     QPalette look = m_plainPalette;
     if (mark == Mark::Changed) {
         const QColor tint(255, 240, 190);
@@ -188,8 +189,12 @@ void GridCell::setMark(Mark mark)
     }
     setAutoFillBackground(mark == Mark::Changed);
     setPalette(look);
-    const QString unread
-        = mark == Mark::Unread ? QStringLiteral("Не прочитано: терминал не ответил или чтение остановлено") : QString();
+    QStringList tips;
+    if (mark == Mark::Unread)
+        tips << QStringLiteral("Не прочитано: терминал не ответил или чтение остановлено");
+    if (!note.isEmpty())
+        tips << note;
+    const QString unread = tips.join(QLatin1Char('\n'));
     setToolTip(unread);
     // The editor's own tip would hide the cell's.
     if (m_edit && !m_formatTip.isEmpty())

@@ -33,10 +33,11 @@ public:
 
     // How the cell's value stands against the terminal: as read or written,
     // changed on the PC since (a tinted background), or not read (grey, with
-    // a tooltip saying why).
+    // a tooltip saying why). The note goes into the tooltip too.
     enum class Mark { Plain, Changed, Unread };
     Mark mark() const { return m_mark; }
-    void setMark(Mark mark);
+    QString note() const { return m_note; }
+    void setMark(Mark mark, const QString &note = {});
 
 signals:
     void edited();
@@ -50,6 +51,7 @@ private:
     EditorDef m_def;
     QVariant m_value;
     Mark m_mark = Mark::Plain;
+    QString m_note;
     QPalette m_plainPalette;
     QString m_formatTip; // masked editors: the form the text must have
     QLineEdit *m_edit = nullptr;

@@ -56,23 +56,32 @@ std::optional<QByteArray> Parameter::transact(const QByteArray &request) const
     return m_registry.transact(request);
 }
 
+std::optional<QString> Parameter::storedText(const QString &suffix) const
+{
+    if (!hasStoreKey() || !m_store->hasKey(m_section, m_key + suffix))
+        return std::nullopt;
+    return m_store->readString(m_section, m_key + suffix);
+}
+
 void Parameter::loadFromStore()
 {
     m_synced = false;
-    if (!hasStoreKey())
+    const std::optional<QString> text = storedText({});
+    if (!text)
         return;
-    const QString text = readText({}, {});
     try {
-        m_value = Win1251::encode(text);
+        setValue(Win1251::encode(*text));
+        m_origin = ValueOrigin::Stored;
     } catch (const ParameterError &e) {
-        // A hand-edited file may hold what the terminal cannot: better an empty
+        // A hand-edited file may hold what the terminal cannot: better no
         // value than one that would be sent damaged.
         qCWarning(lcConfig) << "settings key" << m_key << "ignored:" << e.text();
-        m_value.clear();
     }
 }
 
 void Parameter::saveToStore()
 {
-    writeText({}, Win1251::decode(m_value));
+    // A value never given leaves what the file holds.
+    if (m_hasValue)
+        writeText({}, Win1251::decode(m_value));
 }

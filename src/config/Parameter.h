@@ -10,12 +10,20 @@ class XmlStore;
 
 // Where the value the configuration page shows for a parameter came from.
 enum class ValueOrigin {
+    None, // nothing read, loaded or typed: the object holds no value
     Stored, // the settings file at start-up: never read from this terminal
     Terminal, // read from the terminal (or written to it) and not changed since
     Unanswered, // a reading asked and got no valid answer, or stopped before asking
     File, // "Прочитать из файла"
+    Profile, // taken from a profile (JSON)
     Edited, // typed by the user
 };
+
+// Values the user has not yet sent to the terminal.
+inline bool isChange(ValueOrigin origin)
+{
+    return origin == ValueOrigin::Edited || origin == ValueOrigin::File || origin == ValueOrigin::Profile;
+}
 
 // The root of the parameter classes: the two command codes, the value as
 // Windows-1251 bytes and where the value lives in the settings store.
@@ -27,8 +35,10 @@ public:
     Parameter(const Parameter &) = delete;
     Parameter &operator=(const Parameter &) = delete;
 
+    // Writes the value under the key; an object without a value writes nothing.
     virtual void saveToStore();
-    // Also forgets that the value was read from the terminal.
+    // Takes the key's value when the file has it (origin Stored), and forgets
+    // that the value was read from the terminal; a missing key changes nothing.
     virtual void loadFromStore();
 
     quint8 writeCode() const { return m_writeCode; } // 0: never written
@@ -38,7 +48,16 @@ public:
     QString key() const { return m_key; }
 
     QByteArray value() const { return m_value; }
-    void setValue(const QByteArray &value) { m_value = value; }
+    void setValue(const QByteArray &value)
+    {
+        m_value = value;
+        m_hasValue = true;
+    }
+    // False until a reading, the settings file, a profile or the user gave a
+    // value: such an object is shown empty and never sent.
+    bool hasValue() const { return m_hasValue; }
+    // The value bytes the terminal last gave or took; nothing before.
+    const std::optional<QByteArray> &terminalBytes() const { return m_terminal; }
     // True once the value was read from the terminal, until the next load; a
     // read that got no answer leaves it false.
     bool isSynced() const { return m_synced; }
@@ -48,9 +67,15 @@ public:
     // True when the object has somewhere to keep its values. One without
     // loads nothing and keeps what it holds.
     bool hasStoreKey() const;
+    // True when the settings file holds a value for the object.
+    virtual bool inStore() const { return storedText({}).has_value(); }
 
 protected:
     void setSynced(bool synced) { m_synced = synced; }
+    void setHasValue(bool has) { m_hasValue = has; }
+    void setTerminalBytes(const QByteArray &bytes) { m_terminal = bytes; }
+    // The text under the key + suffix; nothing when the file lacks it.
+    std::optional<QString> storedText(const QString &suffix) const;
     // Text and boolean values under the key + suffix, converted at the file boundary.
     QString readText(const QString &suffix, const QString &def) const;
     void writeText(const QString &suffix, const QString &value) const;
@@ -66,6 +91,8 @@ private:
     quint8 m_writeCode;
     quint8 m_readCode;
     QByteArray m_value;
+    std::optional<QByteArray> m_terminal;
     bool m_synced = false;
-    ValueOrigin m_origin = ValueOrigin::Stored;
+    bool m_hasValue = false;
+    ValueOrigin m_origin = ValueOrigin::None;
 };

@@ -2,53 +2,40 @@
 
 #include "CellMap.h"
 #include "ConfigCells.h"
-#include "ConfigValues.h"
+#include "PageValue.h"
 #include "ParameterError.h"
 #include "TerminalParams.h"
 #include "settings/XmlStore.h"
 
-#include <optional>
-
 namespace {
-// The text the file keeps under the parameter's key; nothing when it has none.
-std::optional<QString> storedText(const Parameter &param)
-{
-    // Two different defaults tell a missing key from one holding either.
-    const QString first = param.store()->readString(param.section(), param.key(), QStringLiteral("0"));
-    const QString second = param.store()->readString(param.section(), param.key(), QStringLiteral("1"));
-    if (first != second)
-        return std::nullopt;
-    return first;
-}
-
-// Checks the file's text for a loaded parameter by the rules a typed value
-// meets before it is sent. Returns the complaint (key, stored text, what is
-// allowed), or nothing when the value may be shown. A missing key loads the
-// object's default, as ever; flags and inputs take any text as on or off.
+// Checks the file's text for a parameter by what the wire can carry (a value
+// beyond the editor's limits loads and is marked). Returns the complaint
+// (key, stored text, why), or nothing when the value may be shown.
 QString refusal(TerminalParams &params, const ConfigField &field)
 {
-    if (field.conversion == Conversion::EventFlags || field.conversion == Conversion::Inputs)
-        return {};
-    const Parameter &param = params.get<Parameter>(field.name);
-    if (!param.hasStoreKey())
-        return {};
-    const std::optional<QString> stored = storedText(param);
-    // A 0 is what the objects hold and save when nothing was ever set (no
-    // file, an untouched grid): shown as a missing key is, and refused by a
-    // write, not by the load of a file this program saved itself.
-    if (!stored || *stored == QLatin1String("0"))
-        return {};
+    const ValueKind &kind = ValueKind::of(field);
+    if (kind.json() == ValueKind::Json::Members)
+        return {}; // flags and inputs take any text as on or off
+    const Parameter &param = params.param(field.id());
+    const QString stored = param.store()->readString(param.section(), param.key());
     CellMap typed;
-    typed.setValue(field.cell, ConfigValues::cellFromStored(field, *stored));
+    typed.setValue(field.cell, kind.cellFromStored(stored));
     // A text is only held to Windows-1251 here: one the terminal gave with a
     // NUL in it comes back as it was saved, and the write refuses it by name.
-    const ConfigValues::Use rules = field.conversion == Conversion::Text ? ConfigValues::Use::Keep : ConfigValues::Use::Send;
+    const Use rules = field.type() == ValueType::Text ? Use::Keep : Use::Travel;
     try {
-        ConfigValues::take(params, field, typed, rules);
+        kind.take(params, field, typed, rules);
     } catch (const ParameterError &e) {
-        return QStringLiteral("%1 = «%2»: %3").arg(field.name, *stored, e.text());
+        return QStringLiteral("%1 = «%2»: %3").arg(field.name(), stored, e.text());
     }
     return {};
+}
+
+void showStoredNames(DigitalInputsParameter &inputs, const ConfigField &field, ConfigCells &cells)
+{
+    inputs.loadFromStore();
+    for (int i = 0; i < field.cellCount; ++i)
+        cells.setCaption(field.cellAt(i), inputs.name(i));
 }
 } // namespace
 
@@ -56,46 +43,57 @@ void ParamsFile::copyToCells(const TerminalParams &params, ConfigCells &cells)
 {
     for (const ConfigField &field : ConfigTable::fields())
         if (!field.identity())
-            ConfigValues::show(params, field, cells);
+            ValueKind::of(field).show(params, field, cells, ShowCaptions::Yes);
 }
 
 void ParamsFile::copyFromCells(TerminalParams &params, ConfigCells &cells)
 {
     cells.commitEdits();
-    for (const ConfigField &field : ConfigTable::fields())
-        if (!field.identity())
-            ConfigValues::keep(params, field, ConfigValues::current(params, field, cells, ConfigValues::Use::Keep));
+    for (const ConfigField &field : ConfigTable::fields()) {
+        if (field.identity())
+            continue;
+        // The inputs' names are the page's own, with or without their states.
+        if (field.type() == ValueType::Inputs)
+            for (int i = 0; i < field.cellCount; ++i)
+                params.as<DigitalInputsParameter>(field.id()).setName(i, cells.caption(field.cellAt(i)));
+        if (PageValue::has(params, field))
+            ValueKind::of(field).keep(params, field, PageValue::current(params, field, cells, Use::Keep));
+    }
 }
 
 ConfigResult ParamsFile::load(TerminalParams &params, ConfigCells &cells)
 {
     cells.commitEdits();
     XmlStore *store = params.store();
-    if (store)
-        store->open();
-    for (Parameter *param : params.parameters())
-        param->loadFromStore();
+    if (!store)
+        return {};
+    store->open();
+    if (!store->hasSection(TerminalParams::Section)) {
+        store->close();
+        return { ConfigResult::Failed,
+            QStringLiteral("В файле настроек нет сохранённой конфигурации: значения на странице не изменены"), {} };
+    }
     QStringList refused;
     for (const ConfigField &field : ConfigTable::fields()) {
+        Parameter &param = params.param(field.id());
         if (field.identity())
             continue;
-        const QString why = refusal(params, field);
-        if (why.isEmpty()) {
-            ConfigValues::show(params, field, cells);
-            params.find(field.name).setOrigin(ValueOrigin::File);
+        // A key the file lacks is no value of the file's: the row keeps its
+        // own. The inputs' names are the user's and come without one.
+        if (!param.inStore()) {
+            if (field.type() == ValueType::Inputs)
+                showStoredNames(params.as<DigitalInputsParameter>(field.id()), field, cells);
             continue;
         }
-        refused << why;
-        // The cell keeps its value, and the object takes it back, so that
-        // neither the write nor the next save carries the file's.
-        try {
-            ConfigValues::keep(params, field, ConfigValues::take(params, field, cells, ConfigValues::Use::Keep));
-        } catch (const ParameterError &) {
-            // What the cell holds is checked again before it is sent.
+        if (const QString why = refusal(params, field); !why.isEmpty()) {
+            refused << why;
+            continue;
         }
+        param.loadFromStore();
+        param.setOrigin(ValueOrigin::File);
+        ValueKind::of(field).show(params, field, cells, ShowCaptions::Yes);
     }
-    if (store)
-        store->close();
+    store->close();
     if (refused.isEmpty())
         return {};
     return { ConfigResult::Failed,

@@ -45,7 +45,7 @@ OrderedJson ProfileActions::pageJson() const
 
 void ProfileActions::exportProfile()
 {
-    const QString imei = m_grid.value(ConfigTable::cell(QStringLiteral("IMEI"))).toString();
+    const QString imei = m_grid.value(ConfigTable::cell(ParamId::Imei)).toString();
     const QString suggested
         = QDir(m_folder).filePath(imei.isEmpty() ? QStringLiteral("profile.json") : imei + QStringLiteral(".json"));
     QString path = chooseSaveFile(QStringLiteral("Экспорт профиля"), suggested);
@@ -101,9 +101,8 @@ void ProfileActions::takeProfile(const QString &path)
         return;
     const ConfigProfile &profile = *loaded;
     m_grid.commitEdits();
-    profile.applyTo(m_grid);
-    m_config.markEdited(profile.valueCells + profile.nameCells);
-    const int taken = static_cast<int>(profile.parameters.size());
+    const int taken = profile.applyTo(m_params, m_grid);
+    m_config.showOrigins();
     if (!profile.problems.isEmpty()) {
         showError(QStringLiteral("Эти значения из %1 не загружены, в строках оставлены прежние:\n%2")
                       .arg(name, profile.lines(name).join(QLatin1Char('\n'))));
@@ -138,14 +137,14 @@ void ProfileActions::compareWith(const QString &path)
     int taken = -1;
     connect(&dialog, &CompareDialog::takeRequested, this, [&](const QList<ConfigDifference> &differences) {
         QList<CellRef> cells;
-        for (const ConfigDifference &d : differences) {
-            // A value the file holds wrongly was listed above and is not taken.
-            if (!profile.valueCells.contains(d.cell))
-                continue;
-            m_grid.setValue(d.cell, profile.cells.value(d.cell));
-            cells << d.cell;
-        }
-        m_config.markEdited(cells);
+        // A value the file holds wrongly was listed above and is not taken.
+        for (const ConfigDifference &d : differences)
+            if (profile.valueCells.contains(d.cell))
+                cells << d.cell;
+        m_grid.commitEdits();
+        if (!cells.isEmpty())
+            profile.applyTo(m_params, m_grid, cells);
+        m_config.showOrigins();
         taken = static_cast<int>(cells.size());
     });
     runDialog(dialog);

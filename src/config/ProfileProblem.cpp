@@ -9,10 +9,6 @@ QString ProfileProblem::text() const
         return QStringLiteral("%1: unknown key").arg(key);
     case WrongType:
         return QStringLiteral("%1: expected %2, found %3").arg(key, allowed, value);
-    case OutOfRange:
-        return QStringLiteral("%1: %2 is out of range %3").arg(key, value, allowed);
-    case NoMatch:
-        return QStringLiteral("%1: %2 does not match the pattern %3").arg(key, value, allowed);
     case Missing:
         return QStringLiteral("%1: missing").arg(key);
     case NotEncodable:

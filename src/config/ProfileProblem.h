@@ -9,8 +9,6 @@ struct ProfileProblem
     enum Kind {
         UnknownKey, // no parameter, event flag or input of that name
         WrongType, // allowed: what the key takes ("a number", "true or false")
-        OutOfRange, // allowed: the page's limits ("0 to 300")
-        NoMatch, // allowed: the pattern the text must match
         Missing, // a member the object must have
         NotEncodable, // allowed: why the terminal cannot take the value
     };
@@ -20,6 +18,6 @@ struct ProfileProblem
     QString value; // the value as the file has it, as JSON text; empty when missing
     QString allowed;
 
-    // One line: "Speed: 301 is out of range 0 to 300".
+    // One line: "Speed: expected a number, found \"fast\"".
     QString text() const;
 };

@@ -1,57 +1,51 @@
 #include "TerminalParams.h"
 
-#include "link/Commands.h"
 #include "settings/XmlStore.h"
-
-#include <stdexcept>
 
 const QString TerminalParams::Section = QStringLiteral("Params");
 
 namespace {
-const Commands::ParamCode &code(const char *name)
+std::unique_ptr<Parameter> make(ParameterRegistry &registry, const ParamDecl &d, XmlStore *store)
 {
-    for (const Commands::ParamCode &c : Commands::paramCodes())
-        if (qstrcmp(c.name, name) == 0)
-            return c;
-    // The object names and the catalogue are both fixed in the source: a miss
-    // is a programming error, found by the first test that builds the set.
-    throw std::logic_error(std::string("parameter missing from the command catalogue: ") + name);
-}
-
-XmlStore *opened(XmlStore *store)
-{
-    if (store)
-        store->open();
-    return store;
+    XmlStore *kept = d.stored ? store : nullptr;
+    const QString section = d.stored ? TerminalParams::Section : QString();
+    const QString key = d.stored ? d.name() : QString();
+    auto build = [&]<WireKind K>() -> std::unique_ptr<Parameter> {
+        return std::make_unique<typename WireClass<K>::type>(registry, d.writeCode, d.readCode, kept, section, key);
+    };
+    switch (d.wire) {
+    case WireKind::Text:
+        return build.template operator()<WireKind::Text>();
+    case WireKind::IpAddress:
+        return build.template operator()<WireKind::IpAddress>();
+    case WireKind::Word:
+        return build.template operator()<WireKind::Word>();
+    case WireKind::DWord:
+        return build.template operator()<WireKind::DWord>();
+    case WireKind::Float:
+        return build.template operator()<WireKind::Float>();
+    case WireKind::Interval:
+        return build.template operator()<WireKind::Interval>();
+    case WireKind::EventFlags:
+        return build.template operator()<WireKind::EventFlags>();
+    case WireKind::DigitalInputs:
+        break;
+    }
+    return build.template operator()<WireKind::DigitalInputs>();
 }
 } // namespace
 
-template <class T> T TerminalParams::stored(const char *name)
-{
-    const Commands::ParamCode &c = code(name);
-    m_names.append(QString::fromLatin1(name));
-    return T(*this, c.writeCode, c.number, m_store, Section, QString::fromLatin1(name));
-}
-
-template <class T> T TerminalParams::unstored(const char *name)
-{
-    const Commands::ParamCode &c = code(name);
-    m_names.append(QString::fromLatin1(name));
-    return T(*this, c.writeCode, c.number);
-}
-
 TerminalParams::TerminalParams(XmlStore *store, TransactFn transact)
     : ParameterRegistry(std::move(transact))
-    , m_store(opened(store))
+    , m_store(store)
 {
+    if (m_store)
+        m_store->open();
+    m_params.reserve(ParamDecls::All.size());
+    for (const ParamDecl &d : ParamDecls::All)
+        m_params.push_back(make(*this, d, m_store));
     if (m_store)
         m_store->close();
 }
 
-Parameter &TerminalParams::find(const QString &name) const
-{
-    const qsizetype i = m_names.indexOf(name);
-    if (i < 0 || i >= parameters().size())
-        throw std::logic_error("no parameter object named " + name.toStdString());
-    return *parameters().at(i);
-}
+TerminalParams::~TerminalParams() = default;

@@ -12,19 +12,25 @@ QByteArray WireParameter::readRequest() const
 QByteArray WireParameter::readFromTerminal()
 {
     const std::optional<QByteArray> reply = transact(readRequest());
-    decode(reply.value_or(QByteArray()));
+    // No answer keeps what the object holds: a value the terminal did not
+    // give is not replaced by a blank that a writing would send.
     setSynced(reply.has_value());
+    if (reply) {
+        decode(*reply);
+        setTerminalBytes(*reply);
+    }
     return value();
 }
 
 void WireParameter::writeToTerminal(const QByteArray &newValue)
 {
-    if (newValue == value() && isSynced())
-        return;
     // A value that does not fit raises here and leaves the old one in place.
     const QByteArray request = requestFor(newValue);
     setValue(newValue);
-    transact(request);
+    if (terminalBytes() == request.mid(2))
+        return; // the terminal holds these very bytes
+    if (transact(request))
+        setTerminalBytes(request.mid(2));
 }
 
 QByteArray WireParameter::requestFor(const QByteArray &newValue)
@@ -45,8 +51,6 @@ QByteArray WireParameter::requestFor(const QByteArray &newValue)
 quint16 WireParameter::readWord()
 {
     readTwice();
-    if (value().trimmed().isEmpty())
-        setValue("0");
     return word();
 }
 

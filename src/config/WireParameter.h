@@ -14,17 +14,17 @@ public:
     virtual QByteArray encode() const = 0;
 
     QByteArray readRequest() const;
-    // One read; the value afterwards (the class's empty-reply value when the
-    // terminal did not answer).
+    // One read; the value afterwards (what the object held when the terminal
+    // did not answer).
     QByteArray readFromTerminal();
-    // Sends only a changed value, or any value not read from the terminal since
-    // the last load. A value that cannot be encoded raises ParameterError and is
-    // neither sent nor kept.
+    // Keeps the value and sends it unless the terminal holds these very bytes.
+    // A value that cannot be encoded raises ParameterError and is neither sent
+    // nor kept.
     void writeToTerminal(const QByteArray &newValue);
     // The write request newValue would make, without keeping or sending it;
     // raises ParameterError as writeToTerminal() would.
     QByteArray requestFor(const QByteArray &newValue);
-    // Two reads, the second one counting; no answer reads as 0.
+    // Two reads, the second one counting.
     quint16 readWord();
     // Two reads, the second one counting, as the terminal expects for numbers.
     void readTwice();

@@ -21,62 +21,6 @@ void appendWord(QByteArray &b, quint16 v)
 
 } // namespace
 
-const QList<ParamCode> &paramCodes()
-{
-    using K = ParamKind;
-    static const QList<ParamCode> table = {
-        { 1, 128, "ProgrammVersion", K::Text },
-        { 2, 129, "BasePhone", K::Text },
-        { 3, 130, "BasePassword", K::Text },
-        { 4, 131, "OwnerPhone", K::Text },
-        { 5, 132, "OwnerPassword", K::Text },
-        { 6, 133, "DialingPhone", K::Text },
-        { 7, 134, "IPAddr", K::IpAddress },
-        { 8, 135, "IPPort", K::Word },
-        { 9, 136, "APN", K::Text },
-        { 10, 137, "APN_Login", K::Text },
-        { 11, 138, "APN_Password", K::Text },
-        { 12, 0, "SIMCCID", K::Text },
-        { 13, 140, "Timer", K::Interval },
-        { 14, 141, "TimerProp", K::EventFlags },
-        { 15, 142, "Distance", K::DWord },
-        { 16, 143, "DistanceProp", K::EventFlags },
-        { 17, 144, "PerimeterLatitude", K::Float },
-        { 18, 145, "PerimeterLongitude", K::Float },
-        { 19, 146, "PerimeterRadius", K::Word },
-        { 21, 148, "VoltageMIN", K::Word },
-        { 22, 149, "VoltageMinProp", K::EventFlags },
-        { 23, 150, "VoltageMAX", K::Word },
-        { 24, 151, "VoltageMaxProp", K::EventFlags },
-        { 25, 152, "Speed", K::Word },
-        { 26, 153, "SpeedProp", K::EventFlags },
-        { 27, 154, "ParkingTime", K::Interval },
-        { 28, 155, "ParkingProp", K::EventFlags },
-        { 29, 156, "ActivationProp", K::EventFlags },
-        { 30, 157, "ReloadProp", K::EventFlags },
-        { 32, 159, "AlarmProp", K::EventFlags },
-        { 36, 0, "ADCValue", K::Word },
-        { 37, 164, "ADCFactor", K::Float },
-        { 38, 165, "SerialNumber", K::Text },
-        { 39, 166, "PerimetrINProp", K::EventFlags },
-        { 40, 167, "PerimetrOUTProp", K::EventFlags },
-        { 41, 0, "IMEI", K::Text },
-        { 43, 170, "DSensor", K::DigitalInputs },
-        { 44, 171, "DSensorsProp", K::EventFlags },
-        { 45, 0, "InputsState", K::DigitalInputs },
-        { 125, 0, "FirmwareVersion", K::Text },
-    };
-    return table;
-}
-
-const ParamCode *paramCode(quint8 number)
-{
-    for (const ParamCode &p : paramCodes())
-        if (p.number == number)
-            return &p;
-    return nullptr;
-}
-
 QString name(quint8 code)
 {
     switch (code) {
@@ -115,11 +59,12 @@ QString name(quint8 code)
     default:
         break;
     }
-    if (const ParamCode *p = paramCode(code))
-        return QStringLiteral("cmdReadParam %1").arg(QLatin1String(p->name));
-    if (code > WriteOffset)
-        if (const ParamCode *p = paramCode(static_cast<quint8>(code - WriteOffset)); p && p->writeCode == code)
-            return QStringLiteral("cmdWriteParam %1").arg(QLatin1String(p->name));
+    // Parameters are numbered below the commands; each is written with its
+    // number plus the offset.
+    if (code < cmdReadFirmware)
+        return QStringLiteral("cmdReadParam %1").arg(code);
+    if (code > WriteOffset && code < cmdBootBlock)
+        return QStringLiteral("cmdWriteParam %1").arg(code - WriteOffset);
     return QStringLiteral("code %1").arg(code);
 }
 

@@ -32,26 +32,12 @@ enum Code : quint8 {
     cmdNak = 0xFF, // negative reply, never sent by the program
 };
 
-// Writing uses the reading code plus this (parameter n is written with n + 127).
+// Writing uses the reading code plus this (parameter n is written with n + 127);
+// the parameters themselves are declared with the configuration.
 constexpr quint8 WriteOffset = 127;
 
-// The kinds of parameter values on the wire, one per parameter class.
-enum class ParamKind { Text, IpAddress, Word, DWord, Float, Interval, EventFlags, DigitalInputs };
-
-struct ParamCode
-{
-    quint8 number; // read code
-    quint8 writeCode; // 0: never written
-    const char *name; // the settings key (objects that are stored) and the console's JSON key
-    ParamKind kind;
-};
-
-// Every parameter number the program reads, in catalogue order.
-const QList<ParamCode> &paramCodes();
-// The entry for read code n, or nullptr when n is not a parameter.
-const ParamCode *paramCode(quint8 number);
-
-// The name of a code as the log shows it ("cmdSetMode", "param 8", ...).
+// The name of a code as the log shows it ("cmdSetMode", "cmdReadParam 8",
+// "cmdWriteParam 8", ...).
 QString name(quint8 code);
 
 QByteArray readParam(quint8 number);

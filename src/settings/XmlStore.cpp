@@ -325,6 +325,14 @@ const XmlStore::Key *XmlStore::find(const QString &section, const QString &key) 
     return nullptr;
 }
 
+bool XmlStore::hasSection(const QString &section) const
+{
+    for (const Section &s : m_sections)
+        if (s.name == section && !s.keys.empty())
+            return true;
+    return false;
+}
+
 QString XmlStore::readString(const QString &section, const QString &key, const QString &def) const
 {
     const Key *k = find(section, key);

@@ -43,6 +43,9 @@ public:
     bool isOpen() const { return m_openCount > 0; }
 
     QString readString(const QString &section, const QString &key, const QString &def = {}) const;
+    bool hasKey(const QString &section, const QString &key) const { return find(section, key) != nullptr; }
+    // True when the file holds the section with at least one key.
+    bool hasSection(const QString &section) const;
     void writeString(const QString &section, const QString &key, const QString &value);
     // A text that is not a whole number counts as absent.
     int readInteger(const QString &section, const QString &key, int def) const;

@@ -1,6 +1,23 @@
 #include "SimFrameParser.h"
 
+#include "config/ParamDecl.h"
+
 #include "link/Commands.h"
+
+#include <algorithm>
+
+namespace {
+// The highest parameter number below the commands (the firmware version is
+// asked by a code of its own among them).
+quint8 lastParameterNumber()
+{
+    quint8 last = 0;
+    for (const ParamDecl &d : ParamDecls::All)
+        if (d.readCode < Commands::cmdLogOutput)
+            last = std::max(last, d.readCode);
+    return last;
+}
+} // namespace
 
 int SimFrameParser::fixedBodyLength(quint8 code)
 {
@@ -19,9 +36,9 @@ int SimFrameParser::fixedBodyLength(quint8 code)
         break;
     }
     // Parameter reads, and the unused numbers among them, are the code alone.
-    if (code >= 1 && code <= 45)
+    if (code >= 1 && code <= lastParameterNumber())
         return 1;
-    if (code == cmdReadFirmware)
+    if (ParamDecls::isReadCode(code))
         return 1;
     return -1;
 }

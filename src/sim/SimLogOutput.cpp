@@ -72,7 +72,7 @@ QByteArray SimLogOutput::nextRecord(const SimTerminal &terminal)
     case 1:
         return record("MSG_GSM_ANSWER", " {+CSQ: 21,0\r\n\r\nOK}");
     case 2:
-        return record("MSG_GPRS_CONNECT", " " + terminal.parameters().value(9));
+        return record("MSG_GPRS_CONNECT", " " + terminal.parameters().value(ParamId::Apn));
     case 3:
         return record("MSG_NAV_FIX", " " + number(terminal.navReceiver().satellitesInUse()));
     case 4:

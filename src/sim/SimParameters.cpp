@@ -1,5 +1,7 @@
 #include "SimParameters.h"
 
+#include "link/Commands.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -46,51 +48,54 @@ constexpr quint32 Hour = 60 * Minute;
 
 SimParameters::SimParameters()
 {
-    m_values = {
-        { 1, text("TAV-GL 2.1 rev.B") },
-        { 2, text("+79161234567") },
-        { 3, text("1234") },
-        { 4, text("+79037654321") },
-        { 5, text("0000") },
-        { 6, text("+79161234500") },
-        { 7, QByteArray("\x55\x8F\x14\x11", 4) }, // 85.143.20.17
-        { 8, word(20332) },
-        { 9, text("internet.mts.ru") },
-        { 10, text("mts") },
-        { 11, text("mts") },
-        { 12, swapPairs("89701012417293358106") },
-        { 13, dword(1 * Hour) },
-        { 14, byte(0x82) },
-        { 15, dword(5000) },
-        { 16, byte(0x00) },
-        { 17, single(55.7522f) },
-        { 18, single(37.6156f) },
-        { 19, word(500) },
-        { 21, word(10500) },
-        { 22, byte(0x89) },
-        { 23, word(30000) },
-        { 24, byte(0x81) },
-        { 25, word(110) },
-        { 26, byte(0x83) },
-        { 27, dword(15 * Minute) },
-        { 28, byte(0x82) },
-        { 29, byte(0x82) },
-        { 30, byte(0x8A) },
-        { 32, byte(0x8B) },
-        { 37, single(12.0f) },
-        { 38, text("A12123456") },
-        { 39, byte(0x82) },
-        { 40, byte(0x82) },
-        { 41, text("861230045678903") },
-        { 43, byte(0x05) },
-        { 44, byte(0x82) },
-        { 125, text("TAV-FW 3.4.17 (12.03.2026)") },
+    using P = ParamId;
+    const QList<QPair<ParamId, QByteArray>> factory = {
+        { P::HardwareVersion, text("TAV-GL 2.1 rev.B") },
+        { P::BasePhone, text("+79161234567") },
+        { P::BasePassword, text("1234") },
+        { P::OwnerPhone, text("+79037654321") },
+        { P::OwnerPassword, text("0000") },
+        { P::DialingPhone, text("+79161234500") },
+        { P::IpAddress, QByteArray("\x55\x8F\x14\x11", 4) }, // 85.143.20.17
+        { P::IpPort, word(20332) },
+        { P::Apn, text("internet.mts.ru") },
+        { P::ApnLogin, text("mts") },
+        { P::ApnPassword, text("mts") },
+        { P::SimCcid, swapPairs("89701012417293358106") },
+        { P::Timer, dword(1 * Hour) },
+        { P::TimerFlags, byte(0x82) },
+        { P::Distance, dword(5000) },
+        { P::DistanceFlags, byte(0x00) },
+        { P::PerimeterLatitude, single(55.7522f) },
+        { P::PerimeterLongitude, single(37.6156f) },
+        { P::PerimeterRadius, word(500) },
+        { P::VoltageMin, word(10500) },
+        { P::VoltageMinFlags, byte(0x89) },
+        { P::VoltageMax, word(30000) },
+        { P::VoltageMaxFlags, byte(0x81) },
+        { P::Speed, word(110) },
+        { P::SpeedFlags, byte(0x83) },
+        { P::ParkingTime, dword(15 * Minute) },
+        { P::ParkingFlags, byte(0x82) },
+        { P::ActivationFlags, byte(0x82) },
+        { P::ReloadFlags, byte(0x8A) },
+        { P::AlarmFlags, byte(0x8B) },
+        { P::AdcFactor, single(12.0f) },
+        { P::SerialNumber, text("A12123456") },
+        { P::PerimeterInFlags, byte(0x82) },
+        { P::PerimeterOutFlags, byte(0x82) },
+        { P::Imei, text("861230045678903") },
+        { P::DigitalInputs, byte(0x05) },
+        { P::DigitalInputsFlags, byte(0x82) },
+        { P::FirmwareVersion, text("TAV-FW 3.4.17 (12.03.2026)") },
     };
+    for (const auto &[id, bytes] : factory)
+        m_values.insert(ParamDecls::of(id).readCode, bytes);
 }
 
-int SimParameters::valueLength(Commands::ParamKind kind)
+int SimParameters::valueLength(WireKind kind)
 {
-    using K = Commands::ParamKind;
+    using K = WireKind;
     switch (kind) {
     case K::Text:
         return -1;
@@ -128,12 +133,12 @@ SimParameters::WriteResult SimParameters::check(quint8 writeCode, const QByteArr
 {
     if (writeCode <= Commands::WriteOffset)
         return WriteResult::Unknown;
-    const Commands::ParamCode *p = Commands::paramCode(static_cast<quint8>(writeCode - Commands::WriteOffset));
+    const ParamDecl *p = ParamDecls::byReadCode(static_cast<quint8>(writeCode - Commands::WriteOffset));
     if (!p)
         return WriteResult::Unknown;
     if (p->writeCode != writeCode)
         return WriteResult::ReadOnly;
-    const int length = valueLength(p->kind);
+    const int length = valueLength(p->wire);
     if (length >= 0 && bytes.size() != length)
         return WriteResult::BadLength;
     return WriteResult::Ok;
@@ -141,7 +146,7 @@ SimParameters::WriteResult SimParameters::check(quint8 writeCode, const QByteArr
 
 float SimParameters::adcFactor() const
 {
-    const QByteArray b = m_values.value(37);
+    const QByteArray b = value(ParamId::AdcFactor);
     if (b.size() < 4)
         return 0;
     const quint32 bits = qFromLittleEndian<quint32>(b.constData());

@@ -38,12 +38,12 @@ QList<SimSelfTest::Report> SimSelfTest::run(quint8 mask, const SimTerminal &term
     }
     if (mask & Ccid) {
         at += GsmMs;
-        const QByteArray ccid = fails(Ccid) ? QByteArray() : terminal.parameters().value(12);
+        const QByteArray ccid = fails(Ccid) ? QByteArray() : terminal.parameters().value(ParamId::SimCcid);
         reports.append({ at, payload(Ccid, CcidRead, QByteArray(1, fails(Ccid) ? 1 : 0) + ccid) });
     }
     if (mask & Imei) {
         at += GsmMs;
-        const QByteArray imei = fails(Imei) ? QByteArray() : terminal.parameters().value(41);
+        const QByteArray imei = fails(Imei) ? QByteArray() : terminal.parameters().value(ParamId::Imei);
         reports.append({ at, payload(Imei, ImeiRead, QByteArray(1, fails(Imei) ? 1 : 0) + imei) });
     }
     if (mask & Flash) {

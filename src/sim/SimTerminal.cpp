@@ -128,8 +128,8 @@ void SimTerminal::passOn(const QByteArray &bytes)
     if (bytes.isEmpty())
         return;
     if (m_workMode == WorkMode::Modem) {
-        const QByteArray ccid = SimParameters::swapPairs(m_parameters.value(12));
-        m_out.append(m_modem.input(bytes, { ccid, m_parameters.value(41) }));
+        const QByteArray ccid = SimParameters::swapPairs(m_parameters.value(ParamId::SimCcid));
+        m_out.append(m_modem.input(bytes, { ccid, m_parameters.value(ParamId::Imei) }));
     }
     // The receiver takes no input worth answering.
 }
@@ -230,12 +230,12 @@ quint16 SimTerminal::adcMillivolts() const
 
 QByteArray SimTerminal::readValue(quint8 number) const
 {
-    if (number == 36) {
+    if (number == ParamDecls::of(ParamId::AdcValue).readCode) {
         QByteArray b(2, 0);
         qToLittleEndian(adcMillivolts(), b.data());
         return b;
     }
-    if (number == 45)
+    if (number == ParamDecls::of(ParamId::InputsState).readCode)
         return oneByte(m_inputs);
     return m_parameters.value(number);
 }
@@ -318,7 +318,7 @@ void SimTerminal::carryOut(quint8 code, const QByteArray &body)
     default:
         break;
     }
-    if (paramCode(code))
+    if (ParamDecls::isReadCode(code))
         return answer(code, readValue(code));
     if (code > WriteOffset && body.size() >= 2) {
         // A firmware that takes a value and drops it still says it took it.

@@ -89,16 +89,13 @@ bool parameters(const QCommandLineParser &p, QSet<quint8> &out)
         const QString word = item.trimmed();
         bool ok = false;
         const uint number = word.toUInt(&ok, 0);
-        const Commands::ParamCode *found = ok && number <= 255 ? Commands::paramCode(quint8(number)) : nullptr;
-        for (const Commands::ParamCode &c : Commands::paramCodes())
-            if (!found && word == QLatin1String(c.name))
-                found = &c;
+        const ParamDecl *found = ok && number <= 255 ? ParamDecls::byReadCode(quint8(number)) : ParamDecls::byKey(word);
         if (!found || found->writeCode == 0) {
             std::fprintf(stderr, "taviron-sim: --forget wants written parameters by name (Speed) or number (25), not \"%s\"\n",
                 qPrintable(word));
             return false;
         }
-        out.insert(found->number);
+        out.insert(found->readCode);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 
 #include "config/ConfigActions.h"
+#include "config/ConfigGrid.h"
 #include "config/ProfileActions.h"
 #include "link/Commands.h"
 
@@ -16,6 +17,13 @@ void MainFixture::writeSetting(const QString &section, const QString &key, const
     xml.open();
     xml.writeString(section, key, value);
     xml.close();
+}
+
+void MainFixture::type(const CellRef &cell, const QVariant &value)
+{
+    ConfigGrid &grid = part<ConfigGrid>();
+    grid.setValue(cell, value);
+    emit grid.cellEdited(cell.row, cell.editor);
 }
 
 QString MainFixture::readSetting(const QString &section, const QString &key)

@@ -3,6 +3,7 @@
 #include "ScriptedPort.h"
 #include "VirtualPump.h"
 #include "app/MainWindow.h"
+#include "config/CellRef.h"
 #include "link/Link.h"
 #include "link/WorkMode.h"
 #include "settings/XmlStore.h"
@@ -29,6 +30,8 @@ public:
     QString settingsFile() const { return dir.filePath(QStringLiteral("tvConfigC.xml")); }
     void writeSetting(const QString &section, const QString &key, const QString &value);
     QString readSetting(const QString &section, const QString &key);
+    // Puts a value into a configuration cell as typing it does.
+    void type(const CellRef &cell, const QVariant &value);
 
     // The port start-up ended with (the last one made).
     ScriptedPort &port() const { return *ports.last(); }

@@ -29,7 +29,27 @@ private slots:
     void saveThenLoad();
     void readCutShortAsksBeforeWriting();
     void readCutByPortLoss();
+    void editSavedToFileIsStillWritten();
+    void valuesBeyondTheEditorsTravelBack();
 };
+
+namespace {
+// The body of a frame the program wrote: the code and what follows.
+QByteArray body(const QByteArray &frame)
+{
+    return frame.mid(4, frame.size() - 5);
+}
+
+// A terminal that answers each read with its bytes (one zero byte for the
+// rest) and each write with an acknowledgement.
+void answerFrom(MainFixture &f, const QHash<quint8, QByteArray> &held)
+{
+    f.port().device = [&f, held](const QByteArray &frame) {
+        const auto code = static_cast<quint8>(frame[4]);
+        f.port().reply(terminalFrame(code, code < 0x80 ? held.value(code, QByteArray(1, '\0')) : QByteArray(1, '\0')));
+    };
+}
+} // namespace
 
 void tst_MainConfig::startupShowsTheStoredConfiguration()
 {
@@ -41,11 +61,11 @@ void tst_MainConfig::startupShowsTheStoredConfiguration()
     QCOMPARE(w.params().parameterCount(), 40);
     ConfigGrid &grid = f.part<ConfigGrid>();
     QCOMPARE(grid.parentWidget(), f.pages().widget(0));
-    QCOMPARE(grid.value({ "erAPN", 0 }), QVariant(QStringLiteral("Интернет")));
-    QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 90);
-    QCOMPARE(grid.caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь"));
-    QCOMPARE(grid.caption({ "erDigitalSensors", 0 }), QStringLiteral("Датчик 1"));
-    QVERIFY(!w.params().apn.isSynced());
+    QCOMPARE(grid.value({ "apn", 0 }), QVariant(QStringLiteral("Интернет")));
+    QCOMPARE(grid.value({ "speed", 0 }).toLongLong(), 90);
+    QCOMPARE(grid.caption({ "inputs", 1 }), QStringLiteral("Дверь"));
+    QCOMPARE(grid.caption({ "inputs", 0 }), QStringLiteral("Датчик 1"));
+    QVERIFY(!w.params().param(ParamId::Apn).isSynced());
     QVERIFY(!f.part<ConfigActions>().stopButton()->isVisibleTo(&f.part<QStatusBar>(QStringLiteral("statusBar"))));
 }
 
@@ -65,12 +85,12 @@ void tst_MainConfig::readShowsTheTerminal()
     };
     read.trigger();
     ConfigGrid &grid = f.part<ConfigGrid>();
-    QCOMPARE(grid.value({ "erFirmvareVersion", 0 }), QVariant("1.0.5"));
-    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("00/00/00/00"));
+    QCOMPARE(grid.value({ "firmwareVersion", 0 }), QVariant("1.0.5"));
+    QCOMPARE(grid.value({ "timer", 0 }), QVariant("00/00/00/00"));
     QCOMPARE(f.part<QProgressBar>(QStringLiteral("progressBar")).value(), 0);
     QCOMPARE(static_cast<quint8>(f.port().written.first().at(4)), quint8(0x01));
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x2B));
-    QVERIFY(w.params().hardwareVersion.isSynced());
+    QVERIFY(w.params().param(ParamId::HardwareVersion).isSynced());
     QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация прочитана; резервная копия сохранена"));
     // A second reading of the same configuration keeps no second copy.
     read.trigger();
@@ -78,7 +98,7 @@ void tst_MainConfig::readShowsTheTerminal()
     const QList<BackupEntry> backups = ConfigBackups::list(f.part<ProfileActions>().backupFolder);
     QCOMPARE(backups.size(), 1);
     QCOMPARE(backups.first().firmwareVersion, QStringLiteral("1.0.5"));
-    QCOMPARE(grid.mark({ "erTimer", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(grid.mark({ "timer", 0 }), GridCell::Mark::Plain);
 
     const QString dir = qEnvironmentVariable("TAVIRON_SCREENSHOT_DIR");
     if (!dir.isEmpty())
@@ -90,23 +110,19 @@ void tst_MainConfig::saveThenLoad()
     MainFixture f;
     f.start();
     ConfigGrid &grid = f.part<ConfigGrid>();
-    grid.setValue({ "erAPN", 0 }, "internet");
-    grid.setCaption({ "erDigitalSensors", 3 }, QStringLiteral("Капот"));
+    f.type({ "apn", 0 }, "internet");
+    grid.setCaption({ "inputs", 3 }, QStringLiteral("Капот"));
     f.action(QStringLiteral("saveAction")).trigger();
     QCOMPARE(f.readSetting("Params", "APN"), QStringLiteral("internet"));
     QCOMPARE(f.readSetting("Params", "DSensor_DS4Name"), QStringLiteral("Капот"));
-    grid.setValue({ "erAPN", 0 }, "other");
+    f.type({ "apn", 0 }, "other");
     f.action(QStringLiteral("loadAction")).trigger();
-    QCOMPARE(grid.value({ "erAPN", 0 }), QVariant("internet"));
+    QCOMPARE(grid.value({ "apn", 0 }), QVariant("internet"));
     // Loaded values are changes the terminal has not seen; identity values are not loaded.
-    QCOMPARE(grid.mark({ "erAPN", 0 }), GridCell::Mark::Changed);
-    QCOMPARE(grid.mark({ "erIMEI", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(grid.mark({ "apn", 0 }), GridCell::Mark::Changed);
+    QCOMPARE(grid.mark({ "imei", 0 }), GridCell::Mark::Plain);
     QVERIFY(f.part<QLabel>(QStringLiteral("changedLabel")).text().startsWith(QStringLiteral("Изменено: ")));
     // Loaded values are written without a question.
-    grid.setValue({ "erDistance", 0 }, qint64(1000));
-    grid.setValue({ "erPerimetr", 2 }, qint64(50));
-    grid.setValue({ "erVoltageMIN", 0 }, 6.0);
-    grid.setValue({ "erVoltageMAX", 0 }, 30.0);
     f.action(QStringLiteral("writeAction")).trigger();
     QVERIFY2(f.writeQuestions.isEmpty(), qPrintable(f.writeQuestions.join('\n')));
 }
@@ -114,6 +130,9 @@ void tst_MainConfig::saveThenLoad()
 void tst_MainConfig::readCutShortAsksBeforeWriting()
 {
     MainFixture f;
+    for (const auto &[key, value] : { std::pair { "BasePhone", "+79001234567" }, { "Speed", "90" },
+             { "ParkingTime", "00/01/00/00" }, { "DSensor_DS1", "1" }, { "ProgrammVersion", "HW-1" } })
+        f.writeSetting("Params", key, value);
     MainWindow &w = f.start();
     w.updateActions();
     // The terminal answers the first five requests, then falls silent.
@@ -133,16 +152,15 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     QCOMPARE(f.port().written.size(), 5 + Link::MaxFrames);
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x26));
     ConfigGrid &grid = f.part<ConfigGrid>();
-    QCOMPARE(grid.mark({ "erVersion", 0 }), GridCell::Mark::Plain);
-    for (const CellRef &c : { CellRef { "erSerialNumber", 0 }, CellRef { "erSpeed", 0 }, CellRef { "erDigitalSensors", 3 } })
+    QCOMPARE(grid.mark({ "hardwareVersion", 0 }), GridCell::Mark::Plain);
+    for (const CellRef &c : { CellRef { "serialNumber", 0 }, CellRef { "speed", 0 }, CellRef { "inputs", 3 } })
         QCOMPARE(grid.mark(c), GridCell::Mark::Unread);
-    QVERIFY(grid.cell("erSpeed", 0)->toolTip().contains(QStringLiteral("Не прочитано: терминал не ответил")));
+    QVERIFY(grid.cell("speed", 0)->toolTip().contains(QStringLiteral("Не прочитано: терминал не ответил")));
+    // What the cells showed before stays there.
+    QCOMPARE(grid.value({ "base", 0 }), QVariant(QStringLiteral("+79001234567")));
+    QCOMPARE(grid.value({ "speed", 0 }).toLongLong(), 90);
 
-    // Values below the grid's limits would stop the writing before any question.
-    grid.setValue({ "erDistance", 0 }, qint64(1000));
-    grid.setValue({ "erPerimetr", 2 }, qint64(50));
-    grid.setValue({ "erVoltageMIN", 0 }, 6.0);
-    grid.setValue({ "erVoltageMAX", 0 }, 30.0);
+    // The stored values not read again are asked about; the rest are not sent.
     silent = false;
     f.port().written.clear();
     f.writeAnswer = false;
@@ -158,16 +176,16 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     // An edit shows as a change until a writing takes it.
     QLabel &changed = f.part<QLabel>(QStringLiteral("changedLabel"));
     QVERIFY(changed.isHidden());
-    QTest::keyClicks(grid.cell("erAPN", 0)->findChild<QLineEdit *>(), "m2m");
-    QCOMPARE(grid.mark({ "erAPN", 0 }), GridCell::Mark::Changed);
+    QTest::keyClicks(grid.cell("apn", 0)->findChild<QLineEdit *>(), "m2m");
+    QCOMPARE(grid.mark({ "apn", 0 }), GridCell::Mark::Changed);
     QVERIFY(!changed.isHidden());
     QCOMPARE(changed.text(), QStringLiteral("Изменено: 1"));
     f.writeAnswer = true;
     f.action(QStringLiteral("writeAction")).trigger();
     QCOMPARE(f.writeQuestions.size(), 2);
     QCOMPARE(bar.outcome(), QStringLiteral("Конфигурация записана"));
-    QCOMPARE(grid.mark({ "erAPN", 0 }), GridCell::Mark::Plain);
-    QCOMPARE(grid.mark({ "erSpeed", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(grid.mark({ "apn", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(grid.mark({ "speed", 0 }), GridCell::Mark::Plain);
     QVERIFY(changed.isHidden());
 }
 
@@ -190,10 +208,70 @@ void tst_MainConfig::readCutByPortLoss()
     QCOMPARE(requests, 8); // nothing asked of a port that is gone
     QVERIFY2(f.pump.now() - before < 2000, qPrintable(QString::number(f.pump.now() - before)));
     ConfigGrid &grid = f.part<ConfigGrid>();
-    QCOMPARE(grid.mark({ "erBase", 0 }), GridCell::Mark::Plain); // the seventh value
-    QCOMPARE(grid.mark({ "erBase", 1 }), GridCell::Mark::Unread);
-    QCOMPARE(grid.mark({ "erParkingTime", 0 }), GridCell::Mark::Unread);
-    QVERIFY(!w.params().basePassword.isSynced());
+    QCOMPARE(grid.mark({ "base", 0 }), GridCell::Mark::Plain); // the seventh value
+    QCOMPARE(grid.mark({ "base", 1 }), GridCell::Mark::Unread);
+    QCOMPARE(grid.mark({ "parkingTime", 0 }), GridCell::Mark::Unread);
+    QVERIFY(!w.params().param(ParamId::BasePassword).isSynced());
+}
+
+// Saving to the settings file takes nothing from the page's edits: the next
+// writing still sends them, and the page still counts them.
+void tst_MainConfig::editSavedToFileIsStillWritten()
+{
+    MainFixture f;
+    f.start();
+    answerFrom(f, { { 25, QByteArray::fromHex("6E00") } }); // Speed 110
+    f.action(QStringLiteral("readAction")).trigger();
+    f.type({ "speed", 0 }, qint64(90));
+    f.action(QStringLiteral("saveAction")).trigger();
+    QCOMPARE(f.part<QLabel>(QStringLiteral("changedLabel")).text(), QStringLiteral("Изменено: 1"));
+    f.port().written.clear();
+    f.action(QStringLiteral("writeAction")).trigger();
+    QStringList sent;
+    for (const QByteArray &frame : f.port().written)
+        sent << QString::fromLatin1(body(frame).toHex(' '));
+    QVERIFY2(sent.contains(QStringLiteral("98 02 5a 00")), qPrintable(sent.join(QStringLiteral(" | "))));
+    QVERIFY(f.part<QLabel>(QStringLiteral("changedLabel")).isHidden());
+}
+
+// A terminal holding what the editors would not let anyone type: its values
+// go into the settings file, come back at the next start and from
+// "Прочитать из файла", and a writing sends the very bytes read.
+void tst_MainConfig::valuesBeyondTheEditorsTravelBack()
+{
+    const QHash<quint8, QByteArray> held = {
+        { 15, QByteArray::fromHex("32000000") }, // Distance 50
+        { 25, QByteArray::fromHex("5E01") }, // Speed 350
+        { 21, QByteArray::fromHex("8813") }, // VoltageMIN 5 V
+        { 23, QByteArray::fromHex("60EA") }, // VoltageMAX 60 V
+        { 17, QByteArray::fromHex("0000BE42") }, // latitude 95
+    };
+    QHash<QString, QString> stored;
+    {
+        MainFixture f;
+        f.start();
+        answerFrom(f, held);
+        f.action(QStringLiteral("readAction")).trigger();
+        f.action(QStringLiteral("saveAction")).trigger();
+        QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация сохранена в файл настроек"));
+        for (const char *key : { "Distance", "Speed", "VoltageMIN", "VoltageMAX", "PerimeterLatitude" })
+            stored.insert(QString::fromLatin1(key), f.readSetting("Params", QString::fromLatin1(key)));
+    }
+    MainFixture f;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        f.writeSetting("Params", it.key(), it.value());
+    f.start();
+    answerFrom(f, {});
+    f.action(QStringLiteral("loadAction")).trigger();
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация прочитана из файла настроек"));
+    f.port().written.clear();
+    f.action(QStringLiteral("writeAction")).trigger();
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация записана"));
+    QHash<quint8, QByteArray> written;
+    for (const QByteArray &frame : f.port().written)
+        written.insert(quint8(quint8(body(frame).at(0)) - 127), body(frame).mid(2));
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        QCOMPARE(written.value(it.key()).toHex(' '), it.value().toHex(' '));
 }
 
 QTEST_MAIN(tst_MainConfig)

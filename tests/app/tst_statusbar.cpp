@@ -161,8 +161,12 @@ void tst_StatusBar::configurationOutcomes_data()
     QTest::newRow("write") << "writeAction" << true << "Конфигурация записана";
     QTest::newRow("write, silent terminal") << "writeAction" << false << "Терминал не ответил: конфигурация не записана";
     QTest::newRow("write, a value out of range") << "writeAction:bad" << true << "Ошибка записи: ";
+    QTest::newRow("write, no value known") << "writeAction:fresh" << true
+                                           << "Нечего записывать: ни одно значение не прочитано, не загружено и не введено";
     QTest::newRow("save to the settings file") << "saveAction" << true << "Конфигурация сохранена в файл настроек";
     QTest::newRow("load from the settings file") << "loadAction" << true << "Конфигурация прочитана из файла настроек";
+    QTest::newRow("load, nothing saved") << "loadAction:fresh" << true
+                                         << "Ошибка чтения файла настроек: В файле настроек нет сохранённой конфигурации";
 }
 
 void tst_StatusBar::configurationOutcomes()
@@ -170,7 +174,10 @@ void tst_StatusBar::configurationOutcomes()
     QFETCH(QString, action);
     QFETCH(bool, terminalAnswers);
     QFETCH(QString, said);
+    const bool fresh = action.endsWith(QStringLiteral(":fresh"));
     MainFixture f;
+    if (!fresh)
+        f.writeSetting("Params", "Speed", "90");
     MainWindow &w = f.start();
     w.updateActions();
     QStringList boxes;
@@ -180,15 +187,8 @@ void tst_StatusBar::configurationOutcomes()
         if (terminalAnswers && frame.size() >= 6)
             f.port().reply(terminalFrame(static_cast<quint8>(frame[4]), QByteArray(1, '\0')));
     };
-    // The fresh grid holds values below their limits, which a write refuses
-    // before sending anything; these rows are about what the terminal does.
-    ConfigGrid &grid = f.part<ConfigGrid>();
-    grid.setValue({ QStringLiteral("erDistance"), 0 }, qint64(1000));
-    grid.setValue({ QStringLiteral("erPerimetr"), 2 }, qint64(50));
-    grid.setValue({ QStringLiteral("erVoltageMIN"), 0 }, 6.0);
-    grid.setValue({ QStringLiteral("erVoltageMAX"), 0 }, 30.0);
     if (action.endsWith(QStringLiteral(":bad")))
-        f.part<ConfigGrid>().setValue({ QStringLiteral("erIP"), 0 }, QStringLiteral("999.1.2.3"));
+        f.type({ QStringLiteral("server"), 0 }, QStringLiteral("999.1.2.3"));
     f.action(action.section(QLatin1Char(':'), 0, 0)).trigger();
     const QString outcome = f.part<MainStatusBar>().outcome();
     QVERIFY2(outcome.startsWith(said), qPrintable(outcome));

@@ -38,7 +38,7 @@ struct Bench
     SimTerminal sim { 3 };
     ScriptedSim host { pump, port, sim };
     TerminalParams params { nullptr, [this](const QByteArray &request) { return link.Transact(request); } };
-    AdcCalibrationDialog dialog { params.adcValue, params.adcFactor };
+    AdcCalibrationDialog dialog { params.at<ParamId::AdcValue>(), params.at<ParamId::AdcFactor>() };
     QStringList errors;
 
     Bench()
@@ -164,7 +164,7 @@ void tst_AdcCalibrationDialog::saveFollowsTheWriteRule_data()
     QTest::newRow("new value after a read") << true << false << 11.25f << true;
     QTest::newRow("negative value after a read") << true << false << -0.085f << true;
     QTest::newRow("never read: always sent") << false << false << 9.5f << true;
-    QTest::newRow("loaded after the read: sent again") << true << true << 9.5f << true;
+    QTest::newRow("loaded after the read, the same bytes: nothing sent") << true << true << 9.5f << false;
 }
 
 void tst_AdcCalibrationDialog::saveFollowsTheWriteRule()
@@ -175,12 +175,12 @@ void tst_AdcCalibrationDialog::saveFollowsTheWriteRule()
     QFETCH(bool, written);
     Bench b;
     b.setTerminalFactor(9.5f);
-    b.params.adcFactor.setFloatValue(9.5f);
+    b.params.at<ParamId::AdcFactor>().setFloatValue(9.5f);
     if (readFirst)
         b.click("refreshButton");
     if (loadAfterRead) {
-        b.params.adcFactor.loadFromStore(); // as the parameter file does
-        b.params.adcFactor.setFloatValue(9.5f);
+        b.params.at<ParamId::AdcFactor>().loadFromStore(); // as the parameter file does
+        b.params.at<ParamId::AdcFactor>().setFloatValue(9.5f);
     }
     b.factor()->setFloat(saved);
 

@@ -87,6 +87,7 @@ private slots:
     void readToFile();
     void writeThenReadRoundTrips();
     void readFileWrittenBackSendsTheBytesRead();
+    void backupBeyondThePageRestoresExactly();
     void writeSendsOnlyPresentKeysInPageOrder();
     void writeIgnoresIdentityButNotSerialNumber();
     void badWriteFileSendsNothing_data();
@@ -204,6 +205,34 @@ void tst_CliConfig::readFileWrittenBackSendsTheBytesRead()
     }
 }
 
+// A terminal may hold what the page's editors would not let anyone type
+// (set by another tool or an older firmware); its backup must restore it.
+void tst_CliConfig::backupBeyondThePageRestoresExactly()
+{
+    CliBench b;
+    const QList<QPair<quint8, QByteArray>> beyond = {
+        { 15, QByteArray::fromHex("32000000") }, // Distance 50 (the page allows 100 and more)
+        { 25, QByteArray::fromHex("5E01") }, // Speed 350 (up to 300)
+        { 21, QByteArray::fromHex("8813") }, // VoltageMIN 5 V (6 to 50)
+        { 23, QByteArray::fromHex("60EA") }, // VoltageMAX 60 V
+        { 17, floatBytes(95.0f) }, // a latitude of 95
+        { 19, QByteArray::fromHex("0000") }, // radius 0 (1 and more)
+        { 38, QByteArray("X1") }, // a serial number beyond the pattern
+    };
+    for (const auto &[number, bytes] : beyond)
+        b.sim.parameters().setValue(number, bytes);
+    const QString name = m_scratch->filePath("backup.json");
+    QCOMPARE(b.run(m_scratch->args({ "read", "-o", name })), 0);
+
+    // Another configuration on the terminal, then the backup.
+    for (const auto &[number, bytes] : beyond)
+        b.sim.parameters().setValue(number, QByteArray(bytes.size(), '\x01'));
+    QCOMPARE(b.run(m_scratch->args({ "write", name })), 0);
+    QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
+    for (const auto &[number, bytes] : beyond)
+        QCOMPARE(b.sim.parameters().value(number).toHex(' '), bytes.toHex(' '));
+}
+
 void tst_CliConfig::writeSendsOnlyPresentKeysInPageOrder()
 {
     CliBench b;
@@ -239,19 +268,16 @@ void tst_CliConfig::badWriteFileSendsNothing_data()
     QTest::newRow("number as text") << QByteArray(R"({"Speed": "90"})") << R"(Speed: expected a number, found "90")";
     QTest::newRow("text as number") << QByteArray(R"({"BasePhone": 79161234567})") << "BasePhone: expected a text";
     QTest::newRow("text null") << QByteArray(R"({"APN": null})") << "APN: expected a text, found null";
-    QTest::newRow("speed above") << QByteArray(R"({"Speed": 301})") << "Speed: 301 is out of range 0 to 300";
+    // What a terminal can hold passes (a backup of one holding Speed 350 is
+    // restored); only what the wire cannot carry is refused.
+    QTest::newRow("speed above a word") << QByteArray(R"({"Speed": 65536})") << "Speed: «Скорость (км/ч)»";
     QTest::newRow("speed fraction") << QByteArray(R"({"Speed": 90.5})") << "Speed: expected a whole number";
-    QTest::newRow("distance below") << QByteArray(R"({"Distance": 99})") << "Distance: 99 is out of range 100";
-    QTest::newRow("distance above") << QByteArray(R"({"Distance": 4294967296})") << "Distance: 4294967296 is out of range";
-    QTest::newRow("radius zero") << QByteArray(R"({"PerimeterRadius": 0})") << "PerimeterRadius: 0 is out of range 1 to 65535";
-    QTest::newRow("port above") << QByteArray(R"({"IPPort": 65536})") << "IPPort: 65536 is out of range 0 to 65535";
-    QTest::newRow("volts above") << QByteArray(R"({"VoltageMAX": 50.001})") << "VoltageMAX: 50.001 is out of range 6 to 50";
-    QTest::newRow("volts below") << QByteArray(R"({"VoltageMIN": 5.999})") << "VoltageMIN";
-    QTest::newRow("latitude") << QByteArray(R"({"PerimeterLatitude": 90.5})")
-                              << "PerimeterLatitude: 90.5 is out of range -90 to 90";
-    QTest::newRow("timer pattern") << QByteArray(R"({"Timer": "1/2/3/4"})") << "Timer: \"1/2/3/4\" does not match";
-    QTest::newRow("parking hours") << QByteArray(R"({"ParkingTime": "00/24/00/00"})") << "ParkingTime";
-    QTest::newRow("serial pattern") << QByteArray(R"({"SerialNumber": "A12123456"})") << "SerialNumber";
+    QTest::newRow("distance above") << QByteArray(R"({"Distance": 4294967296})") << "Distance: «Дистанция (метры)»";
+    QTest::newRow("port above") << QByteArray(R"({"IPPort": 65536})") << "IPPort: «Порт»";
+    QTest::newRow("volts above a word") << QByteArray(R"({"VoltageMAX": 65.536})") << "VoltageMAX: «Максимальное напряжение (В)»";
+    QTest::newRow("volts negative") << QByteArray(R"({"VoltageMIN": -1})") << "VoltageMIN";
+    QTest::newRow("timer incomplete") << QByteArray(R"({"Timer": "1/2/3"})") << "Timer";
+    QTest::newRow("parking part above a byte") << QByteArray(R"({"ParkingTime": "00/00/00/300"})") << "ParkingTime";
     QTest::newRow("not Windows-1251") << QByteArray(R"({"APN": "internet→"})") << "APN: «APN»";
     QTest::newRow("text over 255") << QByteArray("{\"APN_Login\": \"" + QByteArray(256, 'x') + "\"}") << "APN_Login: «Login»";
     QTest::newRow("address part") << QByteArray(R"({"IPAddr": "1.2.3.400"})") << "IPAddr: «IP адрес»";
@@ -269,7 +295,7 @@ void tst_CliConfig::badWriteFileSendsNothing_data()
         R"({"DSensor": {"DS1": true, "DS2": true, "DS3": true, "DS4": true, "DS1Name": 5}})")
                                        << "DSensor.DS1Name: expected a text";
     // One bad key spoils the file even when every other key is good.
-    QTest::newRow("good keys and one bad") << QByteArray("{" + ok + R"("APN": "a", "VoltageMAX": 51})") << "VoltageMAX";
+    QTest::newRow("good keys and one bad") << QByteArray("{" + ok + R"("APN": "a", "VoltageMAX": 70})") << "VoltageMAX";
 }
 
 void tst_CliConfig::badWriteFileSendsNothing()

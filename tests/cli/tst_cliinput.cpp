@@ -108,7 +108,7 @@ void tst_CliInput::controlCharactersKeptThroughTheSettingsFile()
     TerminalParams params(&store);
     CellMap cells;
     QVERIFY(ParamsFile::load(params, cells).ok());
-    QCOMPARE(params.hardwareVersion.value(), version);
+    QCOMPARE(params.at<ParamId::HardwareVersion>().value(), version);
 
     // Written back to a terminal, the NUL is refused by name, not sent cut.
     b.sim.parameters().setValue(1, "other");

@@ -132,9 +132,9 @@ void tst_CliProfiles::badProfileNamesEveryProblem_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("profile");
     QTest::addColumn<QStringList>("problems");
-    const QByteArray several = R"({"Speed": 301, "Sped": 1, "APN": 5, "Timer": "1/2/3/4"})";
-    const QStringList named { "APN: expected a text, found 5", "Timer: \"1/2/3/4\" does not match the pattern",
-        "Speed: 301 is out of range 0 to 300", "Sped: unknown key" };
+    const QByteArray several = R"({"Speed": 65536, "Sped": 1, "APN": 5, "Timer": "1/2/3"})";
+    const QStringList named { "APN: expected a text, found 5", "Timer: «Таймер", "Speed: «Скорость (км/ч)»",
+        "Sped: unknown key" };
     QTest::newRow("diff") << "diff" << several << named;
     QTest::newRow("write") << "write" << several << named;
     QTest::newRow("write, an event without all its flags")

@@ -4,6 +4,7 @@
 #include "CliProcess.h"
 #include "CliScratch.h"
 #include "HexImageText.h"
+#include "config/ParamDecl.h"
 #include "link/Commands.h"
 #include "settings/XmlStore.h"
 
@@ -26,10 +27,8 @@ QString hexCode(quint8 code)
 
 QString writeCodeOf(const char *name)
 {
-    for (const Commands::ParamCode &p : Commands::paramCodes())
-        if (qstrcmp(p.name, name) == 0)
-            return hexCode(p.writeCode);
-    return {};
+    const ParamDecl *p = ParamDecls::byKey(QString::fromLatin1(name));
+    return p ? hexCode(p->writeCode) : QString();
 }
 } // namespace
 
@@ -135,9 +134,9 @@ void tst_CliPty::saveKeepsTheValuesInTheSettingsFile()
 
 void tst_CliPty::badWriteFileSendsNothing()
 {
-    const CliRun range = cli({ "write", m_scratch.file(R"({"APN": "internet", "Speed": 500})", "bad.json") });
+    const CliRun range = cli({ "write", m_scratch.file(R"({"APN": "internet", "Speed": 70000})", "bad.json") });
     QCOMPARE(range.status, 2);
-    QVERIFY2(range.err.contains("Speed: 500 is out of range"), qPrintable(range.err));
+    QVERIFY2(range.err.contains("Speed: «Скорость (км/ч)»: значение «70000»"), qPrintable(range.err));
     QVERIFY(range.sent.isEmpty());
     QVERIFY(range.out.isEmpty());
 

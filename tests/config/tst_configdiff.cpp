@@ -70,7 +70,7 @@ void tst_ConfigDiff::sameValue()
     QFETCH(bool, same);
     const QJsonValue h = QJsonDocument::fromJson("[" + held + "]").array().at(0);
     const QJsonValue p = QJsonDocument::fromJson("[" + profile + "]").array().at(0);
-    QCOMPARE(ConfigDiff::sameValue(ConfigTable::field(key), h, p), same);
+    QCOMPARE(ConfigDiff::sameValue(*ConfigTable::field(key), h, p), same);
 }
 
 void tst_ConfigDiff::compare_data()
@@ -133,14 +133,14 @@ void tst_ConfigDiff::differencesNameTheirCells()
     const QList<ConfigDifference> found = ConfigDiff::compare(
         object(Held), object(R"({"Speed": 90, "AlarmProp": {"sms": false, "sms_owner": false}, "DSensor": {"DS3": false}})"));
     QCOMPARE(found.size(), 4);
-    QCOMPARE(found.at(0).cell, ConfigTable::cell(QStringLiteral("Speed")));
+    QCOMPARE(found.at(0).cell, ConfigTable::cell(ParamId::Speed));
     QCOMPARE(found.at(0).held, QJsonValue(110));
     QCOMPARE(found.at(0).profile, QJsonValue(90));
     QCOMPARE(found.at(1).member, QStringLiteral("sms"));
-    QCOMPARE(found.at(1).cell, ConfigTable::cell(QStringLiteral("AlarmProp"), 0));
+    QCOMPARE(found.at(1).cell, ConfigTable::cell(ParamId::AlarmFlags, 0));
     QCOMPARE(found.at(2).member, QStringLiteral("sms_owner"));
-    QCOMPARE(found.at(2).cell, ConfigTable::cell(QStringLiteral("AlarmProp"), 2));
-    QCOMPARE(found.at(3).cell, ConfigTable::cell(QStringLiteral("DSensor"), 2));
+    QCOMPARE(found.at(2).cell, ConfigTable::cell(ParamId::AlarmFlags, 2));
+    QCOMPARE(found.at(3).cell, ConfigTable::cell(ParamId::DigitalInputs, 2));
     // Printed as the console prints it: one key a line, the sides named.
     QCOMPARE(ConfigDiff::toJson(found.mid(0, 1), QStringLiteral("grid"), QStringLiteral("profile")).toText(),
         QStringLiteral("{\n  \"Speed\": {\"grid\":110,\"profile\":90}\n}"));

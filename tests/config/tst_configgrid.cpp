@@ -61,17 +61,17 @@ void tst_ConfigGrid::rowsFollowTheTable()
         for (int e = 0; e < def.editors.size(); ++e)
             QCOMPARE(row->caption(e), def.editors.at(e).caption);
     }
-    QCOMPARE(grid.row("crGeneral")->caption(0), QStringLiteral("Общие"));
-    QCOMPARE(grid.caption({ "erIP", 1 }), QStringLiteral("Порт"));
-    QCOMPARE(grid.caption({ "erAlarmProp", 2 }), QStringLiteral("SMS владельцу"));
-    QVERIFY(!grid.isRowShown("crAutoTransfer"));
-    QVERIFY(grid.isRowShown("erDigitalSensors"));
+    QCOMPARE(grid.row("general")->caption(0), QStringLiteral("Общие"));
+    QCOMPARE(grid.caption({ "server", 1 }), QStringLiteral("Порт"));
+    QCOMPARE(grid.caption({ "alarmFlags", 2 }), QStringLiteral("SMS владельцу"));
+    QVERIFY(!grid.isRowShown("autoTransfer"));
+    QVERIFY(grid.isRowShown("inputs"));
     // Editors by kind: the firmware version is a label, the events check boxes,
     // the inputs two radio buttons.
-    QVERIFY(grid.cell("erFirmvareVersion", 0)->findChild<QLineEdit *>() == nullptr);
-    QVERIFY(grid.cell("erVersion", 0)->findChild<QLineEdit *>());
-    QVERIFY(grid.cell("erReloadEvent", 1)->findChild<QCheckBox *>());
-    const QList<QRadioButton *> radios = grid.cell("erDigitalSensors", 0)->findChildren<QRadioButton *>();
+    QVERIFY(grid.cell("firmwareVersion", 0)->findChild<QLineEdit *>() == nullptr);
+    QVERIFY(grid.cell("hardwareVersion", 0)->findChild<QLineEdit *>());
+    QVERIFY(grid.cell("reloadFlags", 1)->findChild<QCheckBox *>());
+    const QList<QRadioButton *> radios = grid.cell("inputs", 0)->findChildren<QRadioButton *>();
     QCOMPARE(radios.size(), 2);
     QCOMPARE(radios.at(0)->text(), QStringLiteral("Замкнут"));
     QCOMPARE(radios.at(1)->text(), QStringLiteral("Разомкнут"));
@@ -80,35 +80,35 @@ void tst_ConfigGrid::rowsFollowTheTable()
 void tst_ConfigGrid::categoriesFold()
 {
     ConfigGrid grid;
-    GridRow *connection = grid.row("crConnection");
+    GridRow *connection = grid.row("connection");
     connection->setExpanded(false);
-    QVERIFY(!grid.isRowShown("erAPN"));
-    QVERIFY(grid.isRowShown("crParameters"));
+    QVERIFY(!grid.isRowShown("apn"));
+    QVERIFY(grid.isRowShown("eventParameters"));
     connection->setExpanded(true);
-    QVERIFY(grid.isRowShown("erAPN"));
-    grid.row("crParameters")->setExpanded(false);
-    QVERIFY(!grid.isRowShown("erPerimetr")); // two levels down
+    QVERIFY(grid.isRowShown("apn"));
+    grid.row("eventParameters")->setExpanded(false);
+    QVERIFY(!grid.isRowShown("perimeterZone")); // two levels down
     // The event categories have no button: they stay open.
-    grid.row("crTimer")->setExpanded(false);
-    QVERIFY(grid.isRowShown("erTimerEvent"));
+    grid.row("timerEvent")->setExpanded(false);
+    QVERIFY(grid.isRowShown("timerFlags"));
 }
 
 void tst_ConfigGrid::nullStaysApartFromEmpty()
 {
     ConfigGrid grid;
-    QVERIFY(!grid.value({ "erIMEI", 0 }).isValid());
-    QVERIFY(!grid.value({ "erSerialNumber", 0 }).isValid());
-    QCOMPARE(grid.value({ "erVersion", 0 }), QVariant(QString()));
-    QCOMPARE(grid.value({ "erIP", 1 }), QVariant("0"));
-    QCOMPARE(grid.value({ "erVoltageMAX", 0 }).toDouble(), 12.0);
-    QCOMPARE(grid.value({ "erVoltageMIN", 0 }).toDouble(), 6.0);
+    QVERIFY(!grid.value({ "imei", 0 }).isValid());
+    QVERIFY(!grid.value({ "serialNumber", 0 }).isValid());
+    QCOMPARE(grid.value({ "hardwareVersion", 0 }), QVariant(QString()));
+    QCOMPARE(grid.value({ "server", 1 }), QVariant("0"));
+    QCOMPARE(grid.value({ "voltageMax", 0 }).toDouble(), 12.0);
+    QCOMPARE(grid.value({ "voltageMin", 0 }).toDouble(), 6.0);
 
-    grid.setValue({ "erIP", 0 }, QVariant());
-    QVERIFY(!grid.value({ "erIP", 0 }).isValid());
-    QTest::keyClicks(grid.cell("erIP", 0)->findChild<QLineEdit *>(), "1");
-    QCOMPARE(grid.value({ "erIP", 0 }), QVariant("1"));
-    QTest::keyClick(grid.cell("erIP", 0)->findChild<QLineEdit *>(), Qt::Key_Backspace);
-    QCOMPARE(grid.value({ "erIP", 0 }), QVariant(QString())); // typed away: empty, no longer Null
+    grid.setValue({ "server", 0 }, QVariant());
+    QVERIFY(!grid.value({ "server", 0 }).isValid());
+    QTest::keyClicks(grid.cell("server", 0)->findChild<QLineEdit *>(), "1");
+    QCOMPARE(grid.value({ "server", 0 }), QVariant("1"));
+    QTest::keyClick(grid.cell("server", 0)->findChild<QLineEdit *>(), Qt::Key_Backspace);
+    QCOMPARE(grid.value({ "server", 0 }), QVariant(QString())); // typed away: empty, no longer Null
 }
 
 void tst_ConfigGrid::copyMenu()
@@ -118,13 +118,13 @@ void tst_ConfigGrid::copyMenu()
     clipboard->setText("before");
     grid.copyImei(); // Null: nothing to copy, the clipboard stays usable
     QCOMPARE(clipboard->text(), QStringLiteral("before"));
-    grid.setValue({ "erIMEI", 0 }, "356938035643809");
+    grid.setValue({ "imei", 0 }, "356938035643809");
     grid.findChild<QAction *>("copyImeiAction")->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("356938035643809"));
-    grid.setValue({ "erSerialNumber", 0 }, "A 12 123456");
+    grid.setValue({ "serialNumber", 0 }, "A 12 123456");
     grid.findChild<QAction *>("copySerialNumberAction")->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("A 12 123456"));
-    grid.setValue({ "erSIMCCID", 0 }, "89071001234567890123");
+    grid.setValue({ "simCcid", 0 }, "89071001234567890123");
     grid.findChild<QAction *>("copySimCcidAction")->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("89071001234567890123"));
     QStringList items;
@@ -140,14 +140,14 @@ void tst_ConfigGrid::numbersOutsideTheEditorLimits_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("distance 0 below 100") << "erDistance" << 0 << QVariant(qint64(0)) << "0";
-    QTest::newRow("distance 2^32-1") << "erDistance" << 0 << QVariant(qint64(4294967295)) << "4294967295";
-    QTest::newRow("speed 400 above 300") << "erSpeed" << 0 << QVariant(qint64(400)) << "400";
-    QTest::newRow("voltage 0 below 6") << "erVoltageMAX" << 0 << QVariant(0.0) << "0";
-    QTest::newRow("voltage 12") << "erVoltageMAX" << 0 << QVariant(12.0) << "12";
-    QTest::newRow("voltage 12.346") << "erVoltageMIN" << 0 << QVariant(12.346) << "12.346";
-    QTest::newRow("latitude cut") << "erPerimetr" << 0 << QVariant(55.124) << "55.124";
-    QTest::newRow("longitude negative") << "erPerimetr" << 1 << QVariant(-37.123) << "-37.123";
+    QTest::newRow("distance 0 below 100") << "distance" << 0 << QVariant(qint64(0)) << "0";
+    QTest::newRow("distance 2^32-1") << "distance" << 0 << QVariant(qint64(4294967295)) << "4294967295";
+    QTest::newRow("speed 400 above 300") << "speed" << 0 << QVariant(qint64(400)) << "400";
+    QTest::newRow("voltage 0 below 6") << "voltageMax" << 0 << QVariant(0.0) << "0";
+    QTest::newRow("voltage 12") << "voltageMax" << 0 << QVariant(12.0) << "12";
+    QTest::newRow("voltage 12.346") << "voltageMin" << 0 << QVariant(12.346) << "12.346";
+    QTest::newRow("latitude cut") << "perimeterZone" << 0 << QVariant(55.124) << "55.124";
+    QTest::newRow("longitude negative") << "perimeterZone" << 1 << QVariant(-37.123) << "-37.123";
 }
 
 void tst_ConfigGrid::numbersOutsideTheEditorLimits()
@@ -167,21 +167,21 @@ void tst_ConfigGrid::numbersOutsideTheEditorLimits()
 void tst_ConfigGrid::spinLimitsHoldForTheUser()
 {
     ConfigGrid grid;
-    grid.setValue({ "erSpeed", 0 }, qint64(0));
-    auto *speed = grid.cell("erSpeed", 0)->findChild<QAbstractSpinBox *>();
+    grid.setValue({ "speed", 0 }, qint64(0));
+    auto *speed = grid.cell("speed", 0)->findChild<QAbstractSpinBox *>();
     speed->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(speed, "350"); // the last digit would pass 300: refused
     QTest::keyClick(speed, Qt::Key_Enter);
-    QCOMPARE(grid.value({ "erSpeed", 0 }), QVariant(qint64(35)));
+    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(35)));
     // A distance shown below its minimum: what the user enters is held to it.
-    grid.setValue({ "erDistance", 0 }, qint64(0));
-    auto *distance = grid.cell("erDistance", 0)->findChild<QAbstractSpinBox *>();
+    grid.setValue({ "distance", 0 }, qint64(0));
+    auto *distance = grid.cell("distance", 0)->findChild<QAbstractSpinBox *>();
     distance->stepUp();
-    QCOMPARE(grid.value({ "erDistance", 0 }), QVariant(qint64(100)));
+    QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(100)));
     distance->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(distance, "50");
     QTest::keyClick(distance, Qt::Key_Enter);
-    QCOMPARE(grid.value({ "erDistance", 0 }), QVariant(qint64(100)));
+    QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(100)));
 }
 
 void tst_ConfigGrid::maskedCellKeepsWhatWasTyped()
@@ -189,40 +189,41 @@ void tst_ConfigGrid::maskedCellKeepsWhatWasTyped()
     // An incomplete text stays in the cell (the writing refuses it with a
     // message) instead of the old value coming back without a word.
     ConfigGrid grid;
-    QLineEdit *serial = grid.cell("erSerialNumber", 0)->findChild<QLineEdit *>();
+    QLineEdit *serial = grid.cell("serialNumber", 0)->findChild<QLineEdit *>();
     QTest::keyClicks(serial, "A 1");
     grid.commitEdits();
-    QCOMPARE(grid.value({ "erSerialNumber", 0 }), QVariant("A 1"));
+    QCOMPARE(grid.value({ "serialNumber", 0 }), QVariant("A 1"));
     QCOMPARE(serial->text(), QStringLiteral("A 1"));
     serial->clear();
     QTest::keyClicks(serial, "A 12 123456");
     grid.commitEdits();
-    QCOMPARE(grid.value({ "erSerialNumber", 0 }), QVariant("A 12 123456"));
+    QCOMPARE(grid.value({ "serialNumber", 0 }), QVariant("A 12 123456"));
 
-    QLineEdit *timer = grid.cell("erTimer", 0)->findChild<QLineEdit *>();
+    QLineEdit *timer = grid.cell("timer", 0)->findChild<QLineEdit *>();
     QTest::keyClicks(timer, "02/1");
     grid.commitEdits();
-    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("02/1"));
+    QCOMPARE(grid.value({ "timer", 0 }), QVariant("02/1"));
     timer->clear();
     QTest::keyClicks(timer, "01/23/59/00");
     grid.commitEdits();
-    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("01/23/59/00"));
+    QCOMPARE(grid.value({ "timer", 0 }), QVariant("01/23/59/00"));
 }
 
 void tst_ConfigGrid::inputNamesAndStates()
 {
     TerminalParams params(nullptr);
-    params.digitalInputs.setName(0, QStringLiteral("Дверь"));
-    params.digitalInputs.setState(3, true);
+    params.at<ParamId::DigitalInputs>().setName(0, QStringLiteral("Дверь"));
+    params.at<ParamId::DigitalInputs>().setState(3, true);
     ConfigGrid grid;
     ParamsFile::copyToCells(params, grid);
-    QCOMPARE(grid.caption({ "erDigitalSensors", 0 }), QStringLiteral("Дверь"));
-    QVERIFY(grid.cell("erDigitalSensors", 3)->findChildren<QRadioButton *>().at(1)->isChecked());
-    grid.cell("erDigitalSensors", 1)->findChildren<QRadioButton *>().at(1)->click();
-    grid.setCaption({ "erDigitalSensors", 2 }, QStringLiteral("Капот"));
+    QCOMPARE(grid.caption({ "inputs", 0 }), QStringLiteral("Дверь"));
+    QVERIFY(grid.cell("inputs", 3)->findChildren<QRadioButton *>().at(1)->isChecked());
+    grid.cell("inputs", 1)->findChildren<QRadioButton *>().at(1)->click();
+    grid.setCaption({ "inputs", 2 }, QStringLiteral("Капот"));
+    params.param(ParamId::DigitalInputs).setOrigin(ValueOrigin::Edited); // as the page marks a click
     ParamsFile::copyFromCells(params, grid);
-    QCOMPARE(params.digitalInputs.stateByte(), quint8(0x0A));
-    QCOMPARE(params.digitalInputs.name(2), QStringLiteral("Капот"));
+    QCOMPARE(params.at<ParamId::DigitalInputs>().stateByte(), quint8(0x0A));
+    QCOMPARE(params.at<ParamId::DigitalInputs>().name(2), QStringLiteral("Капот"));
 }
 
 void tst_ConfigGrid::readFromSimulator()
@@ -249,10 +250,10 @@ void tst_ConfigGrid::readFromSimulator()
     QCOMPARE(bar.value(), 0);
     QVERIFY(!actions.stopButton()->isVisible());
     QVERIFY(!actions.busy());
-    QVERIFY(!grid.value({ "erVersion", 0 }).toString().isEmpty());
-    QVERIFY(!grid.value({ "erIMEI", 0 }).toString().isEmpty());
-    QCOMPARE(grid.value({ "erSerialNumber", 0 }).toString().size(), 11);
-    QCOMPARE(grid.value({ "erSIMCCID", 0 }).toString().size() >= 19, true);
+    QVERIFY(!grid.value({ "hardwareVersion", 0 }).toString().isEmpty());
+    QVERIFY(!grid.value({ "imei", 0 }).toString().isEmpty());
+    QCOMPARE(grid.value({ "serialNumber", 0 }).toString().size(), 11);
+    QCOMPARE(grid.value({ "simCcid", 0 }).toString().size() >= 19, true);
 
     grid.show();
     const QString dir = qEnvironmentVariable("TAVIRON_SCREENSHOT_DIR");
@@ -275,10 +276,10 @@ void tst_ConfigGrid::writeErrorIsShown()
     ConfigActions actions(params, grid, &bar);
     QStringList shown;
     actions.showError = [&](const QString &text) { shown << text; };
-    grid.setValue({ "erDistance", 0 }, qint64(1000));
-    grid.setValue({ "erPerimetr", 2 }, qint64(50));
+    grid.setValue({ "distance", 0 }, qint64(1000));
+    grid.setValue({ "perimeterZone", 2 }, qint64(50));
     // Typed as the user would: an interval cut short.
-    QLineEdit *timer = grid.cell("erTimer", 0)->findChild<QLineEdit *>();
+    QLineEdit *timer = grid.cell("timer", 0)->findChild<QLineEdit *>();
     timer->setFocus();
     QTest::keyClicks(timer, "02/1");
     actions.writeConfig();
@@ -287,19 +288,20 @@ void tst_ConfigGrid::writeErrorIsShown()
     QVERIFY(shown.first().contains("02/1"));
     QVERIFY(shown.first().contains(QStringLiteral("ДД/ЧЧ/ММ/СС")));
     QCOMPARE(sent, 0); // nothing of the configuration went out
-    QCOMPARE(grid.value({ "erTimer", 0 }), QVariant("02/1"));
+    QCOMPARE(grid.value({ "timer", 0 }), QVariant("02/1"));
     QVERIFY(timer->hasFocus());
     QVERIFY(bar.value() <= 0); // the bar never moved
     QVERIFY(!actions.busy());
 
-    grid.setValue({ "erIP", 1 }, "65536");
-    grid.setValue({ "erTimer", 0 }, "02/01/00/00");
+    grid.setValue({ "server", 1 }, "65536");
+    emit grid.cellEdited(QStringLiteral("server"), 1);
+    grid.setValue({ "timer", 0 }, "02/01/00/00");
     actions.writeConfig();
     QCOMPARE(shown.size(), 2);
     QVERIFY(shown.last().contains(QStringLiteral("«Порт»")));
     QVERIFY(shown.last().contains("65536"));
     QCOMPARE(sent, 0);
-    QVERIFY(grid.cell("erIP", 1)->findChild<QLineEdit *>()->hasFocus());
+    QVERIFY(grid.cell("server", 1)->findChild<QLineEdit *>()->hasFocus());
 }
 
 void tst_ConfigGrid::stopButtonEndsTheReading()
@@ -320,8 +322,8 @@ void tst_ConfigGrid::stopButtonEndsTheReading()
     actions->readConfig();
     QVERIFY(stopShown);
     QCOMPARE(requests.size(), 3); // 01, 7D, 0C: nothing after the request in flight
-    QCOMPARE(grid.value({ "erVersion", 0 }), QVariant("x"));
-    QVERIFY(!grid.value({ "erIMEI", 0 }).isValid());
+    QCOMPARE(grid.value({ "hardwareVersion", 0 }), QVariant("x"));
+    QVERIFY(!grid.value({ "imei", 0 }).isValid());
     QVERIFY(actions->stopButton()->isHidden());
     QCOMPARE(bar.value(), 0);
     actions->readConfig(); // a new reading starts afresh
@@ -336,23 +338,23 @@ void tst_ConfigGrid::readEditWriteOnTheWire()
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     actions.readConfig();
-    QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 110);
-    QCOMPARE(grid.value({ "erPerimetr", 0 }).toDouble(), 55.752); // the terminal holds 55.7522
+    QCOMPARE(grid.value({ "speed", 0 }).toLongLong(), 110);
+    QCOMPARE(grid.value({ "perimeterZone", 0 }).toDouble(), 55.752); // the terminal holds 55.7522
 
     // The user types a speed and an APN and switches an event's SMS.
-    QAbstractSpinBox *speed = grid.cell("erSpeed", 0)->findChild<QAbstractSpinBox *>();
+    QAbstractSpinBox *speed = grid.cell("speed", 0)->findChild<QAbstractSpinBox *>();
     speed->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(speed, "95");
     QTest::keyClick(speed, Qt::Key_Enter);
-    QLineEdit *apn = grid.cell("erAPN", 0)->findChild<QLineEdit *>();
+    QLineEdit *apn = grid.cell("apn", 0)->findChild<QLineEdit *>();
     apn->setFocus();
     apn->selectAll();
     QTest::keyClicks(apn, "m2m.test");
-    const bool alarmSms = grid.value({ "erAlarmProp", 0 }).toBool();
-    grid.cell("erAlarmProp", 0)->findChild<QCheckBox *>()->click();
-    for (const CellRef &c : { CellRef { "erSpeed", 0 }, CellRef { "erAPN", 0 }, CellRef { "erAlarmProp", 1 } })
+    const bool alarmSms = grid.value({ "alarmFlags", 0 }).toBool();
+    grid.cell("alarmFlags", 0)->findChild<QCheckBox *>()->click();
+    for (const CellRef &c : { CellRef { "speed", 0 }, CellRef { "apn", 0 }, CellRef { "alarmFlags", 1 } })
         QVERIFY2(grid.mark(c) == GridCell::Mark::Changed, qPrintable(c.row));
-    QCOMPARE(grid.mark({ "erPerimetr", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(grid.mark({ "perimeterZone", 0 }), GridCell::Mark::Plain);
     QCOMPARE(actions.changedCount(), 3);
 
     page.port.written.clear();
@@ -365,16 +367,16 @@ void tst_ConfigGrid::readEditWriteOnTheWire()
     QCOMPARE(bodies.size(), 2 + 13);
     for (const QString &body : std::as_const(bodies))
         QVERIFY2(!body.startsWith("90") && !body.startsWith("91"), qPrintable(body));
-    QCOMPARE(grid.mark({ "erSpeed", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(grid.mark({ "speed", 0 }), GridCell::Mark::Plain);
     QCOMPARE(actions.changedCount(), 0);
 
     // Read back: the terminal kept the edits and its own perimeter.
     actions.readConfig();
-    QCOMPARE(grid.value({ "erSpeed", 0 }).toLongLong(), 95);
-    QCOMPARE(grid.value({ "erAPN", 0 }), QVariant("m2m.test"));
-    QCOMPARE(grid.value({ "erAlarmProp", 0 }), QVariant(!alarmSms));
-    QCOMPARE(page.params.perimeterLatitude.floatValue(), 55.7522f);
-    QCOMPARE(page.params.perimeterLongitude.floatValue(), 37.6156f);
+    QCOMPARE(grid.value({ "speed", 0 }).toLongLong(), 95);
+    QCOMPARE(grid.value({ "apn", 0 }), QVariant("m2m.test"));
+    QCOMPARE(grid.value({ "alarmFlags", 0 }), QVariant(!alarmSms));
+    QCOMPARE(page.params.at<ParamId::PerimeterLatitude>().floatValue(), 55.7522f);
+    QCOMPARE(page.params.at<ParamId::PerimeterLongitude>().floatValue(), 37.6156f);
 }
 
 QTEST_MAIN(tst_ConfigGrid)

@@ -5,6 +5,7 @@
 #include "config/CellMap.h"
 #include "config/ConfigProfile.h"
 #include "config/ConfigTable.h"
+#include "config/TerminalParams.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -38,14 +39,13 @@ void tst_ConfigProfile::everyProblemNamed_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<ProfileKeys>("keys");
     QTest::addColumn<QStringList>("lines");
-    // In the order of the page's keys, unknown keys last, whatever the file's order.
+    // In the order of the page's keys, unknown keys last, whatever the file's
+    // order. Speed 301 and the timer "1/2/3/4" are values a terminal can hold.
     QTest::newRow("several at once") << QByteArray(R"({"Sped": 1, "Speed": 301, "APN": 5, "IPAddr": "1.2.3.400",
         "Timer": "1/2/3/4", "Distance": 100.5, "SpeedProp": {"sms": 1, "call": true}})")
                                      << ProfileKeys::Writable
                                      << QStringList { "IPAddr: «IP адрес»", "APN: expected a text, found 5",
-                                            "Timer: \"1/2/3/4\" does not match the pattern",
-                                            "Distance: expected a whole number, found 100.5",
-                                            "Speed: 301 is out of range 0 to 300", "SpeedProp.call: unknown key",
+                                            "Distance: expected a whole number, found 100.5", "SpeedProp.call: unknown key",
                                             "SpeedProp.sms: expected true or false, found 1", "SpeedProp.gprs: missing",
                                             "SpeedProp.sms_owner: missing", "Sped: unknown key" };
     // Import may give some flags of an event; a write must give all three.
@@ -59,12 +59,12 @@ void tst_ConfigProfile::everyProblemNamed_data()
                                          << QStringList { "DSensor.DS2Name: expected a text, found 7" };
     // Found by the fuzzer: a problem of the empty key still names it.
     QTest::newRow("empty key") << QByteArray(R"({"": 500})") << ProfileKeys::Settings << QStringList { "\"\": unknown key" };
-    // Import ignores the identity keys whatever they hold; a write takes the serial number.
+    // Import ignores the identity keys whatever they hold; a write takes the
+    // serial number as the terminal held it, even beyond the page's pattern.
     QTest::newRow("identity, import") << QByteArray(R"({"SerialNumber": "A12", "IMEI": null, "ADCFactor": "x"})")
                                       << ProfileKeys::Settings << QStringList {};
     QTest::newRow("identity, write") << QByteArray(R"({"SerialNumber": "A12", "IMEI": null, "ADCFactor": "x"})")
-                                     << ProfileKeys::Writable
-                                     << QStringList { "SerialNumber: \"A12\" does not match the pattern" };
+                                     << ProfileKeys::Writable << QStringList {};
     QTest::newRow("character outside Windows-1251")
         << QByteArray(R"({"APN": "net→", "OwnerPassword": "ok"})") << ProfileKeys::Settings << QStringList { "APN: «APN»: " };
 }
@@ -89,26 +89,28 @@ void tst_ConfigProfile::everyProblemNamed()
 
 void tst_ConfigProfile::problemParts()
 {
+    // A backup holds what the terminal held, even beyond the page's editors
+    // (radius 0, speed 301): only what the terminal cannot take is a problem.
     const ConfigProfile profile = ConfigProfile::fromJson(
-        object(R"({"Speed": 301, "VoltageMAX": "13.8", "APN_Login": "x→", "PerimeterRadius": 0})"), ProfileKeys::Settings);
-    QCOMPARE(profile.problems.size(), 4);
+        object(R"({"Speed": 70000, "VoltageMAX": "13.8", "APN_Login": "x→", "PerimeterRadius": 0, "Distance": 301})"),
+        ProfileKeys::Settings);
+    QCOMPARE(profile.problems.size(), 3);
     const ProfileProblem &login = profile.problems.at(0);
     QCOMPARE(login.kind, ProfileProblem::NotEncodable);
     QCOMPARE(login.key, QStringLiteral("APN_Login"));
     QCOMPARE(login.value, QStringLiteral("\"x→\""));
     QVERIFY2(login.allowed.startsWith(QStringLiteral("«Login»: ")), qPrintable(login.allowed));
-    const ProfileProblem &radius = profile.problems.at(1);
-    QCOMPARE(radius.kind, ProfileProblem::OutOfRange);
-    QCOMPARE(radius.value, QStringLiteral("0"));
-    QCOMPARE(radius.allowed, QStringLiteral("1 to 65535"));
-    const ProfileProblem &speed = profile.problems.at(2);
+    const ProfileProblem &speed = profile.problems.at(1);
+    QCOMPARE(speed.kind, ProfileProblem::NotEncodable);
     QCOMPARE(speed.key, QStringLiteral("Speed"));
-    QCOMPARE(speed.allowed, QStringLiteral("0 to 300"));
-    const ProfileProblem &volts = profile.problems.at(3);
+    QCOMPARE(speed.value, QStringLiteral("70000"));
+    const ProfileProblem &volts = profile.problems.at(2);
     QCOMPARE(volts.kind, ProfileProblem::WrongType);
     QCOMPARE(volts.value, QStringLiteral("\"13.8\""));
     QCOMPARE(volts.allowed, QStringLiteral("a number"));
-    QCOMPARE(profile.lines(QStringLiteral("base.json")).at(2), QStringLiteral("base.json: Speed: 301 is out of range 0 to 300"));
+    QVERIFY(profile.parameters.contains(QStringLiteral("PerimeterRadius")));
+    QVERIFY(profile.parameters.contains(QStringLiteral("Distance")));
+    QCOMPARE(profile.lines(QStringLiteral("base.json")).at(1), QStringLiteral("base.json: ") + speed.text());
 }
 
 void tst_ConfigProfile::keysCountByTheRules_data()
@@ -143,12 +145,12 @@ void tst_ConfigProfile::keysCountByTheRules()
 void tst_ConfigProfile::applySetsOnlyWhatTheProfileGave()
 {
     CellMap grid;
-    const CellRef speed = ConfigTable::cell(QStringLiteral("Speed"));
-    const CellRef apn = ConfigTable::cell(QStringLiteral("APN"));
-    const CellRef alarmSms = ConfigTable::cell(QStringLiteral("AlarmProp"), 0);
-    const CellRef alarmGprs = ConfigTable::cell(QStringLiteral("AlarmProp"), 1);
-    const CellRef input2 = ConfigTable::cell(QStringLiteral("DSensor"), 1);
-    const CellRef serial = ConfigTable::cell(QStringLiteral("SerialNumber"));
+    const CellRef speed = ConfigTable::cell(ParamId::Speed);
+    const CellRef apn = ConfigTable::cell(ParamId::Apn);
+    const CellRef alarmSms = ConfigTable::cell(ParamId::AlarmFlags, 0);
+    const CellRef alarmGprs = ConfigTable::cell(ParamId::AlarmFlags, 1);
+    const CellRef input2 = ConfigTable::cell(ParamId::DigitalInputs, 1);
+    const CellRef serial = ConfigTable::cell(ParamId::SerialNumber);
     grid.setValue(speed, qint64(110));
     grid.setValue(apn, QStringLiteral("internet"));
     grid.setValue(alarmSms, true);
@@ -158,8 +160,9 @@ void tst_ConfigProfile::applySetsOnlyWhatTheProfileGave()
     const ConfigProfile profile = ConfigProfile::fromJson(object(R"({"Speed": 90, "AlarmProp": {"gprs": true},
         "DSensor": {"DS2Name": "Дверь"}, "SerialNumber": "B 34 567890", "PerimeterRadius": 0})"),
         ProfileKeys::Settings);
-    QCOMPARE(profile.problems.size(), 1); // the radius
-    profile.applyTo(grid);
+    QVERIFY(profile.ok());
+    TerminalParams params(nullptr);
+    QCOMPARE(profile.applyTo(params, grid), 4);
     QCOMPARE(grid.value(speed), QVariant(qint64(90)));
     QCOMPARE(grid.value(alarmGprs), QVariant(true));
     QCOMPARE(grid.caption(input2), QStringLiteral("Дверь"));
@@ -168,8 +171,9 @@ void tst_ConfigProfile::applySetsOnlyWhatTheProfileGave()
     QCOMPARE(grid.value(alarmSms), QVariant(true));
     QCOMPARE(grid.value(input2), QVariant(true));
     QCOMPARE(grid.value(serial), QVariant(QStringLiteral("A 12 123456")));
-    QCOMPARE(
-        grid.value(ConfigTable::cell(QStringLiteral("PerimeterRadius"))), CellMap().value(ConfigTable::cell("PerimeterRadius")));
+    QCOMPARE(grid.value(ConfigTable::cell(ParamId::PerimeterRadius)), QVariant(qint64(0)));
+    QCOMPARE(params.param(ParamId::Speed).origin(), ValueOrigin::Profile);
+    QCOMPARE(params.param(ParamId::Apn).origin(), ValueOrigin::None);
 }
 
 void tst_ConfigProfile::fileProblems_data()

@@ -1,4 +1,5 @@
 #include "FakeTerminal.h"
+#include "TypedCells.h"
 
 #include "config/CellMap.h"
 #include "config/CellNumbers.h"
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace {
 QByteArray floatBytes(float f)
@@ -101,6 +103,7 @@ private slots:
     void writeAfterRead();
     void writeFresh_data();
     void writeFresh();
+    void writeNothingWithoutValues();
     void writeRefusesBadCell_data();
     void writeRefusesBadCell();
     void saveLoadRoundTrip();
@@ -114,7 +117,7 @@ private slots:
 
 private:
     void fillTerminal();
-    static CellMap validCells();
+    CellMap validCells();
     std::unique_ptr<FakeTerminal> term;
     std::unique_ptr<TerminalParams> params;
     QList<int> positions;
@@ -173,8 +176,8 @@ void tst_ConfigSequences::fillTerminal()
 CellMap tst_ConfigSequences::validCells()
 {
     CellMap cells;
-    cells.setValue({ "erDistance", 0 }, qint64(100));
-    cells.setValue({ "erPerimetr", 2 }, qint64(1));
+    typeInto(*params, cells, { "distance", 0 }, qint64(100));
+    typeInto(*params, cells, { "perimeterZone", 2 }, qint64(1));
     return cells;
 }
 
@@ -198,38 +201,38 @@ void tst_ConfigSequences::readShowsValues()
 {
     fillTerminal();
     CellMap cells;
-    cells.setCaption({ "erDigitalSensors", 1 }, QStringLiteral("Дверь"));
+    cells.setCaption({ "inputs", 1 }, QStringLiteral("Дверь"));
     ConfigProgress bar = progress();
     ConfigReader::run(*params, cells, bar);
 
     auto cell = [&](const char *row, int e = 0) { return cells.value({ QString::fromLatin1(row), e }); };
-    QCOMPARE(cell("erVersion"), QVariant("HW-2"));
-    QCOMPARE(cell("erFirmvareVersion"), QVariant("1.2.7"));
-    QCOMPARE(cell("erSIMCCID"), QVariant("89071001234567890123"));
-    QCOMPARE(cell("erIMEI"), QVariant("356938035643809"));
-    QCOMPARE(cell("erADCCalibrationFactor").toDouble(), 1.024);
-    QCOMPARE(cell("erSerialNumber"), QVariant("A 12 123456"));
-    QCOMPARE(cell("erOwner", 1), QVariant("4321"));
-    QCOMPARE(cell("erIP"), QVariant("192.168.1.10"));
-    QCOMPARE(cell("erIP", 1), QVariant("8080"));
-    QCOMPARE(cell("erAPN", 0), QVariant("internet"));
-    QCOMPARE(cell("erTimer"), QVariant("01/10/17/36"));
-    QCOMPARE(cell("erDistance").toLongLong(), 10000);
-    QCOMPARE(cell("erPerimetr", 0).toDouble(), 55.123);
-    QCOMPARE(cell("erPerimetr", 2).toLongLong(), 500);
-    QCOMPARE(cell("erSpeed").toLongLong(), 60);
-    QCOMPARE(cell("erVoltageMAX").toDouble(), 12.008);
-    QCOMPARE(cell("erVoltageMIN").toDouble(), 6.0);
-    QCOMPARE(cell("erParkingTime"), QVariant("00/00/00/00"));
+    QCOMPARE(cell("hardwareVersion"), QVariant("HW-2"));
+    QCOMPARE(cell("firmwareVersion"), QVariant("1.2.7"));
+    QCOMPARE(cell("simCcid"), QVariant("89071001234567890123"));
+    QCOMPARE(cell("imei"), QVariant("356938035643809"));
+    QCOMPARE(cell("adcFactor").toDouble(), 1.024);
+    QCOMPARE(cell("serialNumber"), QVariant("A 12 123456"));
+    QCOMPARE(cell("owner", 1), QVariant("4321"));
+    QCOMPARE(cell("server"), QVariant("192.168.1.10"));
+    QCOMPARE(cell("server", 1), QVariant("8080"));
+    QCOMPARE(cell("apn", 0), QVariant("internet"));
+    QCOMPARE(cell("timer"), QVariant("01/10/17/36"));
+    QCOMPARE(cell("distance").toLongLong(), 10000);
+    QCOMPARE(cell("perimeterZone", 0).toDouble(), 55.123);
+    QCOMPARE(cell("perimeterZone", 2).toLongLong(), 500);
+    QCOMPARE(cell("speed").toLongLong(), 60);
+    QCOMPARE(cell("voltageMax").toDouble(), 12.008);
+    QCOMPARE(cell("voltageMin").toDouble(), 6.0);
+    QCOMPARE(cell("parkingTime"), QVariant("00/00/00/00"));
     // TimerProp 0x83, ActivationProp 0x03 (bit 7 clear), ReloadProp 0x8B.
-    QCOMPARE(cell("erTimerEvent", 0), QVariant(true));
-    QCOMPARE(cell("erTimerEvent", 2), QVariant(false));
-    QCOMPARE(cell("erActivationEvent", 0), QVariant(false));
-    QCOMPARE(cell("erReloadEvent", 2), QVariant(true));
-    QCOMPARE(cell("erDigitalSensors", 0), QVariant(true));
-    QCOMPARE(cell("erDigitalSensors", 3), QVariant(true));
-    QCOMPARE(cell("erDigitalSensors", 1), QVariant(false));
-    QCOMPARE(cells.caption({ "erDigitalSensors", 1 }), QStringLiteral("Дверь")); // reading leaves the names
+    QCOMPARE(cell("timerFlags", 0), QVariant(true));
+    QCOMPARE(cell("timerFlags", 2), QVariant(false));
+    QCOMPARE(cell("activationFlags", 0), QVariant(false));
+    QCOMPARE(cell("reloadFlags", 2), QVariant(true));
+    QCOMPARE(cell("inputs", 0), QVariant(true));
+    QCOMPARE(cell("inputs", 3), QVariant(true));
+    QCOMPARE(cell("inputs", 1), QVariant(false));
+    QCOMPARE(cells.caption({ "inputs", 1 }), QStringLiteral("Дверь")); // reading leaves the names
 }
 
 void tst_ConfigSequences::readStopsAtSilence_data()
@@ -251,7 +254,7 @@ void tst_ConfigSequences::readStopsAtSilence()
     CellMap cells;
     // What the page showed before: a cut reading leaves it, greyed, rather
     // than filling it with values the terminal never gave.
-    cells.setValue({ "erParkingTime", 0 }, "01/02/03/04");
+    cells.setValue({ "parkingTime", 0 }, "01/02/03/04");
     ConfigProgress bar = progress();
     const ConfigResult result = ConfigReader::run(*params, cells, bar);
 
@@ -265,8 +268,8 @@ void tst_ConfigSequences::readStopsAtSilence()
     QCOMPARE(term->requestsHex(), expected);
     const QList<ConfigField> &fields = ConfigTable::readOrder();
     for (int i = 0; i < fields.size(); ++i)
-        QCOMPARE(params->find(fields.at(i).name).origin(), i < answered ? ValueOrigin::Terminal : ValueOrigin::Unanswered);
-    QCOMPARE(cells.value({ "erParkingTime", 0 }), QVariant(answered > 24 ? "00/00/00/00" : "01/02/03/04"));
+        QCOMPARE(params->param(fields.at(i).id()).origin(), i < answered ? ValueOrigin::Terminal : ValueOrigin::Unanswered);
+    QCOMPARE(cells.value({ "parkingTime", 0 }), QVariant(answered > 24 ? "00/00/00/00" : "01/02/03/04"));
     QCOMPARE(positions.last(), 0);
 }
 
@@ -279,18 +282,19 @@ void tst_ConfigSequences::stopEndsAfterCurrentRequest()
     QCOMPARE(ConfigReader::run(*params, cells, bar).outcome, ConfigResult::Stopped);
     // Three cells shown (the firmware version rides with the first): 01 7D 0C 29.
     QCOMPARE(term->requestsHex(), ReadOrder.mid(0, 4));
-    QCOMPARE(cells.value({ "erIMEI", 0 }), QVariant("356938035643809"));
-    QVERIFY(!cells.value({ "erSerialNumber", 0 }).isValid());
+    QCOMPARE(cells.value({ "imei", 0 }), QVariant("356938035643809"));
+    QVERIFY(!cells.value({ "serialNumber", 0 }).isValid());
 
     steps = 0;
     term->requests.clear();
-    cells.setValue({ "erVersion", 0 }, "HW-9");
-    cells.setValue({ "erDistance", 0 }, qint64(100));
-    cells.setValue({ "erPerimetr", 2 }, qint64(1));
+    typeInto(*params, cells, { "hardwareVersion", 0 }, "HW-9");
+    typeInto(*params, cells, { "distance", 0 }, qint64(100));
+    typeInto(*params, cells, { "perimeterZone", 2 }, qint64(1));
     ConfigProgress writeBar(params->parameterCount(), {}, [&] { return ++steps == 2; });
     QCOMPARE(ConfigWriter::run(*params, cells, writeBar).outcome, ConfigResult::Stopped);
-    // The version, then the step of the serial number (its cell still Null).
-    QCOMPARE(term->requestsHex(), QStringList { "80 04 48 57 2D 39" });
+    // Only what was typed goes (the serial number was never read): the
+    // version, then the distance, and the stop comes after that request.
+    QCOMPARE(term->requestsHex(), (QStringList { "80 04 48 57 2D 39", "8E 04 64 00 00 00" }));
 }
 
 void tst_ConfigSequences::writeAfterRead_data()
@@ -306,15 +310,15 @@ void tst_ConfigSequences::writeAfterRead_data()
     QTest::newRow("more decimals, unchanged, stay") << 55.7522f << -37.1234f << "" << QVariant() << QStringList();
     QTest::newRow("negative three decimals unchanged") << 55.123f << -37.122f << "" << QVariant() << QStringList();
     QTest::newRow("half a thousandth, unchanged, stays") << 55.1235f << 37.5f << "" << QVariant() << QStringList();
-    QTest::newRow("latitude typed") << 55.7522f << 37.5f << "erPerimetr" << QVariant(55.75)
+    QTest::newRow("latitude typed") << 55.7522f << 37.5f << "perimeterZone" << QVariant(55.75)
                                     << QStringList { "90 04 " + floatHex(55.75f) };
-    QTest::newRow("speed 60 to 90") << 55.123f << 37.5f << "erSpeed" << QVariant(qint64(90)) << QStringList { "98 02 5A 00" };
-    QTest::newRow("port as text") << 55.123f << 37.5f << "erIP/1" << QVariant("8081") << QStringList { "87 02 91 1F" };
-    QTest::newRow("voltage 13.8") << 55.123f << 37.5f << "erVoltageMAX" << QVariant(13.8) << QStringList { "96 02 E8 35" };
-    QTest::newRow("voltage 12.3456") << 55.123f << 37.5f << "erVoltageMAX" << QVariant(12.3456) << QStringList { "96 02 3A 30" };
-    QTest::newRow("serial number") << 55.123f << 37.5f << "erSerialNumber" << QVariant("B 34 654321")
+    QTest::newRow("speed 60 to 90") << 55.123f << 37.5f << "speed" << QVariant(qint64(90)) << QStringList { "98 02 5A 00" };
+    QTest::newRow("port as text") << 55.123f << 37.5f << "server/1" << QVariant("8081") << QStringList { "87 02 91 1F" };
+    QTest::newRow("voltage 13.8") << 55.123f << 37.5f << "voltageMax" << QVariant(13.8) << QStringList { "96 02 E8 35" };
+    QTest::newRow("voltage 12.3456") << 55.123f << 37.5f << "voltageMax" << QVariant(12.3456) << QStringList { "96 02 3A 30" };
+    QTest::newRow("serial number") << 55.123f << 37.5f << "serialNumber" << QVariant("B 34 654321")
                                    << QStringList { "A5 09 42 33 34 36 35 34 33 32 31" };
-    QTest::newRow("empty address") << 55.123f << 37.5f << "erIP" << QVariant(QString()) << QStringList { "86 04 00 00 00 00" };
+    QTest::newRow("empty address") << 55.123f << 37.5f << "server" << QVariant(QString()) << QStringList { "86 04 00 00 00 00" };
 }
 
 void tst_ConfigSequences::writeAfterRead()
@@ -332,7 +336,7 @@ void tst_ConfigSequences::writeAfterRead()
     ConfigReader::run(*params, cells, bar);
     if (!editRow.isEmpty()) {
         const QStringList parts = editRow.split('/');
-        cells.setValue({ parts.at(0), parts.value(1, "0").toInt() }, edit);
+        typeInto(*params, cells, { parts.at(0), parts.value(1, "0").toInt() }, edit);
     }
     term->requests.clear();
     QCOMPARE(ConfigWriter::run(*params, cells, bar).outcome, ConfigResult::Done);
@@ -351,14 +355,14 @@ void tst_ConfigSequences::writeFresh_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("request");
 
-    QTest::newRow("Null address") << "erIP" << 0 << QVariant() << "86 04 00 00 00 00";
-    QTest::newRow("Null phone") << "erBase" << 0 << QVariant() << "81 00";
-    QTest::newRow("serial number") << "erSerialNumber" << 0 << QVariant("A 12 123456") << "A5 09 41 31 32 31 32 33 34 35 36";
-    QTest::newRow("Cyrillic APN") << "erAPN" << 0 << QVariant(QStringLiteral("Тест")) << "88 04 D2 E5 F1 F2";
-    QTest::newRow("distance above 2^31") << "erDistance" << 0 << QVariant(qint64(3000000000)) << "8E 04 00 5E D0 B2";
-    QTest::newRow("gprs only") << "erActivationEvent" << 1 << QVariant(true) << "9C 01 82";
-    QTest::newRow("flags as text") << "erVoltageMinEvent" << 0 << QVariant("True") << "95 01 81";
-    QTest::newRow("inputs 1 and 4") << "erDigitalSensors" << 0 << QVariant(true) << "AA 01 09";
+    QTest::newRow("Null address") << "server" << 0 << QVariant() << "86 04 00 00 00 00";
+    QTest::newRow("Null phone") << "base" << 0 << QVariant() << "81 00";
+    QTest::newRow("serial number") << "serialNumber" << 0 << QVariant("A 12 123456") << "A5 09 41 31 32 31 32 33 34 35 36";
+    QTest::newRow("Cyrillic APN") << "apn" << 0 << QVariant(QStringLiteral("Тест")) << "88 04 D2 E5 F1 F2";
+    QTest::newRow("distance above 2^31") << "distance" << 0 << QVariant(qint64(3000000000)) << "8E 04 00 5E D0 B2";
+    QTest::newRow("gprs only") << "activationFlags" << 1 << QVariant(true) << "9C 01 82";
+    QTest::newRow("flags as text") << "voltageMinFlags" << 0 << QVariant("True") << "95 01 81";
+    QTest::newRow("inputs 1 and 4") << "inputs" << 0 << QVariant(true) << "AA 01 09";
 }
 
 void tst_ConfigSequences::writeFresh()
@@ -368,17 +372,31 @@ void tst_ConfigSequences::writeFresh()
     QFETCH(QVariant, value);
     QFETCH(QString, request);
     CellMap cells = validCells();
-    cells.setValue({ "erDigitalSensors", 3 }, true);
-    cells.setValue({ row, editor }, value);
+    typeInto(*params, cells, { "inputs", 3 }, true);
+    typeInto(*params, cells, { row, editor }, value);
     ConfigProgress bar = progress();
     QCOMPARE(ConfigWriter::run(*params, cells, bar).outcome, ConfigResult::Done);
     const QStringList sent = term->requestsHex();
     QVERIFY2(sent.contains(request), qPrintable(sent.join(" | ")));
-    // Nothing read yet: every value goes out; the serial number only when set.
-    QCOMPARE(sent.size(), row == "erSerialNumber" ? 34 : 33);
-    QVERIFY(!params->hardwareVersion.isSynced());
-    if (row == "erIP" && !value.isValid())
-        QCOMPARE(params->ipAddress.value(), QByteArray("0.0.0.0"));
+    // Nothing read yet: only what was typed goes out, one request each.
+    const std::set<const ConfigField *> typed
+        = { ConfigTable::fieldAt({ "distance", 0 }), ConfigTable::fieldAt({ "perimeterZone", 2 }),
+              ConfigTable::fieldAt({ "inputs", 3 }), ConfigTable::fieldAt({ row, editor }) };
+    QCOMPARE(sent.size(), qsizetype(typed.size()));
+    QVERIFY(!params->at<ParamId::HardwareVersion>().isSynced());
+    if (row == "server" && !value.isValid())
+        QCOMPARE(params->at<ParamId::IpAddress>().value(), QByteArray("0.0.0.0"));
+}
+
+// A fresh page holds no value: a writing sends nothing rather than zeros
+// and empty texts over the terminal's configuration.
+void tst_ConfigSequences::writeNothingWithoutValues()
+{
+    CellMap cells;
+    ParamsFile::copyToCells(*params, cells);
+    ConfigProgress bar = progress();
+    QCOMPARE(ConfigWriter::run(*params, cells, bar).outcome, ConfigResult::NothingToSend);
+    QCOMPARE(term->requestsHex(), QStringList());
 }
 
 void tst_ConfigSequences::writeRefusesBadCell_data()
@@ -388,30 +406,29 @@ void tst_ConfigSequences::writeRefusesBadCell_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QStringList>("message"); // parts the message must name
 
-    QTest::newRow("text over 255") << "erVersion" << 0 << QVariant(QString(256, 'x'))
+    QTest::newRow("text over 255") << "hardwareVersion" << 0 << QVariant(QString(256, 'x'))
                                    << QStringList { "Версия аппаратной платформы", "255" };
-    QTest::newRow("address part 300") << "erIP" << 0 << QVariant("10.0.0.300") << QStringList { "IP адрес", "300", "255" };
-    QTest::newRow("five address parts") << "erIP" << 0 << QVariant("1.2.3.4.5") << QStringList { "IP адрес", "1.2.3.4.5" };
-    QTest::newRow("port 70000") << "erIP" << 1 << QVariant("70000") << QStringList { "Порт", "70000", "65535" };
-    QTest::newRow("port not a number") << "erIP" << 1 << QVariant("80a") << QStringList { "Порт", "80a" };
-    QTest::newRow("character outside 1251") << "erAPN" << 1 << QVariant(QStringLiteral("互联网"))
-                                            << QStringList { "Login", "互" };
-    QTest::newRow("timer part 300") << "erTimer" << 0 << QVariant("01/300/00/00") << QStringList { "Таймер", "300" };
-    QTest::newRow("incomplete timer") << "erTimer" << 0 << QVariant("02/1") << QStringList { "Таймер", "02/1", "ДД/ЧЧ/ММ/СС" };
-    QTest::newRow("incomplete parking") << "erParkingTime" << 0 << QVariant("00/00/1")
+    QTest::newRow("address part 300") << "server" << 0 << QVariant("10.0.0.300") << QStringList { "IP адрес", "300", "255" };
+    QTest::newRow("five address parts") << "server" << 0 << QVariant("1.2.3.4.5") << QStringList { "IP адрес", "1.2.3.4.5" };
+    QTest::newRow("port 70000") << "server" << 1 << QVariant("70000") << QStringList { "Порт", "70000", "65535" };
+    QTest::newRow("port not a number") << "server" << 1 << QVariant("80a") << QStringList { "Порт", "80a" };
+    QTest::newRow("character outside 1251") << "apn" << 1 << QVariant(QStringLiteral("互联网")) << QStringList { "Login", "互" };
+    QTest::newRow("timer part 300") << "timer" << 0 << QVariant("01/300/00/00") << QStringList { "Таймер", "300" };
+    QTest::newRow("incomplete timer") << "timer" << 0 << QVariant("02/1") << QStringList { "Таймер", "02/1", "ДД/ЧЧ/ММ/СС" };
+    QTest::newRow("incomplete parking") << "parkingTime" << 0 << QVariant("00/00/1")
                                         << QStringList { "Стоянка", "00/00/1", "ДД/ЧЧ/ММ/СС" };
     QTest::newRow("incomplete serial number")
-        << "erSerialNumber" << 0 << QVariant("A 1") << QStringList { "Серийный номер", "A 1", "A 12 123456" };
-    QTest::newRow("negative distance") << "erDistance" << 0 << QVariant(qint64(-5))
+        << "serialNumber" << 0 << QVariant("A 1") << QStringList { "Серийный номер", "A 1", "A 12 123456" };
+    QTest::newRow("negative distance") << "distance" << 0 << QVariant(qint64(-5))
                                        << QStringList { "Дистанция (метры)", "-5", "4294967295" };
-    QTest::newRow("distance below 100") << "erDistance" << 0 << QVariant(qint64(0)) << QStringList { "Дистанция (метры)", "100" };
-    QTest::newRow("radius 70000") << "erPerimetr" << 2 << QVariant(qint64(70000))
+    QTest::newRow("distance below 100") << "distance" << 0 << QVariant(qint64(0)) << QStringList { "Дистанция (метры)", "100" };
+    QTest::newRow("radius 70000") << "perimeterZone" << 2 << QVariant(qint64(70000))
                                   << QStringList { "Радиус (м)", "70000", "65535" };
-    QTest::newRow("speed 400") << "erSpeed" << 0 << QVariant(qint64(400)) << QStringList { "Скорость", "400", "300" };
-    QTest::newRow("latitude 91") << "erPerimetr" << 0 << QVariant(91.0) << QStringList { "Широта", "91", "90" };
-    QTest::newRow("voltage 70 V") << "erVoltageMAX" << 0 << QVariant(70.0)
+    QTest::newRow("speed 400") << "speed" << 0 << QVariant(qint64(400)) << QStringList { "Скорость", "400", "300" };
+    QTest::newRow("latitude 91") << "perimeterZone" << 0 << QVariant(91.0) << QStringList { "Широта", "91", "90" };
+    QTest::newRow("voltage 70 V") << "voltageMax" << 0 << QVariant(70.0)
                                   << QStringList { "Максимальное напряжение (В)", "70", "50" };
-    QTest::newRow("voltage 0 V") << "erVoltageMAX" << 0 << QVariant(0.0) << QStringList { "Максимальное напряжение (В)", "6" };
+    QTest::newRow("voltage 0 V") << "voltageMax" << 0 << QVariant(0.0) << QStringList { "Максимальное напряжение (В)", "6" };
 }
 
 void tst_ConfigSequences::writeRefusesBadCell()
@@ -421,7 +438,7 @@ void tst_ConfigSequences::writeRefusesBadCell()
     QFETCH(QVariant, value);
     QFETCH(QStringList, message);
     CellMap cells = validCells();
-    cells.setValue({ row, editor }, value);
+    typeInto(*params, cells, { row, editor }, value);
     ConfigProgress bar = progress();
     const ConfigResult result = ConfigWriter::run(*params, cells, bar);
     QCOMPARE(result.outcome, ConfigResult::Failed);
@@ -440,33 +457,37 @@ void tst_ConfigSequences::saveLoadRoundTrip()
     params = std::make_unique<TerminalParams>(&store, [this](const QByteArray &r) { return term->transact(r); });
     CellMap cells;
     const QList<QPair<CellRef, QVariant>> values = {
-        { { "erVersion", 0 }, "HW-3" },
-        { { "erBase", 0 }, "+7900" },
-        { { "erBase", 1 }, QStringLiteral("пароль") },
-        { { "erOwner", 0 }, "+7901" },
-        { { "erOwner", 1 }, "77" },
-        { { "erDialing", 0 }, "+7902" },
-        { { "erIP", 0 }, "10.1.2.3" },
-        { { "erIP", 1 }, "9000" },
-        { { "erAPN", 0 }, "apn" },
-        { { "erAPN", 1 }, "login" },
-        { { "erAPN", 2 }, "secret" },
-        { { "erTimer", 0 }, "00/01/00/00" },
-        { { "erDistance", 0 }, qint64(4000000000) },
-        { { "erPerimetr", 0 }, 55.123 },
-        { { "erPerimetr", 1 }, -37.122 },
-        { { "erPerimetr", 2 }, qint64(300) },
-        { { "erSpeed", 0 }, qint64(90) },
-        { { "erVoltageMAX", 0 }, 13.8 },
-        { { "erVoltageMIN", 0 }, 10.5 },
-        { { "erParkingTime", 0 }, "00/00/10/00" },
-        { { "erSpeedEvent", 1 }, true },
-        { { "erAlarmProp", 2 }, true },
-        { { "erDigitalSensors", 2 }, true },
+        { { "hardwareVersion", 0 }, "HW-3" },
+        { { "base", 0 }, "+7900" },
+        { { "base", 1 }, QStringLiteral("пароль") },
+        { { "owner", 0 }, "+7901" },
+        { { "owner", 1 }, "77" },
+        { { "dialing", 0 }, "+7902" },
+        { { "server", 0 }, "10.1.2.3" },
+        { { "server", 1 }, "9000" },
+        { { "apn", 0 }, "apn" },
+        { { "apn", 1 }, "login" },
+        { { "apn", 2 }, "secret" },
+        { { "timer", 0 }, "00/01/00/00" },
+        { { "distance", 0 }, qint64(4000000000) },
+        { { "perimeterZone", 0 }, 55.123 },
+        { { "perimeterZone", 1 }, -37.122 },
+        { { "perimeterZone", 2 }, qint64(300) },
+        { { "speed", 0 }, qint64(90) },
+        { { "voltageMax", 0 }, 13.8 },
+        { { "voltageMin", 0 }, 10.5 },
+        { { "parkingTime", 0 }, "00/00/10/00" },
+        { { "speedFlags", 1 }, true },
+        { { "alarmFlags", 2 }, true },
+        { { "inputs", 2 }, true },
     };
+    // Every value known (read), then the typed ones: the whole section is written.
+    fillTerminal();
+    ConfigProgress reading = progress();
+    ConfigReader::run(*params, cells, reading);
     for (const auto &[cell, value] : values)
-        cells.setValue(cell, value);
-    cells.setCaption({ "erDigitalSensors", 0 }, QStringLiteral("Дверь"));
+        typeInto(*params, cells, cell, value);
+    cells.setCaption({ "inputs", 0 }, QStringLiteral("Дверь"));
     QVERIFY(ParamsFile::save(*params, cells).ok());
     QCOMPARE(sectionKeys(store.fileName()), storedKeys());
     store.open();
@@ -485,36 +506,38 @@ void tst_ConfigSequences::saveLoadRoundTrip()
     fillTerminal();
     ConfigProgress bar = progress();
     ConfigReader::run(*params, cells, bar);
-    cells.setValue({ "erAPN", 0 }, "other");
-    cells.setCaption({ "erDigitalSensors", 0 }, QStringLiteral("Капот"));
+    typeInto(*params, cells, { "apn", 0 }, "other");
+    cells.setCaption({ "inputs", 0 }, QStringLiteral("Капот"));
     QVERIFY(ParamsFile::load(*params, cells).ok());
     for (const auto &[cell, value] : values)
         QVERIFY2(cells.value(cell) == value || qFuzzyCompare(cells.value(cell).toDouble(), value.toDouble()),
             qPrintable(cell.row + QString::number(cell.editor) + " " + cells.value(cell).toString()));
-    QCOMPARE(cells.value({ "erSpeedEvent", 0 }), QVariant(false));
-    QCOMPARE(cells.caption({ "erDigitalSensors", 0 }), QStringLiteral("Дверь"));
-    QCOMPARE(cells.value({ "erIMEI", 0 }), QVariant("356938035643809"));
-    for (Parameter *p : params->parameters())
-        QVERIFY(!p->isSynced());
+    QCOMPARE(cells.value({ "speedFlags", 0 }), QVariant(false));
+    QCOMPARE(cells.caption({ "inputs", 0 }), QStringLiteral("Дверь"));
+    QCOMPARE(cells.value({ "imei", 0 }), QVariant("356938035643809"));
+    for (const ConfigField &field : ConfigTable::fields())
+        QVERIFY2(field.identity() || !params->param(field.id()).isSynced(), qPrintable(field.name()));
 }
 
+// A settings file without the section holds no value: the page shows none
+// (not zeros or empty texts that a writing would send).
 void tst_ConfigSequences::missingSection()
 {
     QTemporaryDir dir;
     XmlStore store(dir.filePath("tvConfigC.xml"));
     params = std::make_unique<TerminalParams>(&store);
     CellMap cells;
-    cells.setValue({ "erTimerEvent", 0 }, true);
+    cells.setValue({ "timerFlags", 0 }, true);
     ParamsFile::copyToCells(*params, cells);
-    QCOMPARE(cells.value({ "erBase", 0 }), QVariant(QString()));
-    QCOMPARE(cells.value({ "erIP", 1 }), QVariant("0"));
-    QCOMPARE(cells.value({ "erDistance", 0 }).toLongLong(), 0);
-    QCOMPARE(cells.value({ "erPerimetr", 0 }).toDouble(), 0.0);
-    QCOMPARE(cells.value({ "erVoltageMAX", 0 }).toDouble(), 0.0);
-    QCOMPARE(cells.value({ "erTimer", 0 }), QVariant(QString()));
-    QCOMPARE(cells.value({ "erTimerEvent", 0 }), QVariant(false));
+    // The check boxes of flags and inputs show off.
+    for (const ConfigField &field : ConfigTable::fields()) {
+        const bool box = field.type() == ValueType::EventFlags || field.type() == ValueType::Inputs;
+        for (int i = 0; i < field.cellCount && !field.identity(); ++i)
+            QVERIFY2(box ? cells.value(field.cellAt(i)) == QVariant(false) : !cells.value(field.cellAt(i)).isValid(),
+                qPrintable(field.name()));
+    }
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(cells.caption({ "erDigitalSensors", i }), QStringLiteral("Датчик %1").arg(i + 1));
+        QCOMPARE(cells.caption({ "inputs", i }), QStringLiteral("Датчик %1").arg(i + 1));
 }
 
 void tst_ConfigSequences::saveRefusesBadCell()
@@ -523,7 +546,7 @@ void tst_ConfigSequences::saveRefusesBadCell()
     XmlStore store(dir.filePath("tvConfigC.xml"));
     params = std::make_unique<TerminalParams>(&store);
     CellMap cells;
-    cells.setValue({ "erIP", 1 }, "port");
+    typeInto(*params, cells, { "server", 1 }, "port");
     const ConfigResult result = ParamsFile::save(*params, cells);
     QCOMPARE(result.outcome, ConfigResult::Failed);
     QVERIFY(result.error.contains(QStringLiteral("Порт")));
@@ -548,14 +571,14 @@ void tst_ConfigSequences::windowsToolFile()
     params = std::make_unique<TerminalParams>(&store);
     CellMap cells;
     ParamsFile::copyToCells(*params, cells);
-    QCOMPARE(cells.caption({ "erDigitalSensors", 0 }), QStringLiteral("Дверь водителя"));
-    QCOMPARE(cells.caption({ "erDigitalSensors", 1 }), QStringLiteral("Датчик 2"));
-    QCOMPARE(cells.caption({ "erDigitalSensors", 2 }), QStringLiteral("Капот"));
-    QCOMPARE(cells.value({ "erDigitalSensors", 0 }), QVariant(true));
-    QCOMPARE(cells.value({ "erAPN", 0 }), QVariant(QStringLiteral("Интернет")));
-    QCOMPARE(params->apn.value(), QByteArray("\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
-    QCOMPARE(cells.value({ "erPerimetr", 0 }).toDouble(), 55.123);
-    QCOMPARE(cells.value({ "erSpeed", 0 }).toLongLong(), 90);
+    QCOMPARE(cells.caption({ "inputs", 0 }), QStringLiteral("Дверь водителя"));
+    QCOMPARE(cells.caption({ "inputs", 1 }), QStringLiteral("Датчик 2"));
+    QCOMPARE(cells.caption({ "inputs", 2 }), QStringLiteral("Капот"));
+    QCOMPARE(cells.value({ "inputs", 0 }), QVariant(true));
+    QCOMPARE(cells.value({ "apn", 0 }), QVariant(QStringLiteral("Интернет")));
+    QCOMPARE(params->at<ParamId::Apn>().value(), QByteArray("\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
+    QCOMPARE(cells.value({ "perimeterZone", 0 }).toDouble(), 55.123);
+    QCOMPARE(cells.value({ "speed", 0 }).toLongLong(), 90);
 }
 
 void tst_ConfigSequences::gridConversions_data()

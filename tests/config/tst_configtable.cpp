@@ -1,11 +1,11 @@
-// The one table of the configuration: every parameter bound once, to an
-// object of the right class, with places in the reading and the writing that
-// leave no gap and no double.
+// The one table of the configuration: every declared parameter the page
+// shows is bound to the cells of one row, and the reading and the writing go
+// in the terminal's order.
 #include "config/ConfigTable.h"
 #include "config/TerminalParams.h"
 
-#include <QSet>
 #include <QTest>
+#include <set>
 
 #include <algorithm>
 
@@ -13,78 +13,47 @@ class tst_ConfigTable : public QObject
 {
     Q_OBJECT
 private slots:
-    void everyFieldHasItsObject();
-    void ordersHaveNoGap_data();
-    void ordersHaveNoGap();
+    void everyShownParameterHasItsCells();
+    void writingGoesInTheTerminalsOrder();
     void storedObjectsAreTheWrittenFields();
     void cellsAreTheRowsEditors();
 };
 
-void tst_ConfigTable::everyFieldHasItsObject()
+void tst_ConfigTable::everyShownParameterHasItsCells()
 {
-    const TerminalParams params(nullptr);
-    QSet<QString> names;
+    std::set<ParamId> bound;
     for (const ConfigField &f : ConfigTable::fields()) {
-        QVERIFY2(!names.contains(f.name), qPrintable(f.name));
-        names.insert(f.name);
-        Parameter &p = params.find(f.name);
-        bool fits = false;
-        switch (f.conversion) {
-        case Conversion::Text:
-        case Conversion::Ccid:
-        case Conversion::SerialNumber:
-            fits = dynamic_cast<TextParameter *>(&p) && !dynamic_cast<IpAddressParameter *>(&p);
-            break;
-        case Conversion::IpAddress:
-            fits = dynamic_cast<IpAddressParameter *>(&p);
-            break;
-        case Conversion::AdcFactor:
-        case Conversion::Coordinate:
-            fits = dynamic_cast<FloatParameter *>(&p);
-            break;
-        case Conversion::Port:
-        case Conversion::Word:
-        case Conversion::Volts:
-            fits = dynamic_cast<WordParameter *>(&p);
-            break;
-        case Conversion::DWord:
-            fits = dynamic_cast<DWordParameter *>(&p);
-            break;
-        case Conversion::Interval:
-            fits = dynamic_cast<IntervalParameter *>(&p);
-            break;
-        case Conversion::EventFlags:
-            fits = dynamic_cast<EventFlagsParameter *>(&p) && f.cellCount == 3;
-            break;
-        case Conversion::Inputs:
-            fits = dynamic_cast<DigitalInputsParameter *>(&p) && f.cellCount == DigitalInputsParameter::InputCount;
-            break;
-        case Conversion::None:
-            break;
-        }
-        QVERIFY2(fits, qPrintable(f.name));
-        // A written one has a write code (the ADC factor has one too, for its own dialog).
-        if (f.written())
-            QVERIFY2(p.writeCode() != 0, qPrintable(f.name));
+        QVERIFY2(!bound.count(f.id()), qPrintable(f.name()));
+        bound.insert(f.id());
+        const int cells = f.type() == ValueType::EventFlags ? 3
+            : f.type() == ValueType::Inputs                 ? DigitalInputsParameter::InputCount
+                                                            : 1;
+        QCOMPARE(f.cellCount, cells);
     }
-    // Every object but the two the window checks alone (inputs now, ADC value).
-    QCOMPARE(names.size(), params.parameterCount() - 2);
+    // Every declaration but the two the window checks alone (inputs now, the ADC value).
+    for (const ParamDecl &d : ParamDecls::All)
+        QCOMPARE(bound.count(d.id) == 1, d.id != ParamId::InputsState && d.id != ParamId::AdcValue);
 }
 
-void tst_ConfigTable::ordersHaveNoGap_data()
+// The terminal takes the values in this order; the flags and the inputs go
+// last, after the values they qualify.
+void tst_ConfigTable::writingGoesInTheTerminalsOrder()
 {
-    QTest::addColumn<bool>("reading");
-    QTest::newRow("read") << true;
-    QTest::newRow("write") << false;
-}
-
-void tst_ConfigTable::ordersHaveNoGap()
-{
-    QFETCH(bool, reading);
-    const QList<ConfigField> &list = reading ? ConfigTable::readOrder() : ConfigTable::writeOrder();
-    for (int i = 0; i < list.size(); ++i)
-        QCOMPARE(reading ? list.at(i).readOrder : list.at(i).writeOrder, i);
-    QCOMPARE(list.size(), reading ? 38 : 34);
+    QStringList keys;
+    QList<int> codes;
+    for (const ConfigField &f : ConfigTable::writeOrder()) {
+        keys << f.name();
+        codes << f.decl->writeCode;
+    }
+    const QStringList expected = { "ProgrammVersion", "SerialNumber", "BasePhone", "BasePassword", "OwnerPhone", "OwnerPassword",
+        "DialingPhone", "IPAddr", "IPPort", "APN", "APN_Login", "APN_Password", "Timer", "Distance", "PerimeterLatitude",
+        "PerimeterLongitude", "PerimeterRadius", "Speed", "VoltageMAX", "VoltageMIN", "ParkingTime", "ActivationProp",
+        "ReloadProp", "TimerProp", "DistanceProp", "VoltageMaxProp", "VoltageMinProp", "SpeedProp", "PerimetrINProp",
+        "PerimetrOUTProp", "ParkingProp", "AlarmProp", "DSensorsProp", "DSensor" };
+    QCOMPARE(keys, expected);
+    const QList<int> expectedCodes = { 0x80, 0xA5, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8C, 0x8E, 0x90,
+        0x91, 0x92, 0x98, 0x96, 0x94, 0x9A, 0x9C, 0x9D, 0x8D, 0x8F, 0x97, 0x95, 0x99, 0xA6, 0xA7, 0x9B, 0x9F, 0xAB, 0xAA };
+    QCOMPARE(codes, expectedCodes);
 }
 
 void tst_ConfigTable::storedObjectsAreTheWrittenFields()
@@ -97,7 +66,7 @@ void tst_ConfigTable::storedObjectsAreTheWrittenFields()
     QStringList kept;
     for (const ConfigField &f : ConfigTable::fields())
         if (!f.identity())
-            kept << f.name;
+            kept << f.name();
     std::sort(stored.begin(), stored.end());
     std::sort(kept.begin(), kept.end());
     QCOMPARE(kept, stored);
@@ -108,10 +77,12 @@ void tst_ConfigTable::cellsAreTheRowsEditors()
     for (const ConfigField &f : ConfigTable::fields())
         for (int i = 0; i < f.cellCount; ++i) {
             const EditorDef *e = ConfigRows::editor(f.cell.row, f.cell.editor + i);
-            QVERIFY2(e && e->param == f.name, qPrintable(f.name));
+            QVERIFY2(e && e->param == f.decl, qPrintable(f.name()));
+            QCOMPARE(ConfigTable::fieldAt(f.cellAt(i)), &f);
         }
-    QCOMPARE(ConfigTable::cell(QStringLiteral("PerimeterRadius")).editor, 2);
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, ConfigTable::field(QStringLiteral("Perimeter")));
+    QCOMPARE(ConfigTable::cell(ParamId::PerimeterRadius).editor, 2);
+    QCOMPARE(ConfigTable::field(QStringLiteral("Perimeter")), nullptr);
+    QCOMPARE(ConfigTable::field(QStringLiteral("Speed")), &ConfigTable::field(ParamId::Speed));
 }
 
 QTEST_MAIN(tst_ConfigTable)

@@ -72,12 +72,12 @@ void tst_ParamClasses::decode_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("reply"); // hex; "-" for no answer
-    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("value"); // after "stale"; no answer keeps it
 
     QTest::newRow("string") << "string" << QByteArray("61 62 63") << QByteArray("abc");
     QTest::newRow("string keeps zero bytes") << "string" << QByteArray("61 00 62 00") << QByteArray("a\0b\0", 4);
     QTest::newRow("string empty reply") << "string" << QByteArray("") << QByteArray("");
-    QTest::newRow("string silent") << "string" << QByteArray("-") << QByteArray("");
+    QTest::newRow("string silent") << "string" << QByteArray("-") << QByteArray("stale");
     QTest::newRow("ip") << "ip" << QByteArray("C0 A8 01 0A") << QByteArray("192.168.1.10");
     QTest::newRow("ip zeros") << "ip" << QByteArray("00 00 00 00") << QByteArray("0.0.0.0");
     QTest::newRow("ip 3 bytes") << "ip" << QByteArray("C0 A8 01") << QByteArray("");
@@ -85,7 +85,7 @@ void tst_ParamClasses::decode_data()
     QTest::newRow("word") << "word" << QByteArray("90 1F") << QByteArray("8080");
     QTest::newRow("word max") << "word" << QByteArray("FF FF 01") << QByteArray("65535");
     QTest::newRow("word one byte") << "word" << QByteArray("90") << QByteArray("0");
-    QTest::newRow("word silent") << "word" << QByteArray("-") << QByteArray("0");
+    QTest::newRow("word silent") << "word" << QByteArray("-") << QByteArray("stale");
     QTest::newRow("dword") << "dword" << QByteArray("40 E2 01 00") << QByteArray("123456");
     QTest::newRow("dword above int range") << "dword" << QByteArray("00 00 00 80") << QByteArray("2147483648");
     QTest::newRow("dword max") << "dword" << QByteArray("FF FF FF FF") << QByteArray("4294967295");
@@ -100,7 +100,7 @@ void tst_ParamClasses::decode_data()
     QTest::newRow("timer 7F 7F 7F 7F") << "timer" << QByteArray("7F 7F 7F 7F") << QByteArray("24757/15/55/43");
     QTest::newRow("timer FF 00 00 00") << "timer" << QByteArray("FF 00 00 00") << QByteArray("00/00/04/15");
     QTest::newRow("timer short") << "timer" << QByteArray("40 E2 01") << QByteArray("00/00/00/00");
-    QTest::newRow("timer silent") << "timer" << QByteArray("-") << QByteArray("00/00/00/00");
+    QTest::newRow("timer silent") << "timer" << QByteArray("-") << QByteArray("stale");
 }
 
 void tst_ParamClasses::decode()
@@ -319,7 +319,8 @@ void tst_ParamClasses::writeRule_data()
     const QStringList read { "01" };
     QTest::newRow("read, same value") << true << false << QByteArray("abc") << read;
     QTest::newRow("read, changed") << true << false << QByteArray("abd") << QStringList { "01", "80 03 61 62 64" };
-    QTest::newRow("read, then loaded") << true << true << QByteArray("abc") << QStringList { "01", "80 03 61 62 63" };
+    // The terminal still holds what the file gave back: nothing to send.
+    QTest::newRow("read, then loaded") << true << true << QByteArray("abc") << read;
     QTest::newRow("never read") << false << false << QByteArray("abc") << QStringList { "80 03 61 62 63" };
 }
 
@@ -377,7 +378,8 @@ void tst_ParamClasses::storeBinding()
     DigitalInputsParameter inputs(registry, 170, 43, &store, "Params", "In");
     QCOMPARE(lat.floatValue(), 0.0f);
     QCOMPARE(lon.floatValue(), -37.5f);
-    QVERIFY(lon.value().isEmpty());
+    QVERIFY(!lat.hasValue()); // a damaged text is no value
+    QVERIFY(lon.hasValue());
     QCOMPARE(QList<bool>({ event.sms(), event.gprs(), event.smsOwner() }), QList<bool>({ true, false, true }));
     QCOMPARE(event.flagsByte(), quint8(0)); // loading leaves the byte to the setters
     QCOMPARE(QList<bool>({ inputs.state(0), inputs.state(1), inputs.state(2), inputs.state(3) }),
@@ -417,8 +419,10 @@ void tst_ParamClasses::storeWithoutKey()
     noKey.loadFromStore();
     QCOMPARE(noKey.value(), QByteArray("abc"));
     term.requests.clear();
-    noKey.writeToTerminal("abc"); // the load made it unsynced: sent again
-    QCOMPARE(term.requestsHex(), QStringList { "80 03 61 62 63" });
+    noKey.writeToTerminal("abc"); // the terminal holds these bytes already
+    QCOMPARE(term.requestsHex(), QStringList());
+    noKey.writeToTerminal("abd");
+    QCOMPARE(term.requestsHex(), QStringList { "80 03 61 62 64" });
     store.close();
 }
 
@@ -506,8 +510,8 @@ void tst_ParamClasses::terminalParamsOrder()
         QCOMPARE(p->key(), row.stored ? QString::fromLatin1(row.name) : QString());
         QCOMPARE(p->section(), row.stored ? QStringLiteral("Params") : QString());
     }
-    QCOMPARE(params.parameters().at(32), &params.digitalInputs);
-    QCOMPARE(params.parameters().at(39), &params.adcValue);
+    QCOMPARE(params.parameters().at(32), &params.at<ParamId::DigitalInputs>());
+    QCOMPARE(params.parameters().at(39), &params.at<ParamId::AdcValue>());
 }
 
 void tst_ParamClasses::registryKeepsLivingObjects()

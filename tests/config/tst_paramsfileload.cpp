@@ -26,9 +26,9 @@ void tst_ParamsFileLoad::keylessObjectsKeepTheirValues()
     XmlStore store(dir.filePath(QStringLiteral("tvConfigC.xml")));
     TerminalParams params(&store);
     EventFlagsParameter keylessFlags(params, 200, 100);
-    params.inputsState.setState(2, true);
-    params.inputsState.setName(2, QStringLiteral("Люк"));
-    params.adcFactor.setFloatValue(12.3456f);
+    params.at<ParamId::InputsState>().setState(2, true);
+    params.at<ParamId::InputsState>().setName(2, QStringLiteral("Люк"));
+    params.at<ParamId::AdcFactor>().setFloatValue(12.3456f);
     keylessFlags.setSms(true);
     keylessFlags.setSmsOwner(true);
     store.open();
@@ -38,15 +38,15 @@ void tst_ParamsFileLoad::keylessObjectsKeepTheirValues()
 
     CellMap cells;
     QVERIFY(ParamsFile::load(params, cells).ok());
-    QVERIFY(params.inputsState.state(2));
-    QCOMPARE(params.inputsState.name(2), QStringLiteral("Люк"));
-    QCOMPARE(params.adcFactor.floatValue(), 12.3456f);
+    QVERIFY(params.at<ParamId::InputsState>().state(2));
+    QCOMPARE(params.at<ParamId::InputsState>().name(2), QStringLiteral("Люк"));
+    QCOMPARE(params.at<ParamId::AdcFactor>().floatValue(), 12.3456f);
     QVERIFY(keylessFlags.sms());
     QVERIFY(!keylessFlags.gprs());
     QVERIFY(keylessFlags.smsOwner());
     // The stored ones did load.
-    QCOMPARE(params.digitalInputs.name(2), QStringLiteral("Дверь"));
-    QVERIFY(params.speedFlags.sms());
+    QCOMPARE(params.at<ParamId::DigitalInputs>().name(2), QStringLiteral("Дверь"));
+    QVERIFY(params.at<ParamId::SpeedFlags>().sms());
 }
 
 void tst_ParamsFileLoad::damagedValueKeepsItsCell_data()
@@ -56,11 +56,11 @@ void tst_ParamsFileLoad::damagedValueKeepsItsCell_data()
     QTest::addColumn<QVariant>("previous"); // the cell's value before the load
     QTest::addColumn<QString>("allowed");
     QTest::newRow("speed") << "Speed"
-                           << "99999" << QVariant(qint64(90)) << "от 0 до 300";
+                           << "99999" << QVariant(qint64(90)) << "не целое число от 0 до 65535";
     QTest::newRow("volts over") << "VoltageMAX"
-                                << "999999" << QVariant(30.0) << "вне диапазона от 6 до 50";
+                                << "999999" << QVariant(30.0) << "вне диапазона 0..65535 мВ";
     QTest::newRow("negative distance") << "Distance"
-                                       << "-7" << QVariant(qint64(5000)) << "не целое число от 100 до 4294967295";
+                                       << "-7" << QVariant(qint64(5000)) << "не целое число от 0 до 4294967295";
     QTest::newRow("latitude overflow") << "PerimeterLatitude"
                                        << "1e999" << QVariant(55.752) << "не число";
     QTest::newRow("port") << "IPPort"
@@ -87,18 +87,20 @@ void tst_ParamsFileLoad::damagedValueKeepsItsCell()
     store.close();
     TerminalParams params(&store);
     CellMap cells;
-    cells.setValue(ConfigTable::cell(key), previous);
+    // The user typed the cell's value.
+    cells.setValue(ConfigTable::field(key)->cell, previous);
+    params.param(ConfigTable::field(key)->id()).setOrigin(ValueOrigin::Edited);
 
     const ConfigResult result = ParamsFile::load(params, cells);
     QCOMPARE(result.outcome, ConfigResult::Failed);
     QVERIFY2(result.error.contains(QStringLiteral("%1 = «%2»: ").arg(key, stored)), qPrintable(result.error));
     QVERIFY2(result.error.contains(allowed), qPrintable(result.error));
     QCOMPARE(result.error.count(QLatin1Char('\n')), 1); // the heading and this one value
-    QCOMPARE(cells.value(ConfigTable::cell(key)), previous);
+    QCOMPARE(cells.value(ConfigTable::field(key)->cell), previous);
     // The rest of the file did load.
-    QCOMPARE(cells.value(ConfigTable::cell(QStringLiteral("APN"))), QVariant(QStringLiteral("internet")));
+    QCOMPARE(cells.value(ConfigTable::cell(ParamId::Apn)), QVariant(QStringLiteral("internet")));
 
-    // The object took the cell's value back: a save keeps it, not the file's.
+    // The typed value stays the page's: a save keeps it, not the file's.
     QVERIFY(ParamsFile::save(params, cells).ok());
     store.open();
     const QString saved = store.readString(QStringLiteral("Params"), key);
@@ -124,7 +126,7 @@ void tst_ParamsFileLoad::failuresListedTogether()
     // In the order of the page.
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("Speed = «99999»")), qPrintable(result.error));
     QVERIFY2(lines.at(2).startsWith(QStringLiteral("ParkingTime = «1/2»")), qPrintable(result.error));
-    QCOMPARE(cells.value(ConfigTable::cell(QStringLiteral("PerimeterRadius"))).toLongLong(), 250);
+    QCOMPARE(cells.value(ConfigTable::cell(ParamId::PerimeterRadius)).toLongLong(), 250);
 }
 
 QTEST_GUILESS_MAIN(tst_ParamsFileLoad)

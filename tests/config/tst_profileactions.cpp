@@ -67,8 +67,8 @@ void tst_ProfileActions::exportThenImportGivesTheSamePage()
     ProfilePage page;
     page.actions.readConfig();
     // A typed latitude goes into the profile as typed; the longitude as the terminal's float.
-    page.grid.setValue({ "erPerimetr", 0 }, 55.1234);
-    page.actions.markEdited({ { "erPerimetr", 0 } });
+    page.grid.setValue({ "perimeterZone", 0 }, 55.1234);
+    emit page.grid.cellEdited(QStringLiteral("perimeterZone"), 0);
     const QJsonObject exported = page.pageJson();
     page.chosenFile = page.dir.filePath("base"); // the suffix is added
     page.profiles.exportProfile();
@@ -80,11 +80,15 @@ void tst_ProfileActions::exportThenImportGivesTheSamePage()
     QCOMPARE(saved.value("PerimeterLongitude").toDouble(), 37.6156);
     QCOMPARE(saved.value("IMEI"), exported.value("IMEI")); // identity kept for reference
 
-    // Another terminal's values on the page, then the profile.
-    page.grid.setValue({ "erSpeed", 0 }, qint64(60));
-    page.grid.setValue({ "erAPN", 0 }, "other");
-    page.grid.setValue({ "erActivationEvent", 1 }, !page.grid.value({ "erActivationEvent", 1 }).toBool());
-    page.grid.setValue({ "erIMEI", 0 }, "000000000000000");
+    // Other values typed on the page, another terminal's IMEI, then the profile.
+    const QList<QPair<CellRef, QVariant>> typed = { { { "speed", 0 }, qint64(60) }, { { "apn", 0 }, "other" },
+        { { "activationFlags", 1 }, !page.grid.value({ "activationFlags", 1 }).toBool() } };
+    for (const auto &[cell, value] : typed) {
+        page.grid.setValue(cell, value);
+        emit page.grid.cellEdited(cell.row, cell.editor);
+    }
+    QVERIFY(page.pageJson() != exported);
+    page.params.param(ParamId::Imei).setValue("000000000000000");
     page.chosenFile = file.fileName();
     page.port.written.clear();
     page.profiles.importProfile();
@@ -93,15 +97,15 @@ void tst_ProfileActions::exportThenImportGivesTheSamePage()
     QCOMPARE(imported.value("IMEI"), QJsonValue("000000000000000")); // identity keys are not imported
     imported.insert("IMEI", exported.value("IMEI"));
     QCOMPARE(imported, exported);
-    QCOMPARE(page.grid.mark({ "erSpeed", 0 }), GridCell::Mark::Changed);
+    QCOMPARE(page.grid.mark({ "speed", 0 }), GridCell::Mark::Changed);
     QVERIFY(page.port.written.isEmpty()); // nothing goes to the terminal before "Сохранить"
 }
 
 void tst_ProfileActions::importListsEveryProblem()
 {
     ProfilePage page;
-    page.grid.setValue({ "erSpeed", 0 }, qint64(60));
-    page.grid.setValue({ "erAPN", 0 }, "before");
+    page.grid.setValue({ "speed", 0 }, qint64(60));
+    page.grid.setValue({ "apn", 0 }, "before");
     page.chosenFile = page.writeFile(
         "bad.json", R"({"Speed": 99999, "Colour": "red", "APN": "m2m", "Timer": "02/1", "SpeedProp": {"sms": true}})");
     page.profiles.importProfile();
@@ -110,11 +114,11 @@ void tst_ProfileActions::importListsEveryProblem()
     for (const char *key : { "Speed", "Colour", "Timer" })
         QVERIFY2(message.contains(QString::fromLatin1(key)), qPrintable(message));
     QVERIFY2(!message.contains("APN"), qPrintable(message));
-    QCOMPARE(page.grid.value({ "erSpeed", 0 }).toLongLong(), 60); // a bad value leaves the cell
-    QCOMPARE(page.grid.mark({ "erSpeed", 0 }), GridCell::Mark::Plain);
-    QCOMPARE(page.grid.value({ "erAPN", 0 }), QVariant("m2m"));
-    QCOMPARE(page.grid.mark({ "erAPN", 0 }), GridCell::Mark::Changed);
-    QCOMPARE(page.grid.value({ "erSpeedEvent", 0 }), QVariant(true));
+    QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 60); // a bad value leaves the cell
+    QCOMPARE(page.grid.mark({ "speed", 0 }), GridCell::Mark::Plain);
+    QCOMPARE(page.grid.value({ "apn", 0 }), QVariant("m2m"));
+    QCOMPARE(page.grid.mark({ "apn", 0 }), GridCell::Mark::Changed);
+    QCOMPARE(page.grid.value({ "speedFlags", 0 }), QVariant(true));
     QVERIFY2(page.outcomes.last().startsWith("0 "), qPrintable(page.outcomes.last()));
 
     page.chosenFile = page.writeFile("broken.json", "{\"Speed\": ");
@@ -128,7 +132,7 @@ void tst_ProfileActions::compareListsOnlyDifferences()
     ProfilePage page;
     page.actions.readConfig();
     // Equal to the terminal except the speed (110 there) and one SMS flag.
-    const bool activationSms = page.grid.value({ "erActivationEvent", 0 }).toBool();
+    const bool activationSms = page.grid.value({ "activationFlags", 0 }).toBool();
     page.chosenFile = page.writeFile("other.json",
         QStringLiteral(R"({"Speed": 90, "PerimeterLatitude": 55.7522, "APN": "internet.mts.ru", "IMEI": "1",
                           "ActivationProp": {"sms": %1}})")
@@ -148,10 +152,10 @@ void tst_ProfileActions::compareListsOnlyDifferences()
     QCOMPARE(rows,
         QStringList({ QStringLiteral("Скорость (км/ч)|110|90"),
             QStringLiteral("Включение: SMS|%1|%2").arg(activationSms ? yes : no, activationSms ? no : yes) }));
-    QCOMPARE(page.grid.value({ "erSpeed", 0 }).toLongLong(), 90);
-    QCOMPARE(page.grid.mark({ "erSpeed", 0 }), GridCell::Mark::Changed);
-    QCOMPARE(page.grid.value({ "erActivationEvent", 0 }).toBool(), !activationSms);
-    QCOMPARE(page.grid.mark({ "erAPN", 0 }), GridCell::Mark::Plain); // equal values are not taken
+    QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 90);
+    QCOMPARE(page.grid.mark({ "speed", 0 }), GridCell::Mark::Changed);
+    QCOMPARE(page.grid.value({ "activationFlags", 0 }).toBool(), !activationSms);
+    QCOMPARE(page.grid.mark({ "apn", 0 }), GridCell::Mark::Plain); // equal values are not taken
     QCOMPARE(page.actions.changedCount(), 2);
 
     // Against the terminal, read afresh: the page's changes give way to it.
@@ -163,7 +167,7 @@ void tst_ProfileActions::compareListsOnlyDifferences()
     };
     page.profiles.compareWithFile();
     QCOMPARE(rows, QStringList({ QStringLiteral("Терминал"), "2" }));
-    QCOMPARE(page.grid.value({ "erSpeed", 0 }).toLongLong(), 110);
+    QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 110);
 }
 
 void tst_ProfileActions::backupOfAReadingOpensIntoThePage()
@@ -172,9 +176,9 @@ void tst_ProfileActions::backupOfAReadingOpensIntoThePage()
     page.actions.readConfig();
     QCOMPARE(page.profiles.backUpReading(), QStringLiteral("резервная копия сохранена"));
     QCOMPARE(page.profiles.backUpReading(), QString()); // the same configuration is kept once
-    const QString imei = page.grid.value({ "erIMEI", 0 }).toString();
+    const QString imei = page.grid.value({ "imei", 0 }).toString();
 
-    page.grid.setValue({ "erSpeed", 0 }, qint64(60));
+    page.grid.setValue({ "speed", 0 }, qint64(60));
     QStringList listed;
     page.answerDialog = [&](QDialog &dialog) {
         auto &backups = dynamic_cast<BackupsDialog &>(dialog);
@@ -183,9 +187,9 @@ void tst_ProfileActions::backupOfAReadingOpensIntoThePage()
         backups.findChild<QPushButton *>("openBackupButton")->click();
     };
     page.profiles.showBackups();
-    QCOMPARE(listed, QStringList({ "1", imei, page.grid.value({ "erFirmvareVersion", 0 }).toString() }));
-    QCOMPARE(page.grid.value({ "erSpeed", 0 }).toLongLong(), 110);
-    QCOMPARE(page.grid.mark({ "erSpeed", 0 }), GridCell::Mark::Changed);
+    QCOMPARE(listed, QStringList({ "1", imei, page.grid.value({ "firmwareVersion", 0 }).toString() }));
+    QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 110);
+    QCOMPARE(page.grid.mark({ "speed", 0 }), GridCell::Mark::Changed);
 }
 
 QTEST_MAIN(tst_ProfileActions)

@@ -14,7 +14,6 @@ private slots:
     void frames_data();
     void frames();
     void sendNothingWhileDisconnected();
-    void paramTable();
 };
 
 void tst_Commands::frames_data()
@@ -79,18 +78,6 @@ void tst_Commands::sendNothingWhileDisconnected()
     link.SendFrame(Commands::setMode(WorkMode::Main));
     QVERIFY(port.written.isEmpty());
     QCOMPARE(pump.now(), 0);
-}
-
-void tst_Commands::paramTable()
-{
-    const auto &table = Commands::paramCodes();
-    QCOMPARE(table.size(), 40);
-    for (const Commands::ParamCode &p : table) {
-        QVERIFY2(p.writeCode == 0 || p.writeCode == p.number + Commands::WriteOffset, p.name);
-        QCOMPARE(Commands::paramCode(p.number), &p);
-    }
-    for (int n : { 20, 31, 33, 34, 35, 42 })
-        QVERIFY(!Commands::paramCode(static_cast<quint8>(n)));
 }
 
 QTEST_GUILESS_MAIN(tst_Commands)

@@ -10,6 +10,7 @@
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 #include "config/ProfileActions.h"
 #include "firmware/FirmwareWindow.h"
 #include "link/Link.h"
@@ -124,17 +125,17 @@ void tst_PtyLoss::terminalVanishes_data()
         r.loseTerminalAfter(800);
         r.action("readAction")->trigger();
     });
-    // Nothing is known to be on the terminal yet, so every cell is sent; the
-    // start-up grid's distance, radius and voltages (0 without a stored
-    // configuration) are below their limits and would stop the writing
-    // before its first frame.
+    // The terminal's configuration read, then every text typed anew: the
+    // writing sends those and the flags.
     QTest::newRow("write") << Operation([](Rig &r) {
+        r.action("readAction")->trigger();
         ConfigGrid *grid = r.main->findChild<ConfigGrid *>();
-        grid->setValue({ QStringLiteral("erDistance"), 0 }, qint64(1000));
-        grid->setValue({ QStringLiteral("erPerimetr"), 2 }, qint64(50));
-        grid->setValue({ QStringLiteral("erVoltageMAX"), 0 }, 30.0);
-        grid->setValue({ QStringLiteral("erVoltageMIN"), 0 }, 10.5);
-        r.loseTerminalAfter(800);
+        for (const ConfigField &field : ConfigTable::writeOrder())
+            if (field.type() == ValueType::Text) {
+                grid->setValue(field.cell, QStringLiteral("new"));
+                emit grid->cellEdited(field.cell.row, field.cell.editor);
+            }
+        r.loseTerminalAfter(300);
         r.action("writeAction")->trigger();
     });
     QTest::newRow("flash") << Operation([](Rig &r) {

@@ -3,6 +3,8 @@
 #include "ScriptedSim.h"
 #include "VirtualPump.h"
 #include "config/CellMap.h"
+#include "config/ConfigJson.h"
+#include "config/ConfigProfile.h"
 #include "config/ConfigProgress.h"
 #include "config/ConfigReader.h"
 #include "config/ConfigWriter.h"
@@ -141,11 +143,15 @@ void tst_Soak::readWriteCycleOverBadLine()
     ConfigProgress readBar(readParams.parameterCount());
     QVERIFY(ConfigReader::run(readParams, cells, readBar).ok());
 
-    // ...and write it into a fresh one over another bad line: it must end up
-    // holding exactly the same values.
+    // ...and restore that backup into a fresh one over another bad line: it
+    // must end up holding exactly the same values.
     Line target(seed + 100);
     faulty(target.terminal);
     TerminalParams writeParams(nullptr, target.transact());
+    const ConfigProfile backup
+        = ConfigProfile::fromJson(ConfigJson::fromConfig(readParams, cells).toObject(), ProfileKeys::Writable);
+    QVERIFY(backup.ok());
+    backup.applyTo(writeParams, cells);
     ConfigProgress writeBar(writeParams.parameterCount());
     const ConfigResult written = ConfigWriter::run(writeParams, cells, writeBar);
     QVERIFY2(written.ok(), qPrintable(written.error));
@@ -186,9 +192,15 @@ void tst_Soak::portLostMidway()
     Line line(11);
     TerminalParams params(nullptr, line.transact());
     CellMap cells;
-    // Within the grid's limits, so that the writing gets past its check.
-    cells.setValue({ QStringLiteral("erDistance"), 0 }, qint64(1000));
-    cells.setValue({ QStringLiteral("erPerimetr"), 2 }, qint64(50));
+    // A writing restores a backup of the terminal: every value goes out.
+    if (writing) {
+        TerminalParams source(nullptr, line.transact());
+        CellMap read;
+        ConfigProgress reading(source.parameterCount());
+        QVERIFY(ConfigReader::run(source, read, reading).ok());
+        ConfigProfile::fromJson(ConfigJson::fromConfig(source, read).toObject(), ProfileKeys::Writable).applyTo(params, cells);
+        line.port.written.clear();
+    }
     ConfigProgress bar(params.parameterCount());
     line.pump.schedule(700, [&] { line.port.vanish(); });
     const qint64 start = line.pump.now();

@@ -63,10 +63,10 @@ private slots:
 void tst_SimLink::readsEveryParameter()
 {
     Bench b;
-    for (const ParamCode &p : paramCodes())
-        QCOMPARE(b.link.Transact(readParam(p.number)), b.sim.readValue(p.number));
+    for (const ParamDecl &p : ParamDecls::All)
+        QCOMPARE(b.link.Transact(readParam(p.readCode)), b.sim.readValue(p.readCode));
     QCOMPARE(b.link.NakCount, 0);
-    QCOMPARE(b.sent(), paramCodes().size());
+    QCOMPARE(b.sent(), qsizetype(ParamDecls::All.size()));
     // A few decoded the way the configuration shows them.
     QCOMPARE(b.link.Transact(readParam(38)), QByteArray("A12123456"));
     QCOMPARE(b.link.Transact(readParam(41)).size(), 15);
@@ -79,13 +79,13 @@ void tst_SimLink::readsEveryParameter()
 void tst_SimLink::writesEveryWritableParameter()
 {
     Bench b;
-    for (const ParamCode &p : paramCodes()) {
+    for (const ParamDecl &p : ParamDecls::All) {
         if (!p.writeCode)
             continue;
-        const int length = SimParameters::valueLength(p.kind);
-        const QByteArray value = length < 0 ? QByteArray("new ") + p.name : QByteArray(length, char(0x80 | p.number));
+        const int length = SimParameters::valueLength(p.wire);
+        const QByteArray value = length < 0 ? QByteArray("new ") + p.key : QByteArray(length, char(0x80 | p.readCode));
         QCOMPARE(b.link.Transact(writeParam(p.writeCode, value)), QByteArray(1, 0));
-        QCOMPARE(b.link.Transact(readParam(p.number)), value);
+        QCOMPARE(b.link.Transact(readParam(p.readCode)), value);
     }
     QCOMPARE(b.link.NakCount, 0);
 }
@@ -232,8 +232,8 @@ void tst_SimLink::staleRepliesAndNoiseTolerated()
     b.sim.faults().noiseRate = 0.3;
     b.sim.faults().latencyMs = 40;
     for (int i = 0; i < 200; ++i) {
-        const ParamCode &p = paramCodes().at(i % paramCodes().size());
-        QCOMPARE(b.link.Transact(readParam(p.number)), b.sim.readValue(p.number));
+        const ParamDecl &p = ParamDecls::All.at(i % ParamDecls::All.size());
+        QCOMPARE(b.link.Transact(readParam(p.readCode)), b.sim.readValue(p.readCode));
     }
     QVERIFY(b.sim.stats().stale > 30);
     QVERIFY(b.sim.stats().noiseBursts > 30);
@@ -247,12 +247,12 @@ void tst_SimLink::countersMatchInjectedFaults()
     b.sim.faults().crcErrorRate = 0.1;
     int answered = 0;
     for (int i = 0; i < 1000; ++i) {
-        const ParamCode &p = paramCodes().at(i % paramCodes().size());
+        const ParamDecl &p = ParamDecls::All.at(i % ParamDecls::All.size());
         const bool write = p.writeCode && i % 3 == 0;
-        const int length = SimParameters::valueLength(p.kind);
+        const int length = SimParameters::valueLength(p.wire);
         const QByteArray value = length < 0 ? QByteArray::number(i) : QByteArray(length, char(i));
         const qsizetype before = b.sent();
-        const QByteArray reply = b.link.Transact(write ? writeParam(p.writeCode, value) : readParam(p.number));
+        const QByteArray reply = b.link.Transact(write ? writeParam(p.writeCode, value) : readParam(p.readCode));
         if (reply.isEmpty()) {
             QCOMPARE(b.sent() - before, Link::MaxFrames);
             continue;
@@ -261,9 +261,9 @@ void tst_SimLink::countersMatchInjectedFaults()
         QVERIFY(b.sent() - before <= Link::MaxFrames);
         if (write) {
             QCOMPARE(reply, QByteArray(1, 0));
-            QCOMPARE(b.sim.parameters().value(p.number), value);
+            QCOMPARE(b.sim.parameters().value(p.readCode), value);
         } else {
-            QCOMPARE(reply, b.sim.readValue(p.number));
+            QCOMPARE(reply, b.sim.readValue(p.readCode));
         }
     }
     // With 30 % of replies lost, eleven frames in a row fail about once in 2e6.

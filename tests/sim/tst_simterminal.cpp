@@ -73,13 +73,13 @@ void tst_SimTerminal::knownAnswers()
 void tst_SimTerminal::everyParameterAnswers()
 {
     SimTerminal sim;
-    for (const ParamCode &p : paramCodes()) {
-        const QByteArray value = sim.readValue(p.number);
-        QVERIFY2(!value.isEmpty(), p.name);
-        const int length = SimParameters::valueLength(p.kind);
+    for (const ParamDecl &p : ParamDecls::All) {
+        const QByteArray value = sim.readValue(p.readCode);
+        QVERIFY2(!value.isEmpty(), p.key);
+        const int length = SimParameters::valueLength(p.wire);
         if (length > 0)
-            QVERIFY2(value.size() == length, p.name);
-        QCOMPARE(ask(sim, readParam(p.number)), terminalFrame(p.number, value));
+            QVERIFY2(value.size() == length, p.key);
+        QCOMPARE(ask(sim, readParam(p.readCode)), terminalFrame(p.readCode, value));
     }
 }
 
@@ -101,7 +101,7 @@ void tst_SimTerminal::writesChangeTheModel()
     QFETCH(quint8, number);
     QFETCH(QByteArray, value);
     SimTerminal sim;
-    const quint8 code = paramCode(number)->writeCode;
+    const quint8 code = ParamDecls::byReadCode(number)->writeCode;
     QCOMPARE(ask(sim, writeParam(code, value)), terminalFrame(code, hex("00")));
     QCOMPARE(sim.parameters().value(number), value);
     QCOMPARE(ask(sim, readParam(number)), terminalFrame(number, value));
@@ -127,8 +127,8 @@ void tst_SimTerminal::refusedRequests()
     const SimParameters before = sim.parameters();
     const QByteArray reply = ask(sim, body);
     QCOMPARE(reply, terminalFrame(cmdNak, body.left(1)));
-    for (const ParamCode &p : paramCodes())
-        QCOMPARE(sim.parameters().value(p.number), before.value(p.number));
+    for (const ParamDecl &p : ParamDecls::All)
+        QCOMPARE(sim.parameters().value(p.readCode), before.value(p.readCode));
     QCOMPARE(sim.workMode(), WorkMode::Main);
 }
 
