@@ -67,15 +67,18 @@ bool FuelTable::readPoints()
             break;
         }
     }
-    return fail(ReadFailure::Lost,
+    fail(ReadFailure::Lost,
         QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из %1 чтений с первой точки.").arg(ReadWalks));
+    // The terminal answers, yet the line loses its replies: worth a trace
+    // beyond the message the caller shows.
+    qCWarning(lcCalibration).noquote() << m_readError;
+    return false;
 }
 
 bool FuelTable::fail(ReadFailure failure, const QString &error)
 {
     m_readFailure = failure;
     m_readError = error;
-    qCWarning(lcCalibration).noquote() << error;
     return false;
 }
 

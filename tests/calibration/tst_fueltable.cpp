@@ -140,7 +140,7 @@ void tst_FuelTable::read()
     QFETCH(QString, error);
     Rig rig;
     rig.device.pointReplies = replies;
-    if (!error.isEmpty())
+    if (error.startsWith(QStringLiteral("Таблица не прочитана")))
         QTest::ignoreMessage(QtWarningMsg, qPrintable(error));
 
     QCOMPARE(rig.table.readPoints(), error.isEmpty());
@@ -181,7 +181,7 @@ void tst_FuelTable::readFailureNamesItsCause()
     Rig rig;
     rig.device.pointReplies = replies;
     rig.device.pointRefusals = refusals;
-    if (!error.isEmpty())
+    if (failure == FuelTable::ReadFailure::Lost)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(error));
 
     QCOMPARE(rig.table.readPoints(), failure == FuelTable::ReadFailure::None);
