@@ -33,7 +33,16 @@ QString share(const char *verb, const ConfigResult &result)
     return QStringLiteral("%1 %2 из %3 значений").arg(QString::fromUtf8(verb)).arg(result.done).arg(result.total);
 }
 
-Said configOutcome(ConfigActions::Operation operation, const ConfigResult &result)
+// Who stopped the run: a silent terminal, or one that refused the request
+// every time it was sent.
+QString unansweredSubject(const Link::TransactionReport &last)
+{
+    if (last.refused())
+        return QStringLiteral("Терминал отказал %1 раз").arg(last.negative);
+    return QStringLiteral("Терминал не ответил");
+}
+
+Said configOutcome(ConfigActions::Operation operation, const ConfigResult &result, const Link::TransactionReport &last)
 {
     using Op = ConfigActions::Operation;
     if (result.outcome == ConfigResult::Failed) {
@@ -53,10 +62,10 @@ Said configOutcome(ConfigActions::Operation operation, const ConfigResult &resul
             + share(verb, result) };
     case ConfigResult::Unanswered:
         if (result.done == 0)
-            return { reading ? QStringLiteral("Терминал не ответил: конфигурация не прочитана")
-                             : QStringLiteral("Терминал не ответил: конфигурация не записана"),
+            return { unansweredSubject(last)
+                    + (reading ? QStringLiteral(": конфигурация не прочитана") : QStringLiteral(": конфигурация не записана")),
                 Outcome::Failed };
-        return { QStringLiteral("Терминал не ответил: ") + share(verb, result), Outcome::Failed };
+        return { unansweredSubject(last) + QStringLiteral(": ") + share(verb, result), Outcome::Failed };
     case ConfigResult::Cancelled:
         return { QStringLiteral("Запись конфигурации отменена: ничего не отправлено") };
     case ConfigResult::NothingToSend:
@@ -94,7 +103,8 @@ void MainWindow::reportConfigOutcomes()
 {
     connect(
         m_configActions, &ConfigActions::finished, this, [this](ConfigActions::Operation operation, const ConfigResult &result) {
-            Said said = configOutcome(operation, result);
+            // A run stops at its first unanswered request: the link's last one.
+            Said said = configOutcome(operation, result, m_link.lastTransaction());
             // What a complete reading found is kept, to undo a later mistake.
             if (operation == ConfigActions::Operation::Read && result.ok())
                 if (const QString backup = m_profileActions->backUpReading(); !backup.isEmpty())

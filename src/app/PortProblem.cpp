@@ -1,5 +1,7 @@
 #include "PortProblem.h"
 
+#include "link/PortLock.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -40,6 +42,8 @@ QString lockFailure()
 
 Kind classify(const QString &portName, const QString &systemError)
 {
+    if (!PortLock::holder(portName).isEmpty())
+        return Kind::Busy;
     // A lock file or an exclusive open held by another program; QSerialPort
     // words the lock failure as a "permission error while locking".
     if (mentions(systemError, { "locking", "busy", "in use", "already open" }, { EBUSY })
@@ -70,10 +74,15 @@ QString explain(const QString &portName, const QString &systemError)
 {
     QString text;
     switch (classify(portName, systemError)) {
-    case Kind::Busy:
-        text = QStringLiteral("Порт %1 занят: его уже открыла другая программа. Закройте её или выберите другой порт.")
-                   .arg(portName);
+    case Kind::Busy: {
+        const QString holder = PortLock::holder(portName);
+        text = holder.isEmpty()
+            ? QStringLiteral("Порт %1 занят: его уже открыла другая программа. Закройте её или выберите другой порт.")
+                  .arg(portName)
+            : QStringLiteral("Порт %1 занят: его держит %2. Закройте эту программу или выберите другой порт.")
+                  .arg(portName, holder);
         break;
+    }
     case Kind::Missing:
         text = QStringLiteral("Порта %1 нет в системе: проверьте, подключён ли адаптер, или выберите другой порт.").arg(portName);
         break;

@@ -9,6 +9,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -85,6 +86,7 @@ void AdcCalibrationDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    showTerminalFactor();
     // Centred on the desktop the main window is on.
     const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen *s = main ? main->screen() : screen();
@@ -93,6 +95,25 @@ void AdcCalibrationDialog::showEvent(QShowEvent *event)
     QRect frame = ScreenFit::frameFor(*this, QRect(QPoint(), size()));
     frame.moveCenter(s->availableGeometry().center());
     ScreenFit::place(*this, frame);
+}
+
+void AdcCalibrationDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc leaves like "Отмена": nothing was calibrated in this use.
+    if (event->matches(QKeySequence::Cancel)) {
+        cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AdcCalibrationDialog::showTerminalFactor()
+{
+    if (!m_adcFactor.isSynced())
+        m_adcFactor.readFloat();
+    // Without an answer the field keeps what it showed.
+    if (m_adcFactor.isSynced())
+        m_factorSpin->setFloat(m_adcFactor.floatValue());
 }
 
 void AdcCalibrationDialog::refreshAdcValue()

@@ -21,7 +21,7 @@ public:
     AdcCalibrationDialog(WordParameter &adcValue, FloatParameter &adcFactor, QWidget *parent = nullptr);
 
     // The result of the last use: true after "Сохранить", false after
-    // "Отмена"; closing the window otherwise leaves it as it was.
+    // "Отмена" or Esc; closing the window otherwise leaves it as it was.
     bool calibrated() const { return m_calibrated; }
 
     // Shows a problem to the user; a message box unless replaced (tests).
@@ -38,8 +38,14 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The factor field starts from the terminal's factor, read first when
+    // it has not been read yet, so that "Сохранить" never writes a stale or
+    // zero factor over the terminal's own.
+    void showTerminalFactor();
+
     WordParameter &m_adcValue;
     FloatParameter &m_adcFactor;
     bool m_calibrated = false;

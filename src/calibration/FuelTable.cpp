@@ -40,7 +40,9 @@ bool FuelTable::readPoints()
 {
     for (FuelPoint &p : Points)
         p.state = FuelPoint::NoPoint;
+    m_readFailure = ReadFailure::None;
     m_readError.clear();
+    m_readRefusals = 0;
     // Replies still on their way from an earlier exchange describe the table
     // as it was then.
     m_link.discardReplies();
@@ -56,28 +58,65 @@ bool FuelTable::readPoints()
             return true;
         }
         case Walk::Silent:
-            m_readError = QStringLiteral("Терминал не ответил на чтение таблицы.");
-            return false;
+            return fail(ReadFailure::Silent, QStringLiteral("Терминал не ответил на чтение таблицы."));
+        case Walk::Refused:
+            return fail(
+                ReadFailure::Refused, QStringLiteral("Терминал отказал %1 раз: таблица не прочитана.").arg(m_readRefusals));
         case Walk::Broken:
             qCDebug(lcCalibration) << "fuel table walk" << walkNo << "missed a point; starting again from the first";
             break;
         }
     }
-    m_readError = QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из %1 чтений с первой точки.")
-                      .arg(ReadWalks);
+    fail(ReadFailure::Lost,
+        QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из %1 чтений с первой точки.").arg(ReadWalks));
+    // The terminal answers, yet the line loses its replies: worth a trace
+    // beyond the message the caller shows.
     qCWarning(lcCalibration).noquote() << m_readError;
     return false;
 }
 
+bool FuelTable::fail(ReadFailure failure, const QString &error)
+{
+    m_readFailure = failure;
+    m_readError = error;
+    return false;
+}
+
+FuelTable::Walk FuelTable::unanswered(bool first)
+{
+    // Past the first request a reply that never came may have moved the
+    // terminal on: only a new walk can tell.
+    const Link::TransactionReport &report = m_link.lastTransaction();
+    if (!first)
+        return Walk::Broken;
+    if (report.refused()) {
+        m_readRefusals = report.negative;
+        return Walk::Refused;
+    }
+    return report.negative == 0 && report.stale == 0 ? Walk::Silent : Walk::Broken;
+}
+
 FuelTable::Walk FuelTable::walk(Known &known)
 {
+    int last = -1; // index of the last point this walk took
+    bool lost = false; // a reply past the first went missing or came broken
     for (int j = 0; j < MaxPoints; ++j) {
-        // The first request restarts the terminal's walk through its table;
-        // every further one asks for the next point. Each reply names its
-        // point, so points from different walks fit together.
-        const QByteArray reply = m_link.Transact(Commands::readFuelPoint(j == 0));
-        if (reply.isEmpty() && j == 0 && m_link.lastTransaction().negative == 0)
-            return Walk::Silent;
+        const bool first = j == 0;
+        // The first request restarts the terminal's walk through its table
+        // at point 0; every further one asks for the point after the last.
+        // A reply naming an earlier point (or, to the first request, any
+        // other) answers an earlier request or an earlier run.
+        const auto belongs = [first, last](const QByteArray &reply) {
+            if (reply.size() != PointReplySize)
+                return true; // broken: the walk sees it
+            const int index = static_cast<quint8>(reply[5]);
+            return first ? index == 0 : index > last;
+        };
+        const QByteArray reply = m_link.Transact(Commands::readFuelPoint(first), belongs);
+        if (!m_link.lastTransaction().answered)
+            return unanswered(first);
+        // A "next" request sent again may have moved the terminal twice.
+        lost = lost || (!first && m_link.lastTransaction().replyLost());
         if (reply.size() != PointReplySize) {
             qCDebug(lcCalibration) << "fuel point reply of" << reply.size() << "bytes";
             return Walk::Broken;
@@ -85,13 +124,13 @@ FuelTable::Walk FuelTable::walk(Known &known)
         const quint8 state = static_cast<quint8>(reply[4]);
         const quint8 index = static_cast<quint8>(reply[5]);
         if (state == FuelPoint::NoPoint) {
-            if (j > 0)
-                return complete(known) ? Walk::Complete : Walk::Broken; // past the end
-            if (std::any_of(known.begin(), known.end(), [](const auto &p) { return p.has_value(); })) {
-                known = {}; // an empty table now, points before: not one table
-                return Walk::Broken;
+            // Right after the points this walk took, with none lost on the
+            // way: the end of the table, whether or not a point was marked last.
+            if (!lost && index == j) {
+                std::fill(known.begin() + j, known.end(), std::nullopt);
+                return Walk::Complete;
             }
-            return Walk::Complete;
+            return complete(known) ? Walk::Complete : Walk::Broken;
         }
         if (index >= MaxPoints) {
             qCDebug(lcCalibration) << "fuel point with index" << index;
@@ -105,6 +144,7 @@ FuelTable::Walk FuelTable::walk(Known &known)
             return Walk::Broken;
         }
         known[index] = point;
+        last = index;
         // The gaps of earlier walks may be filled before this walk's end.
         if (complete(known))
             return Walk::Complete;

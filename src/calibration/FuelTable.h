@@ -50,12 +50,25 @@ public:
     // the previous values. True when the values were updated.
     bool readCurrentValues();
 
+    // Why a reading did not give the whole table.
+    enum class ReadFailure {
+        None,
+        Silent, // a walk's first request got no reply at all
+        Refused, // a walk's first request got only negative replies
+        Lost, // every walk lost or broke a reply on the way
+    };
+
     // Asks the terminal for its points one request at a time and stores them
-    // in Points by the index each reply names. A walk that missed a point
-    // starts again from the first one, up to ReadWalks walks; true when the
-    // whole table was read, otherwise readError() says why and Points is empty.
+    // in Points by the index each reply names. A walk that ends at "no point"
+    // without a reply lost on the way has read the whole table; one that
+    // lost a reply and left a gap starts again from the first point, up to
+    // ReadWalks walks. True when the whole table was read, otherwise
+    // readFailure() and readError() say why and Points is empty.
     bool readPoints();
+    ReadFailure readFailure() const { return m_readFailure; }
     QString readError() const { return m_readError; }
+    // Negative replies to the first request of the walk that was refused.
+    int readRefusals() const { return m_readRefusals; }
 
     // The points of Points that form the table: from entry 0 up to the first
     // empty entry, through an entry marked last, at most MaxPoints.
@@ -78,14 +91,18 @@ public:
     static std::optional<quint16> volumeToHundredths(double litres);
 
 private:
-    enum class Walk { Complete, Broken, Silent };
+    enum class Walk { Complete, Broken, Silent, Refused };
     using Known = std::array<std::optional<FuelPoint>, MaxPoints>;
     Walk walk(Known &known);
+    Walk unanswered(bool first);
+    bool fail(ReadFailure failure, const QString &error);
     static bool complete(const Known &known, Known *table = nullptr);
     bool writePoint(const QByteArray &request);
     // The rows as sent (by row index) against the table read back.
     bool readBackMatches(const QList<std::optional<FuelPoint>> &sent) const;
 
     Link &m_link;
+    ReadFailure m_readFailure = ReadFailure::None;
     QString m_readError;
+    int m_readRefusals = 0;
 };

@@ -25,8 +25,10 @@ std::optional<QByteArray> CliConfig::transact(const QByteArray &request)
     const CliSession::Reply reply = m_session.exchange(request);
     if (reply.answered)
         return reply.data;
-    if (!m_unanswered)
+    if (!m_unanswered) {
         m_unanswered = code;
+        m_unansweredReply = reply;
+    }
     return std::nullopt;
 }
 
@@ -38,9 +40,9 @@ void CliConfig::failIfUnanswered(const QString &what) const
     const ParamDecl *p = ParamDecls::byReadCode(code);
     if (!p)
         p = ParamDecls::byWriteCode(code);
-    throw CliError::device(QStringLiteral("the terminal did not answer the %1 of %2 (request %3); stopped there")
-                               .arg(what, p ? p->name() : Commands::name(code))
-                               .arg(code, 2, 16, QLatin1Char('0')));
+    const QString request
+        = QStringLiteral("the %1 of %2 (request %3)").arg(what, p ? p->name() : Commands::name(code)).arg(code, 2, 16, QLatin1Char('0'));
+    throw CliError::device(m_unansweredReply.failure(request) + QStringLiteral("; stopped there"));
 }
 
 void CliConfig::read()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CliSession.h"
 #include "config/CellMap.h"
 #include "config/OrderedJson.h"
 #include "config/TerminalParams.h"
@@ -7,8 +8,6 @@
 #include <QSet>
 
 #include <optional>
-
-class CliSession;
 
 // The configuration page without a window: the 40 parameter objects on the
 // session's link, the cells they fill, and the page's reading and writing
@@ -44,4 +43,5 @@ private:
 
     CliSession &m_session;
     std::optional<quint8> m_unanswered; // code of the first request without an answer
+    CliSession::Reply m_unansweredReply; // what the link made of it
 };

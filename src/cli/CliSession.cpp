@@ -1,6 +1,7 @@
 #include "CliSession.h"
 
 #include "CliError.h"
+#include "link/PortLock.h"
 #include "link/Pump.h"
 
 CliSession::CliSession(Pump &pump, std::shared_ptr<Port> port)
@@ -37,22 +38,32 @@ void CliSession::open(qint32 baudRate)
     Port::Settings s = m_port->settings();
     s.baudRate = baudRate;
     m_port->setSettings(s);
-    if (!m_port->open())
+    if (!m_port->open()) {
+        // QSerialPort words a port locked by another program as a
+        // "permission error"; the lock file names the program.
+        const QString holder = PortLock::holder(s.name);
+        if (!holder.isEmpty())
+            throw CliError::device(
+                QStringLiteral("cannot open port %1: it is busy, held by %2 (%3)").arg(s.name, holder, m_port->errorString()));
         throw CliError::device(QStringLiteral("cannot open port %1: %2").arg(s.name, m_port->errorString()));
+    }
     m_link.PortConnected = true;
+}
+
+QString CliSession::Reply::failure(const QString &what) const
+{
+    if (refusals > 0)
+        return QStringLiteral("the terminal refused %1 %2 times").arg(what).arg(refusals);
+    return QStringLiteral("the terminal did not answer %1").arg(what);
 }
 
 CliSession::Reply CliSession::exchange(const QByteArray &request)
 {
     // Transact gives an empty buffer both for silence and for an answer that
-    // carries no data (an empty text, a write confirmed without payload). An
-    // answer was taken when the read index moved onto a frame of this code.
-    const qint32 readIndexBefore = m_link.RingReadIndex;
+    // carries no data (an empty text, a write confirmed without payload).
     Reply r;
     r.data = m_link.Transact(request);
-    const int last = (m_link.RingReadIndex + Link::RingSize - 1) % Link::RingSize;
-    r.answered = !r.data.isEmpty()
-        || (m_link.RingReadIndex != readIndexBefore
-            && m_link.ReplyRing[static_cast<size_t>(last)].code == static_cast<quint8>(request.at(0)));
+    r.answered = m_link.lastTransaction().answered;
+    r.refusals = m_link.lastTransaction().refused() ? m_link.lastTransaction().negative : 0;
     return r;
 }

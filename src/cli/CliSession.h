@@ -17,7 +17,11 @@ public:
     struct Reply
     {
         bool answered = false;
+        int refusals = 0; // not answered: every frame got a negative reply, this many
         QByteArray data;
+
+        // "the terminal did not answer WHAT", or that it refused it, and how often.
+        QString failure(const QString &what) const;
     };
 
     CliSession(Pump &pump, std::shared_ptr<Port> port);

@@ -7,6 +7,7 @@
 #include "calibration/FuelTable.h"
 #include "config/JsonFile.h"
 #include "config/OrderedJson.h"
+#include "link/Link.h"
 
 #include <QCommandLineParser>
 
@@ -27,13 +28,24 @@ int fuelRead(CliContext &ctx)
 {
     CliSession &session = ctx.session();
     FuelTable table(session.link());
-    const bool whole = table.readPoints();
-    requireAnswer(session, 0);
-    // A table with a point missing would pass for the terminal's table.
-    if (!whole)
+    // A table with a point missing would pass for the terminal's table:
+    // nothing is printed unless the whole table was read.
+    switch (table.readPoints() ? FuelTable::ReadFailure::None : table.readFailure()) {
+    case FuelTable::ReadFailure::None:
+        break;
+    case FuelTable::ReadFailure::Silent:
+        throw CliError::device(QStringLiteral("the terminal did not answer the request for the first point of its table "
+                                              "(%1 frames); nothing printed")
+                                   .arg(Link::MaxFrames));
+    case FuelTable::ReadFailure::Refused:
+        throw CliError::device(QStringLiteral("the terminal refused the request for the first point of its table %1 times; "
+                                              "nothing printed")
+                                   .arg(table.readRefusals()));
+    case FuelTable::ReadFailure::Lost:
         throw CliError::device(QStringLiteral("the table was not read whole: replies were lost in each of %1 walks from "
                                               "the first point; nothing printed")
                                    .arg(FuelTable::ReadWalks));
+    }
     QList<OrderedJson> items;
     for (const FuelPoint &p : table.tablePoints())
         items.append(OrderedJson().add(QStringLiteral("adc"), p.adc).add(QStringLiteral("litres"), litres(p.litresHundredths)));

@@ -39,9 +39,10 @@ void loadCatalogue(const CliContext &ctx, MessageCatalogue &catalogue)
 
 void switchLog(CliSession &session, bool on)
 {
-    if (!session.exchange(Commands::logOutput(on)).answered)
-        throw CliError::device(QStringLiteral("the terminal did not answer the request to turn its log %1")
-                                   .arg(on ? QStringLiteral("on") : QStringLiteral("off")));
+    const CliSession::Reply reply = session.exchange(Commands::logOutput(on));
+    if (!reply.answered)
+        throw CliError::device(reply.failure(
+            QStringLiteral("the request to turn its log %1").arg(on ? QStringLiteral("on") : QStringLiteral("off"))));
 }
 
 // The link's log hook for as long as the command runs: the receiver calls it

@@ -34,7 +34,7 @@ CliCommand modeCommand()
         CliSession &session = ctx.session();
         const CliSession::Reply reply = session.exchange(Commands::setMode(*mode));
         if (!reply.answered)
-            throw CliError::device(QStringLiteral("the terminal did not answer the work mode request"));
+            throw CliError::device(reply.failure(QStringLiteral("the work mode request")));
         if (reply.data.isEmpty() || static_cast<quint8>(reply.data.at(0)) != workModeByte(*mode))
             throw CliError::device(
                 QStringLiteral("the terminal did not confirm work mode %1 (answered %2)")

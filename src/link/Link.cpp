@@ -147,9 +147,6 @@ void Link::discardReplies()
     QMutexLocker lock(&LinkLock);
     if (RingReadIndex != RingWriteIndex || m_receiverState != ReceiverState::Hunting)
         qCDebug(lcLink) << "discarding replies not taken";
-    // Emptied slots too: a search that steps past the last stored reply
-    // stops at a slot "whatever it holds", which must not be an old reply.
-    ReplyRing.fill(ReceivedFrame {});
     RingReadIndex = RingWriteIndex;
     PendingReplies = 0;
     m_receiverState = ReceiverState::Hunting;
@@ -163,58 +160,17 @@ bool Link::takeReplyEvent()
     return signalled;
 }
 
-QByteArray Link::Transact(const QByteArray &request)
+Link::Look Link::look(quint8 code, const ReplyFilter &belongs, TransactionReport &report, QByteArray &payload)
 {
-    Q_ASSERT(!request.isEmpty());
-    if (!PortConnected || request.isEmpty()) {
-        m_lastTransaction = {};
-        return {};
-    }
-    const quint8 code = static_cast<quint8>(request[0]);
-    QByteArray candidate;
-    bool success = false;
-    TransactionReport report;
-    for (int attempt = 0; attempt < MaxFrames && !success; ++attempt) {
-        // A closing program or a lost port ends the wait at once instead of
-        // spending eleven seconds on frames that cannot go anywhere.
-        if (!PortConnected || !m_port || !m_port->isOpen())
-            break;
-        candidate.clear();
-        // The bootloader's replies carry no block number: a reply left over
-        // from an earlier frame would acknowledge this one. (A frame sent
-        // alone, such as the bootloader's F2, keeps what an exchange in
-        // progress still waits for.)
-        sendFrame(request, BootloaderMode);
-        ++report.frames;
-        report.lastUnanswered = true;
-        bool signalled = false;
-        for (int poll = 0; poll < PollsPerFrame && !signalled; ++poll) {
-            m_pump.waitEvents(PollMs, [this] { return ReplyEvent || !PortConnected; });
-            signalled = takeReplyEvent();
-        }
-        if (!signalled) {
-            ++report.unanswered;
-            continue;
-        }
-
-        QMutexLocker lock(&LinkLock);
-        int skipped = 0;
-        for (;;) {
-            const quint8 cmd = ReplyRing[static_cast<size_t>(RingReadIndex)].code;
-            if (cmd == code || cmd == Commands::cmdNak)
-                break;
-            RingReadIndex = (RingReadIndex + 1) % RingSize;
-            if (++skipped > PendingReplies)
-                break;
-        }
-        const ReceivedFrame &taken = ReplyRing[static_cast<size_t>(RingReadIndex)];
-        candidate = taken.payload;
-        if (taken.code == code) {
-            success = true;
-            report.lastUnanswered = false;
-        } else if (taken.code == Commands::cmdNak) {
+    QMutexLocker lock(&LinkLock);
+    Look found = Look::Nothing;
+    // Only slots filled since the last look: past the write index lie
+    // replies taken long ago, which answer nothing sent now.
+    while (RingReadIndex != RingWriteIndex) {
+        const ReceivedFrame &slot = ReplyRing[static_cast<size_t>(RingReadIndex)];
+        RingReadIndex = (RingReadIndex + 1) % RingSize;
+        if (slot.code == Commands::cmdNak) {
             ++report.negative;
-            report.lastUnanswered = false;
             ++NakCount;
             if (!BootloaderMode) {
                 if (onTransferErrors)
@@ -222,14 +178,61 @@ QByteArray Link::Transact(const QByteArray &request)
             } else if (onBootloaderNak) {
                 onBootloaderNak();
             }
-        } else {
-            ++report.unanswered; // only replies to other requests came
+            return Look::Negative;
         }
-        RingReadIndex = (RingReadIndex + 1) % RingSize;
+        if (slot.code != code) {
+            found = Look::Other; // the reply to another request
+            continue;
+        }
+        if (belongs && !belongs(slot.payload)) {
+            ++report.stale;
+            qCDebug(lcLink).noquote() << "passed over a reply of an earlier request" << slot.payload.toHex(' ');
+            continue;
+        }
+        payload = slot.payload;
+        return Look::Reply;
+    }
+    return found;
+}
+
+QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
+{
+    Q_ASSERT(!request.isEmpty());
+    if (!PortConnected || request.isEmpty()) {
+        m_lastTransaction = {};
+        return {};
+    }
+    const quint8 code = static_cast<quint8>(request[0]);
+    QByteArray reply;
+    bool success = false;
+    TransactionReport report;
+    for (int attempt = 0; attempt < MaxFrames && !success; ++attempt) {
+        // A closing program or a lost port ends the wait at once instead of
+        // spending eleven seconds on frames that cannot go anywhere.
+        if (!PortConnected || !m_port || !m_port->isOpen())
+            break;
+        // The bootloader's replies carry no block number: a reply left over
+        // from an earlier frame would acknowledge this one. (A frame sent
+        // alone, such as the bootloader's F2, keeps what an exchange in
+        // progress still waits for.)
+        sendFrame(request, BootloaderMode);
+        ++report.frames;
+        Look found = Look::Nothing;
+        // Replies to other requests, or to an earlier one, do not end the
+        // wait: the reply to this frame may still come.
+        for (int poll = 0; poll < PollsPerFrame && found != Look::Reply && found != Look::Negative; ++poll) {
+            m_pump.waitEvents(PollMs, [this] { return ReplyEvent || !PortConnected; });
+            if (takeReplyEvent())
+                found = look(code, belongs, report, reply);
+        }
+        success = found == Look::Reply;
+        report.lastUnanswered = found != Look::Reply && found != Look::Negative;
+        if (report.lastUnanswered)
+            ++report.unanswered;
     }
     if (PendingReplies > 0)
         --PendingReplies;
     report.answered = success;
     m_lastTransaction = report;
-    return success ? candidate : QByteArray {};
+    return success ? reply : QByteArray {};
 }

@@ -37,9 +37,16 @@ public:
     void receiveBytes(const QByteArray &bytes);
     // One step of the frame receiver; a complete good frame is dispatched.
     void ReceiveByte(quint8 b);
-    // Sends the request and waits for the reply with the same code; an empty
-    // result means no answer (silence, negative replies only, link down).
-    QByteArray Transact(const QByteArray &request);
+    // Whether a reply with the request's code answers this request. A reply
+    // that carries what it answers (a point's index) can tell one that was
+    // meant for an earlier request, or an earlier run, still on its way.
+    using ReplyFilter = std::function<bool(const QByteArray &payload)>;
+
+    // Sends the request and waits for the reply with the same code that the
+    // filter (when given) takes as this request's; replies it rejects are
+    // consumed and the wait goes on. An empty result means no answer
+    // (silence, negative replies only, link down).
+    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {});
 
     // What one Transact did on the line. A request sent again after a frame
     // whose reply did not come may have been carried out twice: the terminal
@@ -49,10 +56,16 @@ public:
         int frames = 0; // frames sent
         int unanswered = 0; // frames whose wait ended without their reply or a negative reply
         int negative = 0; // negative replies taken
+        int stale = 0; // replies with the request's code that the filter rejected
         bool lastUnanswered = false; // the last frame's wait ended that way
         bool answered = false; // the reply to the request came
 
         int resent() const { return frames > 0 ? frames - 1 : 0; }
+        // Every frame was answered, and only with negative replies.
+        bool refused() const { return !answered && frames > 0 && negative == frames; }
+        // Some frame went without its reply: a reply was lost or broken on
+        // the line, or the terminal was silent.
+        bool replyLost() const { return unanswered > 0; }
         // Frames sent again after a frame that got no answer at all.
         int resentAfterSilence() const { return unanswered - (lastUnanswered ? 1 : 0); }
     };
@@ -112,6 +125,10 @@ private:
     };
 
     void dispatch(const ReceivedFrame &frame);
+
+    // What one look into the ring found for the request with this code.
+    enum class Look { Reply, Negative, Other, Nothing };
+    Look look(quint8 code, const ReplyFilter &belongs, TransactionReport &report, QByteArray &payload);
 
     void sendFrame(const QByteArray &body, bool discardEarlier);
     bool takeReplyEvent();

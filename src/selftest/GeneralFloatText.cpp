@@ -1,7 +1,7 @@
 #include "GeneralFloatText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 constexpr int Digits = 15;
@@ -18,9 +18,10 @@ QString GeneralFloatText(long double value)
         return QStringLiteral("0");
 
     // "-d.dddddddddddddde+XX": the rounded digits and the decimal exponent.
+    // to_chars, unlike printf, writes "." whatever the C locale says.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*Le", Digits - 1, value);
-    const QString text = QString::fromLatin1(buf);
+    const auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, Digits - 1);
+    const QString text = QString::fromLatin1(buf, written.ptr - buf);
     const qsizetype e = text.indexOf(u'e');
     const bool negative = text.startsWith(u'-');
     QString digits = text.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).remove(u'.');

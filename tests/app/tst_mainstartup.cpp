@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+
 class tst_MainStartup : public QObject
 {
     Q_OBJECT
@@ -142,7 +144,7 @@ void tst_MainStartup::settingsThatCannotBeSavedAreReported()
         const QString &last = f.errorsShown.last();
         QVERIFY2(last.startsWith(QStringLiteral("Не удалось сохранить файл настроек: ")), qPrintable(last));
         QVERIFY2(last.contains(QDir::toNativeSeparators(f.settingsFile())), qPrintable(last));
-        QVERIFY2(last.contains(QStringLiteral("File too large")), qPrintable(last));
+        QVERIFY2(last.contains(qt_error_string(EFBIG)), qPrintable(last));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
         file.close();

@@ -5,9 +5,12 @@
 #include "app/PortProblem.h"
 #include "app/QtTranslations.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +25,8 @@ class tst_PortProblem : public QObject
 private slots:
     void classify_data();
     void classify();
+    void busyPortNamesItsHolder_data();
+    void busyPortNamesItsHolder();
     void quitQuestionNamesTheCause_data();
     void quitQuestionNamesTheCause();
     // Last: it leaves Qt's Russian texts installed.
@@ -77,6 +82,33 @@ void tst_PortProblem::classify()
     QVERIFY(text.contains(path));
     if (!systemError.isEmpty())
         QVERIFY2(text.contains(systemError), qPrintable(text));
+}
+
+void tst_PortProblem::busyPortNamesItsHolder_data()
+{
+    QTest::addColumn<QString>("systemError");
+    QTest::newRow("QSerialPort's lock failure") << "Permission error while locking the device";
+    // What a second open in the same process gets.
+    QTest::newRow("no cause given") << "Unknown error";
+}
+
+void tst_PortProblem::busyPortNamesItsHolder()
+{
+    QFETCH(QString, systemError);
+    const qint64 pid = QCoreApplication::applicationPid();
+    const QString port = QStringLiteral("ttyTAVIRON%1").arg(pid);
+    // The temporary folder is one of those QSerialPort keeps its locks in.
+    QFile lock(QDir(QDir::tempPath()).filePath(QStringLiteral("LCK..") + port));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\ntst_portproblem\nhost\n");
+    lock.close();
+    const auto removeLock = qScopeGuard([&lock] { lock.remove(); });
+
+    QCOMPARE(PortProblem::classify(port, systemError), Kind::Busy);
+    const QString text = PortProblem::explain(port, systemError);
+    QVERIFY2(text.startsWith(QStringLiteral("Порт %1 занят: его держит tst_portproblem (PID %2).").arg(port).arg(pid)),
+        qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("dialout")), qPrintable(text));
 }
 
 void tst_PortProblem::quitQuestionNamesTheCause_data()

@@ -154,25 +154,47 @@ void tst_StatusBar::panelsSideBySide()
 void tst_StatusBar::configurationOutcomes_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<bool>("terminalAnswers");
+    QTest::addColumn<QString>("terminal"); // answers, silent, or refuses every request
     QTest::addColumn<QString>("said");
-    QTest::newRow("read") << "readAction" << true << "Конфигурация прочитана";
-    QTest::newRow("read, silent terminal") << "readAction" << false << "Терминал не ответил: конфигурация не прочитана";
-    QTest::newRow("write") << "writeAction" << true << "Конфигурация записана";
-    QTest::newRow("write, silent terminal") << "writeAction" << false << "Терминал не ответил: конфигурация не записана";
-    QTest::newRow("write, a value out of range") << "writeAction:bad" << true << "Ошибка записи: ";
-    QTest::newRow("write, no value known") << "writeAction:fresh" << true
+    QTest::newRow("read") << "readAction"
+                          << "answers"
+                          << "Конфигурация прочитана";
+    QTest::newRow("read, silent terminal") << "readAction"
+                                           << "silent"
+                                           << "Терминал не ответил: конфигурация не прочитана";
+    QTest::newRow("read, refusing terminal") << "readAction"
+                                             << "refuses"
+                                             << "Терминал отказал 11 раз: конфигурация не прочитана";
+    QTest::newRow("write") << "writeAction"
+                           << "answers"
+                           << "Конфигурация записана";
+    QTest::newRow("write, silent terminal") << "writeAction"
+                                            << "silent"
+                                            << "Терминал не ответил: конфигурация не записана";
+    QTest::newRow("write, refusing terminal") << "writeAction"
+                                              << "refuses"
+                                              << "Терминал отказал 11 раз: конфигурация не записана";
+    QTest::newRow("write, a value out of range") << "writeAction:bad"
+                                                 << "answers"
+                                                 << "Ошибка записи: ";
+    QTest::newRow("write, no value known") << "writeAction:fresh"
+                                           << "answers"
                                            << "Нечего записывать: ни одно значение не прочитано, не загружено и не введено";
-    QTest::newRow("save to the settings file") << "saveAction" << true << "Конфигурация сохранена в файл настроек";
-    QTest::newRow("load from the settings file") << "loadAction" << true << "Конфигурация прочитана из файла настроек";
-    QTest::newRow("load, nothing saved") << "loadAction:fresh" << true
+    QTest::newRow("save to the settings file") << "saveAction"
+                                               << "answers"
+                                               << "Конфигурация сохранена в файл настроек";
+    QTest::newRow("load from the settings file") << "loadAction"
+                                                 << "answers"
+                                                 << "Конфигурация прочитана из файла настроек";
+    QTest::newRow("load, nothing saved") << "loadAction:fresh"
+                                         << "answers"
                                          << "Ошибка чтения файла настроек: В файле настроек нет сохранённой конфигурации";
 }
 
 void tst_StatusBar::configurationOutcomes()
 {
     QFETCH(QString, action);
-    QFETCH(bool, terminalAnswers);
+    QFETCH(QString, terminal);
     QFETCH(QString, said);
     const bool fresh = action.endsWith(QStringLiteral(":fresh"));
     MainFixture f;
@@ -182,10 +204,13 @@ void tst_StatusBar::configurationOutcomes()
     w.updateActions();
     QStringList boxes;
     f.part<ConfigActions>().showError = [&](const QString &text) { boxes << text; };
-    // A terminal that answers every request with its code and a 0.
+    // A terminal that answers every request with its code and a 0, or with a
+    // negative reply.
     f.port().device = [&](const QByteArray &frame) {
-        if (terminalAnswers && frame.size() >= 6)
-            f.port().reply(terminalFrame(static_cast<quint8>(frame[4]), QByteArray(1, '\0')));
+        if (terminal == QLatin1String("silent") || frame.size() < 6)
+            return;
+        const quint8 code = terminal == QLatin1String("refuses") ? 0xFF : static_cast<quint8>(frame[4]);
+        f.port().reply(terminalFrame(code, QByteArray(1, '\0')));
     };
     if (action.endsWith(QStringLiteral(":bad")))
         f.type({ QStringLiteral("server"), 0 }, QStringLiteral("999.1.2.3"));

@@ -13,6 +13,11 @@ FuelDevice::FuelDevice(ScriptedPort &port)
         bodies.append(body);
         switch (static_cast<quint8>(body[0])) {
         case Commands::cmdReadFuelPoint:
+            if (pointRefusals > 0) {
+                --pointRefusals;
+                m_port.reply(terminalFrame(Commands::cmdNak, {}));
+                break;
+            }
             answer(pointReplies, Commands::cmdReadFuelPoint,
                 keepsTable && pointReplies.isEmpty() ? keptPoint(body.size() > 2 ? static_cast<quint8>(body[2]) : 0)
                                                      : std::nullopt);

@@ -20,6 +20,7 @@ public:
     Script pointReplies; // to 0x14; silence once used up, unless keepsTable
     Script writeReplies; // to 0x93; "accepted" once used up
     Script levelReplies; // to 0x21; silence once used up
+    int pointRefusals = 0; // the next 0x14 requests get a negative reply, before the script
 
     // Points it accepted are kept by row index (the clear command empties
     // them), and 0x14 requests beyond the script walk through them.

@@ -37,7 +37,13 @@ struct Bench
     ScriptedPort port { pump };
     SimTerminal sim { 3 };
     ScriptedSim host { pump, port, sim };
-    TerminalParams params { nullptr, [this](const QByteArray &request) { return link.Transact(request); } };
+    // As the program hands it over: no answer is no reply at all.
+    TerminalParams params { nullptr, [this](const QByteArray &request) -> std::optional<QByteArray> {
+                               const QByteArray reply = link.Transact(request);
+                               if (!link.lastTransaction().answered)
+                                   return std::nullopt;
+                               return reply;
+                           } };
     AdcCalibrationDialog dialog { params.at<ParamId::AdcValue>(), params.at<ParamId::AdcFactor>() };
     QStringList errors;
 
@@ -81,6 +87,8 @@ private slots:
     void enterKeepsTypedInput();
     void calibratedFlag_data();
     void calibratedFlag();
+    void opensWithTheTerminalFactor_data();
+    void opensWithTheTerminalFactor();
 };
 
 void tst_AdcCalibrationDialog::calculate_data()
@@ -260,7 +268,7 @@ void tst_AdcCalibrationDialog::enterKeepsTypedInput()
 
 void tst_AdcCalibrationDialog::calibratedFlag_data()
 {
-    QTest::addColumn<QString>("steps"); // s: Сохранить, c: Отмена, x: close box
+    QTest::addColumn<QString>("steps"); // s: Сохранить, c: Отмена, x: close box, e: Esc
     QTest::addColumn<bool>("calibrated");
 
     QTest::newRow("nothing yet") << "" << false;
@@ -270,6 +278,8 @@ void tst_AdcCalibrationDialog::calibratedFlag_data()
     QTest::newRow("save then cancel") << "sc" << false;
     QTest::newRow("save then close box") << "sx" << true;
     QTest::newRow("cancel then close box") << "cx" << false;
+    QTest::newRow("Esc") << "e" << false;
+    QTest::newRow("save then Esc") << "se" << false;
 }
 
 void tst_AdcCalibrationDialog::calibratedFlag()
@@ -286,6 +296,8 @@ void tst_AdcCalibrationDialog::calibratedFlag()
             b.click("saveButton");
         else if (step == 'c')
             b.click("cancelButton");
+        else if (step == 'e')
+            QTest::keyClick(&b.dialog, Qt::Key_Escape);
         else
             b.dialog.close();
         QVERIFY(!b.dialog.isVisible());
@@ -295,6 +307,46 @@ void tst_AdcCalibrationDialog::calibratedFlag()
     // The fields keep what the last use left.
     QCOMPARE(b.voltage()->value(), 12385.0);
     QCOMPARE(b.adc()->value(), 1000);
+}
+
+void tst_AdcCalibrationDialog::opensWithTheTerminalFactor_data()
+{
+    QTest::addColumn<bool>("readBefore"); // the factor was read (with the configuration) before opening
+    QTest::addColumn<bool>("answers"); // the terminal answers the factor request
+    QTest::addColumn<float>("shown");
+    QTest::addColumn<int>("requests"); // factor requests on opening
+
+    // The terminal holds 9.5; it held 7.25 when the configuration was read.
+    QTest::newRow("never read: read on opening") << false << true << 9.5f << 1;
+    QTest::newRow("read before: shown as read") << true << true << 7.25f << 0;
+    QTest::newRow("never read, no answer: field kept") << false << false << 3.5f << Link::MaxFrames;
+}
+
+void tst_AdcCalibrationDialog::opensWithTheTerminalFactor()
+{
+    QFETCH(bool, readBefore);
+    QFETCH(bool, answers);
+    QFETCH(float, shown);
+    QFETCH(int, requests);
+    Bench b;
+    b.factor()->setFloat(3.5f); // what an earlier use left
+    b.setTerminalFactor(7.25f);
+    if (readBefore)
+        b.params.at<ParamId::AdcFactor>().readFloat();
+    b.setTerminalFactor(9.5f);
+    if (!answers)
+        b.sim.faults().silentCodes.insert(ReadAdcFactor);
+    const qsizetype before = b.sent(ReadAdcFactor).size();
+
+    b.dialog.show();
+
+    QCOMPARE(b.factor()->floatValue(), shown);
+    QCOMPARE(b.sent(ReadAdcFactor).size() - before, requests);
+    // Saving at once keeps the terminal's factor: nothing is written over it.
+    b.click("saveButton");
+    if (answers)
+        QVERIFY(b.sent(WriteAdcFactor).isEmpty());
+    QCOMPARE(b.sim.parameters().adcFactor(), answers ? (readBefore ? 9.5f : shown) : 3.5f);
 }
 
 QTEST_MAIN(tst_AdcCalibrationDialog)

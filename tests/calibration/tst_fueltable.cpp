@@ -12,6 +12,7 @@
 
 Q_DECLARE_METATYPE(FuelDevice::Script)
 Q_DECLARE_METATYPE(QList<FuelRow>)
+Q_DECLARE_METATYPE(FuelTable::ReadFailure)
 
 namespace {
 struct Rig
@@ -57,6 +58,9 @@ class tst_FuelTable : public QObject
 private slots:
     void read_data();
     void read();
+    void readFailureNamesItsCause_data();
+    void readFailureNamesItsCause();
+    void lateReplyOfAnEarlierRunPassedOver();
     void readAsksFirstThenNext();
     void rereadForgetsOldPoints();
     void write_data();
@@ -95,8 +99,17 @@ void tst_FuelTable::read_data()
                P::point(4, 14, 0, 4), P::point(5, 15, 0, 5), P::point(6, 16, 0, 6), P::point(7, 17, 0, 7), P::point(8, 18, 0, 8),
                P::point(65535, 65535, 1, 9) })
         << "10=0 11=1 12=2 13=3 14=4 15=5 16=6 17=7 18=8 65535=65535" << 10 << QString();
-    QTest::newRow("last mark on index 0 hides a later point")
+    // The first request starts at point 0: a reply naming another point
+    // answered an earlier request, and the wait goes on.
+    QTest::newRow("a later point to the first request, passed over")
         << points({ P::point(2000, 200, 0, 1), P::point(1000, 100, 2, 0) }) << "100=1000" << 2 << QString();
+    // A table written with an empty last row ends in "no point" without a
+    // point marked last: a walk that lost nothing on the way read it whole.
+    QTest::newRow("no point right after the points, none marked last")
+        << points({ p0, P::point(2000, 200, 1, 1), P::point(0, 0, 3, 2) }) << "100=1000 200=2000" << 3 << QString();
+    QTest::newRow("a reply lost before the no point, read again") << points({ p0 }) + FuelDevice::Script { std::nullopt }
+            + points({ P::point(2000, 200, 1, 1), P::point(0, 0, 3, 2), p0, P::point(2000, 200, 1, 1), P::point(0, 0, 3, 2) })
+                                                                  << "100=1000 200=2000" << 7 << QString();
     // A reply lost after the terminal moved on leaves a gap: the read walks
     // the table again from its first point, and never shows a short table.
     QTest::newRow("a point never answered, then read again")
@@ -105,8 +118,11 @@ void tst_FuelTable::read_data()
     QTest::newRow("a point skipped, filled by the next walk") << points({ p0, p2, p0, p1 }) << three << 4 << QString();
     QTest::newRow("the end passed, read again")
         << points({ p0, p1, P::point(0, 0, 3, 3), p0, p1, p2 }) << three << 6 << QString();
-    QTest::newRow("a point told two ways, read again")
+    // Replies of earlier requests (the terminal moved on) are passed over.
+    QTest::newRow("replies naming points already taken, passed over")
         << points({ p0, P::point(9999, 100, 1, 0), p0, p1, p2 }) << three << 5 << QString();
+    QTest::newRow("a point told two ways, read again")
+        << points({ p0, p2, P::point(9999, 100, 0, 0), p0, p1, p2 }) << three << 6 << QString();
     FuelDevice::Script lostEveryTime;
     for (int walk = 0; walk < FuelTable::ReadWalks; ++walk)
         lostEveryTime += points({ p0 }) + P::silence();
@@ -132,6 +148,63 @@ void tst_FuelTable::read()
     QCOMPARE(rig.table.readError(), error);
     QCOMPARE(shown(rig.table), table);
     QCOMPARE(rig.device.bodies.size(), frames);
+}
+
+void tst_FuelTable::readFailureNamesItsCause_data()
+{
+    using P = FuelDevice;
+    using F = FuelTable::ReadFailure;
+    QTest::addColumn<FuelDevice::Script>("replies");
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<F>("failure");
+    QTest::addColumn<QString>("error");
+    const QByteArray p0 = P::point(1000, 100, 0, 0);
+    QTest::newRow("silence") << FuelDevice::Script {} << 0 << F::Silent
+                             << QStringLiteral("Терминал не ответил на чтение таблицы.");
+    QTest::newRow("refused every time") << FuelDevice::Script {} << Link::MaxFrames << F::Refused
+                                        << QStringLiteral("Терминал отказал 11 раз: таблица не прочитана.");
+    QTest::newRow("refused, then answered") << points({ P::point(0, 0, 3, 0) }) << 3 << F::None << QString();
+    FuelDevice::Script lostEveryTime;
+    for (int walk = 0; walk < FuelTable::ReadWalks; ++walk)
+        lostEveryTime += points({ p0 }) + P::silence();
+    QTest::newRow("lost in every walk") << lostEveryTime << 0 << F::Lost
+                                        << QStringLiteral("Таблица не прочитана: ответы терминала терялись при каждом из 8 "
+                                                          "чтений с первой точки.");
+}
+
+void tst_FuelTable::readFailureNamesItsCause()
+{
+    QFETCH(FuelDevice::Script, replies);
+    QFETCH(int, refusals);
+    QFETCH(FuelTable::ReadFailure, failure);
+    QFETCH(QString, error);
+    Rig rig;
+    rig.device.pointReplies = replies;
+    rig.device.pointRefusals = refusals;
+    if (failure == FuelTable::ReadFailure::Lost)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(error));
+
+    QCOMPARE(rig.table.readPoints(), failure == FuelTable::ReadFailure::None);
+    QCOMPARE(rig.table.readFailure(), failure);
+    QCOMPARE(rig.table.readError(), error);
+}
+
+void tst_FuelTable::lateReplyOfAnEarlierRunPassedOver()
+{
+    Rig rig;
+    rig.device.pointReplies = points({ FuelDevice::point(1000, 100, 0, 0), FuelDevice::point(2000, 200, 2, 1) });
+    // The "no point" that ended the run before reaches the line after this
+    // run has sent its first request, just before that request's reply.
+    const std::function<void(const QByteArray &)> scripted = rig.port.device;
+    rig.port.device = [&rig, scripted](const QByteArray &frame) {
+        if (rig.port.written.size() == 1)
+            rig.port.reply(terminalFrame(Commands::cmdReadFuelPoint, FuelDevice::point(0, 0, 3, 9)), 2);
+        scripted(frame);
+    };
+
+    QVERIFY(rig.table.readPoints());
+    QCOMPARE(shown(rig.table), QString("100=1000 200=2000"));
+    QCOMPARE(rig.device.bodies.size(), 2);
 }
 
 void tst_FuelTable::readAsksFirstThenNext()

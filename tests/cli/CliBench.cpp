@@ -29,7 +29,13 @@ int CliBench::run(const QStringList &args, const QByteArray &stdinText)
 
     ScriptedPort *port = nullptr;
     portOpened = false;
+    const qsizetype writtenBefore = oneLine && !m_ports.empty() ? m_ports.back()->written.size() : 0;
     auto factory = [&](const QString &name) -> std::shared_ptr<Port> {
+        if (oneLine && !m_ports.empty()) {
+            port = m_ports.back().get();
+            portOpened = !failOpen;
+            return m_ports.back();
+        }
         auto p = std::make_shared<ScriptedPort>(pump);
         Port::Settings s = p->settings();
         s.name = name;
@@ -55,7 +61,7 @@ int CliBench::run(const QStringList &args, const QByteArray &stdinText)
     errStream.flush();
     out = QString::fromUtf8(outBytes);
     err = QString::fromUtf8(errBytes);
-    written = port ? port->written : QList<QByteArray> {};
+    written = port ? port->written.mid(writtenBefore) : QList<QByteArray> {};
     return status;
 }
 

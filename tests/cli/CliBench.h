@@ -27,6 +27,9 @@ public:
     VirtualPump pump;
     SimTerminal sim;
     bool failOpen = false; // the next port refuses to open
+    // Every run opens the same line, as runs one after another on one serial
+    // port: what the terminal sends after a run has ended reaches the next.
+    bool oneLine = false;
     // The port goes away just after the tool's n-th frame (0: never), as a
     // terminal switched off or a pulled adapter.
     int vanishAfterFrames = 0;

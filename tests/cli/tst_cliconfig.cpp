@@ -316,15 +316,19 @@ void tst_CliConfig::unansweredRequestStopsThere_data()
     QTest::addColumn<quint8>("silent");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("refusing"); // the terminal answers every request with a negative reply
     QTest::newRow("read") << QStringList { "read" } << quint8(0x0C) << QStringList({ "01", "7d" }) + QStringList(11, "0c")
-                          << "did not answer the reading of SIMCCID (request 0c)";
+                          << "did not answer the reading of SIMCCID (request 0c)" << false;
     QTest::newRow("write") << QStringList { "write",
         "{\"APN\": \"a\", \"Speed\": 90, \"DistanceProp\": "
         "{\"sms\": true, \"gprs\": true, \"sms_owner\": true}}" }
                            << quint8(0x98) << QStringList({ "88 01 61" }) + QStringList(11, "98 02 5a 00")
-                           << "did not answer the writing of Speed (request 98)";
+                           << "did not answer the writing of Speed (request 98)" << false;
     QTest::newRow("inputs") << QStringList { "inputs" } << quint8(0x2D) << QStringList(11, "2d")
-                            << "did not answer the reading of InputsState";
+                            << "did not answer the reading of InputsState" << false;
+    QTest::newRow("read refused") << QStringList { "read" } << quint8(0) << QStringList(11, "01")
+                                  << "the terminal refused the reading of ProgrammVersion (request 01) 11 times; stopped there"
+                                  << true;
 }
 
 void tst_CliConfig::unansweredRequestStopsThere()
@@ -333,10 +337,14 @@ void tst_CliConfig::unansweredRequestStopsThere()
     QFETCH(quint8, silent);
     QFETCH(QStringList, sent);
     QFETCH(QString, message);
+    QFETCH(bool, refusing);
     if (command.size() == 2)
         command[1] = m_scratch->file(command[1].toUtf8());
     CliBench b;
-    b.sim.faults().silentCodes.insert(silent);
+    if (refusing)
+        b.sim.faults().nakRate = 1;
+    else
+        b.sim.faults().silentCodes.insert(silent);
     QCOMPARE(b.run(m_scratch->args(command)), 1);
     QVERIFY(b.out.isEmpty());
     QVERIFY2(b.err.contains(message), qPrintable(b.err));

@@ -18,6 +18,7 @@ private slots:
     void silentTerminalExitsOne();
     void badTableFileSendsNothing_data();
     void badTableFileSendsNothing();
+    void lateRepliesOfAnEarlierRunPassedOver();
     void readOverLossyLine_data();
     void readOverLossyLine();
     void writeOverLossyLine_data();
@@ -161,6 +162,20 @@ QString tableJson(const QList<SimFuelTable::Point> &points)
     return "[\n" + items.join(",\n") + "\n]\n";
 }
 } // namespace
+
+void tst_CliFuel::lateRepliesOfAnEarlierRunPassedOver()
+{
+    // Measured with taviron-sim --latency 1200: back-to-back reads printed []
+    // when the "no point" reply to the end of the run before came in first.
+    CliBench b;
+    b.oneLine = true;
+    b.sim.fuelTable().setPoints(tenPoints());
+    b.sim.faults().latencyMs = 1200;
+    for (int run = 1; run <= 4; ++run) {
+        QCOMPARE(b.run(m_scratch->args({ "fuel", "read" })), 0);
+        QCOMPARE(b.out, tableJson(tenPoints()));
+    }
+}
 
 void tst_CliFuel::readOverLossyLine_data()
 {

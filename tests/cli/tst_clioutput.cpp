@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
@@ -172,7 +173,7 @@ void tst_CliOutput::outputTargets_data()
     QTest::newRow("symlink to a regular file") << "symlink" << 0 << QString();
     QTest::newRow("FIFO") << "fifo" << 0 << QString();
     QTest::newRow("/dev/null") << "/dev/null" << 0 << QString();
-    QTest::newRow("full disk") << "full disk" << 1 << "File too large; the file was left as it was";
+    QTest::newRow("full disk") << "full disk" << 1 << qt_error_string(EFBIG) + "; the file was left as it was";
     QTest::newRow("/dev/full") << "/dev/full" << 1 << "cannot write /dev/full: No space left on device";
     QTest::newRow("read-only file") << "read-only file" << 2 << "not writable";
     QTest::newRow("read-only folder") << "read-only folder" << 2 << "Permission denied|not writable";
@@ -224,7 +225,7 @@ void tst_CliOutput::settingsTargets_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("symlink to a regular file") << "symlink" << 0 << QString();
-    QTest::newRow("full disk") << "full disk" << 1 << "target: File too large";
+    QTest::newRow("full disk") << "full disk" << 1 << "target: " + qt_error_string(EFBIG);
     QTest::newRow("read-only file") << "read-only file" << 1 << "not writable";
     QTest::newRow("read-only folder") << "read-only folder" << 1 << "Permission denied|not writable";
     QTest::newRow("FIFO") << "fifo" << 1 << "target: это не обычный файл";

@@ -50,6 +50,9 @@ private slots:
     void portLostEndsAtOnce();
     void nestedTransaction();
     void lateReplySkippedByNextTransaction();
+    void takenReplyNeverTakenAgain();
+    void replyOfAnEarlierRequestPassedOver_data();
+    void replyOfAnEarlierRequestPassedOver();
     void bootloaderTakesNoEarlierReply_data();
     void bootloaderTakesNoEarlierReply();
 };
@@ -62,7 +65,7 @@ void tst_Transact::exchange_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("naks");
     QTest::addColumn<qint64>("maxTimeMs");
-    QTest::addColumn<bool>("catchesUp");
+    QTest::addColumn<bool>("catchesUp"); // every stored reply examined and consumed
     QTest::addColumn<int>("unanswered"); // frames that got neither their reply nor a negative one
 
     const QByteArray value = QByteArray::fromHex("E803");
@@ -78,8 +81,7 @@ void tst_Transact::exchange_data()
                                             << true << 11;
     QTest::newRow("naks only") << QList<QByteArray> { nak } << 5 << 11 << QByteArray() << 11 << 11 * attempt << true << 0;
     QTest::newRow("nak then answer") << QList<QByteArray> { nak, nak, good } << 5 << 3 << value << 2 << 3 * attempt << true << 0;
-    QTest::newRow("wrong code only") << QList<QByteArray> { other } << 5 << 11 << QByteArray() << 0 << 11 * attempt << false
-                                     << 11;
+    QTest::newRow("wrong code only") << QList<QByteArray> { other } << 5 << 11 << QByteArray() << 0 << 11 * attempt << true << 11;
     QTest::newRow("bad checksum then answer") << QList<QByteArray> { QByteArray::fromHex("0D0A2A3E0802E803E2"), good } << 5 << 2
                                               << value << 0 << 2 * attempt << true << 1;
     QTest::newRow("empty payload counts as success")
@@ -110,13 +112,13 @@ void tst_Transact::exchange()
     if (naks)
         QCOMPARE(f.statusTexts.last(), QStringLiteral("Ошибок передачи:%1 CRC:%2").arg(naks).arg(f.link.CrcErrorCount));
     QVERIFY2(f.pump.now() <= maxTimeMs, qPrintable(QString::number(f.pump.now())));
-    // Every stored reply was examined and consumed, except where the skip
-    // bound made the reader step past slots that held no reply.
     QCOMPARE(f.link.RingReadIndex == f.link.RingWriteIndex, catchesUp);
     const Link::TransactionReport &r = f.link.lastTransaction();
     QCOMPARE(r.frames, frames);
     QCOMPARE(r.negative, naks);
     QCOMPARE(r.unanswered, unanswered);
+    QCOMPARE(r.refused(), naks == frames);
+    QCOMPARE(r.replyLost(), unanswered > 0);
 }
 
 void tst_Transact::staleReplySkipped()
@@ -193,6 +195,55 @@ void tst_Transact::lateReplySkippedByNextTransaction()
     f.port.inject(terminalFrame(8, QByteArray::fromHex("0100")));
     f.answer({ terminalFrame(125, QByteArray("1.0")) });
     QCOMPARE(f.link.Transact(Commands::readParam(125)), QByteArray("1.0"));
+}
+
+void tst_Transact::takenReplyNeverTakenAgain()
+{
+    Fixture f;
+    f.answer({ terminalFrame(8, QByteArray::fromHex("E803")) });
+    QCOMPARE(f.link.Transact(Read8), QByteArray::fromHex("E803"));
+    // From now on only replies to other requests come: the slot of the reply
+    // taken above must not pass for the answer when the reader comes round.
+    f.answer({ terminalFrame(9, QByteArray("x")) });
+    QCOMPARE(f.link.Transact(Read8), QByteArray());
+    QCOMPARE(f.port.written.size(), 1 + Link::MaxFrames);
+    QVERIFY(!f.link.lastTransaction().answered);
+}
+
+void tst_Transact::replyOfAnEarlierRequestPassedOver_data()
+{
+    QTest::addColumn<QList<QByteArray>>("payloads"); // reaching the line in this order after the frame
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("stale");
+    const QByteArray mine = QByteArray(1, 7) + "mine";
+    const QByteArray earlier = QByteArray(1, 3) + "earlier";
+    QTest::newRow("earlier reply first, then its own") << QList<QByteArray> { earlier, mine } << mine << 1 << 1;
+    QTest::newRow("its own only") << QList<QByteArray> { mine } << mine << 1 << 0;
+    // The earlier reply does not cut the wait short; the frame is sent again
+    // only when its own reply has not come in the whole wait.
+    QTest::newRow("earlier reply only") << QList<QByteArray> { earlier } << QByteArray() << Link::MaxFrames << Link::MaxFrames;
+}
+
+void tst_Transact::replyOfAnEarlierRequestPassedOver()
+{
+    QFETCH(QList<QByteArray>, payloads);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, frames);
+    QFETCH(int, stale);
+    Fixture f;
+    f.port.device = [&](const QByteArray &) {
+        int delay = 5;
+        for (const QByteArray &p : payloads)
+            f.port.reply(terminalFrame(8, p), delay += 100);
+    };
+    // The payload's first byte names what the reply answers; this request is number 7.
+    const auto belongs = [](const QByteArray &p) { return !p.isEmpty() && p.at(0) == 7; };
+
+    QCOMPARE(f.link.Transact(Read8, belongs), reply);
+    QCOMPARE(f.port.written.size(), frames);
+    QCOMPARE(f.link.lastTransaction().stale, stale);
+    QCOMPARE(f.link.lastTransaction().unanswered, reply.isEmpty() ? frames : 0);
 }
 
 void tst_Transact::bootloaderTakesNoEarlierReply_data()

@@ -7,7 +7,9 @@
 #include <QtEndian>
 
 #include <bit>
+#include <clocale>
 #include <limits>
+#include <string>
 
 namespace {
 const QTime FixedTime(7, 5, 9);
@@ -63,6 +65,26 @@ QStringList gpsLines(const QString &date, const QString &verdict)
         QStringLiteral("[GPS] Курс:270.25"), QStringLiteral("[GPS] ") + verdict };
 }
 
+// Switches the C locale for one test and back: printf-style formatting
+// follows it, and the program runs in the user's.
+class CLocale
+{
+public:
+    explicit CLocale(const char *name)
+        : m_before(std::setlocale(LC_ALL, nullptr))
+        , m_set(std::setlocale(LC_ALL, name) != nullptr)
+    {
+    }
+    ~CLocale() { std::setlocale(LC_ALL, m_before.c_str()); }
+    CLocale(const CLocale &) = delete;
+    CLocale &operator=(const CLocale &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    std::string m_before;
+    bool m_set;
+};
+
 const QString Valid = QStringLiteral("Данные верны.");
 const QString NotValid = QStringLiteral("Данные не верны.");
 } // namespace
@@ -83,6 +105,8 @@ private slots:
     void gpsNumbers();
     void generalFormat_data();
     void generalFormat();
+    void gpsLinesInLocale_data();
+    void gpsLinesInLocale();
     void endOfRunIsPostedOnly_data();
     void endOfRunIsPostedOnly();
 };
@@ -338,6 +362,30 @@ void tst_TestFrameHandler::generalFormat()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(GeneralFloatText(value), text);
+}
+
+void tst_TestFrameHandler::gpsLinesInLocale_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::newRow("C") << QByteArray("C.UTF-8");
+    // Its decimal comma must not reach the lines.
+    QTest::newRow("Russian") << QByteArray("ru_RU.UTF-8");
+}
+
+void tst_TestFrameHandler::gpsLinesInLocale()
+{
+    QFETCH(QByteArray, locale);
+    const CLocale inLocale(locale.constData());
+    QVERIFY2(inLocale.isSet(), "locale not generated on this machine");
+    Gps gps;
+    gps.altitude = 1.5e-6f;
+    LineLog log;
+    TestFrameHandler handler(log);
+    handler.showGpsBlock(gps.payload());
+    QStringList expected = gpsLines(QString(), Valid).mid(1);
+    expected[2] = QStringLiteral("[GPS] Высота:1.50000005305628E-6 м.");
+    QCOMPARE(log.lines.mid(1), expected);
+    QCOMPARE(GeneralFloatText(-1234.5), QStringLiteral("-1234.5"));
 }
 
 void tst_TestFrameHandler::endOfRunIsPostedOnly_data()

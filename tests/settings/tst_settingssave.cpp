@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <sys/stat.h>
 
@@ -91,7 +92,7 @@ void tst_SettingsSave::saveTargets_data()
     QTest::addColumn<QString>("reason"); // a pattern the message must match
     QTest::newRow("regular file") << "regular" << true << QString();
     QTest::newRow("symlink to a regular file") << "symlink" << true << QString();
-    QTest::newRow("full disk") << "full disk" << false << "File too large";
+    QTest::newRow("full disk") << "full disk" << false << qt_error_string(EFBIG);
     QTest::newRow("read-only file") << "read-only file" << false << "not writable";
     // Without root the folder refuses the temporary file; as root, under a
     // read-only mount, the file itself is found not writable first.
