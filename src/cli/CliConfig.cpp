@@ -10,6 +10,16 @@
 #include "link/Commands.h"
 #include "settings/XmlStore.h"
 
+namespace {
+// The parameter a read or write request is for, or the command's name.
+QString parameterName(quint8 code)
+{
+    const Commands::ParamCode *p
+        = Commands::paramCode(code >= Commands::WriteOffset ? quint8(code - Commands::WriteOffset) : code);
+    return p ? QString::fromLatin1(p->name) : Commands::name(code);
+}
+} // namespace
+
 CliConfig::CliConfig(CliSession &session, XmlStore *store)
     : params(store, [this](const QByteArray &request) { return transact(request); })
     , m_session(session)
@@ -23,8 +33,14 @@ std::optional<QByteArray> CliConfig::transact(const QByteArray &request)
 {
     const quint8 code = static_cast<quint8>(request.at(0));
     const CliSession::Reply reply = m_session.exchange(request);
-    if (reply.answered)
+    if (reply.answered) {
+        if (code > Commands::WriteOffset)
+            m_session.setStopState(QStringLiteral("%1 values written, the last %2; the terminal holds them and its own values "
+                                                  "for the rest")
+                                       .arg(++m_written)
+                                       .arg(parameterName(code)));
         return reply.data;
+    }
     if (!m_unanswered)
         m_unanswered = code;
     return std::nullopt;
@@ -35,10 +51,8 @@ void CliConfig::failIfUnanswered(const QString &what) const
     if (!m_unanswered)
         return;
     const quint8 code = *m_unanswered;
-    const Commands::ParamCode *p
-        = Commands::paramCode(code >= Commands::WriteOffset ? quint8(code - Commands::WriteOffset) : code);
     throw CliError::device(QStringLiteral("the terminal did not answer the %1 of %2 (request %3); stopped there")
-                               .arg(what, p ? QString::fromLatin1(p->name) : Commands::name(code))
+                               .arg(what, parameterName(code))
                                .arg(code, 2, 16, QLatin1Char('0')));
 }
 

@@ -13,6 +13,14 @@ CliSession::CliSession(Pump &pump, std::shared_ptr<Port> port)
     });
     m_link.setPort(m_port.get());
     m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
+    m_link.mayStartRequest = [this] {
+        if (m_held && m_held())
+            return false;
+        ++m_requests;
+        if (onStopReport)
+            onStopReport(stopReport());
+        return true;
+    };
     m_lost = QObject::connect(m_port.get(), &Port::lost, [this](const QString &reason) {
         m_lostReason = reason;
         m_link.PortConnected = false;
@@ -55,4 +63,16 @@ CliSession::Reply CliSession::exchange(const QByteArray &request)
         || (m_link.RingReadIndex != readIndexBefore
             && m_link.ReplyRing[static_cast<size_t>(last)].code == static_cast<quint8>(request.at(0)));
     return r;
+}
+
+void CliSession::setStopState(const QString &text)
+{
+    m_stopState = text;
+    if (onStopReport)
+        onStopReport(stopReport());
+}
+
+QString CliSession::stopReport() const
+{
+    return QStringLiteral("after %1 requests; %2").arg(m_requests).arg(m_stopState);
 }

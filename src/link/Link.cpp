@@ -166,7 +166,7 @@ bool Link::takeReplyEvent()
 QByteArray Link::Transact(const QByteArray &request)
 {
     Q_ASSERT(!request.isEmpty());
-    if (!PortConnected || request.isEmpty()) {
+    if (!PortConnected || request.isEmpty() || (mayStartRequest && !mayStartRequest())) {
         m_lastTransaction = {};
         return {};
     }
