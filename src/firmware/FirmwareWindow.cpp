@@ -150,12 +150,12 @@ void FirmwareWindow::startLoading()
         break;
     case Bootloader::RunResult::Finished:
     case Bootloader::RunResult::Stopped:
+    case Bootloader::RunResult::PortLost: // nothing more can be done over it
         m_closeAsked = true;
         break;
     case Bootloader::RunResult::Refused:
     case Bootloader::RunResult::LineStopped:
     case Bootloader::RunResult::BlockFailed:
-    case Bootloader::RunResult::PortLost:
     case Bootloader::RunResult::ReplyLost:
         // The terminal waits in its bootloader for a new attempt (or nothing
         // reached it): the window stays for one.
