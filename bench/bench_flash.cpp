@@ -49,7 +49,6 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    boot.open();
     const Bootloader::RunResult result = boot.run(path);
     boot.close();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
@@ -60,7 +59,7 @@ int main(int argc, char **argv)
     };
     double floor = Bootloader::SwitchWaitMs + Bootloader::EnterWaitMs;
     floor += exchange(3, true); // 7E 01 01
-    floor += 2 * exchange(1, true); // F3 on opening and at the start of the run
+    floor += exchange(1, true); // F3
     for (const QByteArray &line : image.text.split('\n'))
         if (line.startsWith(':'))
             floor += exchange(2 + static_cast<int>(QByteArray::fromHex(line.mid(1, 2)).at(0)), true);

@@ -90,10 +90,15 @@ int Cli::runCommand(const CliOptions &options)
                     command->synopsis));
 
     CliContext context(m_pump, m_portFactory, options, m_out, m_err, m_in);
-    context.interrupted = interrupted;
+    context.stopSignal = stopSignal;
+    context.holdRequestsOnStop = !command->endsOnStop;
+    context.onStopReport = onStopReport;
     try {
         return command->run(context, parser);
     } catch (const CliError &e) {
+        // Whatever a command cut short by a stop says about it, the stop is the cause.
+        if (const int sig = context.stopSignal(); sig != 0 && !command->endsOnStop)
+            throw CliError(ExitCode(ExitStopped + sig), context.stopMessage());
         // A failure on a line that went away is the port's, not a terminal
         // that did not answer.
         const QString lost = QStringLiteral("the port went away: ");

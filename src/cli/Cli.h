@@ -16,7 +16,11 @@ public:
     // arguments[0] is the program's name, as in main's argv.
     int run(const QStringList &arguments);
 
-    std::function<bool()> interrupted = [] { return false; };
+    // The signal that asked the tool to stop, 0 while none did.
+    std::function<int()> stopSignal = [] { return 0; };
+    // The stop report of the running command, whenever it changes: what a
+    // second signal, which ends the tool at once, still says.
+    std::function<void(const QString &)> onStopReport;
 
     static const QList<CliCommand> &commands();
 

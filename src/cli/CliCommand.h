@@ -21,6 +21,9 @@ struct CliCommand
     QString description; // the command's own --help
     QStringList arguments; // positional arguments, all required
     bool checksArguments = false; // run() checks the positional arguments itself
+    // A stop (Ctrl+C, SIGTERM) is the command's own way to end: it goes on
+    // sending what that end needs and says itself how it ended.
+    bool endsOnStop = false;
     QList<QCommandLineOption> options;
     std::function<int(CliContext &, const QCommandLineParser &)> run;
 };

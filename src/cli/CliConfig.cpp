@@ -10,6 +10,15 @@
 #include "link/Commands.h"
 #include "settings/XmlStore.h"
 
+namespace {
+// The parameter a read or write request is for, or the command's name.
+QString parameterName(quint8 code)
+{
+    const ParamDecl *p = code >= Commands::WriteOffset ? ParamDecls::byWriteCode(code) : ParamDecls::byReadCode(code);
+    return p ? p->name() : Commands::name(code);
+}
+} // namespace
+
 CliConfig::CliConfig(CliSession &session, XmlStore *store)
     : params(store, [this](const QByteArray &request) { return transact(request); })
     , m_session(session)
@@ -23,8 +32,14 @@ std::optional<QByteArray> CliConfig::transact(const QByteArray &request)
 {
     const quint8 code = static_cast<quint8>(request.at(0));
     const CliSession::Reply reply = m_session.exchange(request);
-    if (reply.answered)
+    if (reply.answered) {
+        if (code > Commands::WriteOffset)
+            m_session.setStopState(QStringLiteral("%1 values written, the last %2; the terminal holds them and its own values "
+                                                  "for the rest")
+                                       .arg(++m_written)
+                                       .arg(parameterName(code)));
         return reply.data;
+    }
     if (!m_unanswered) {
         m_unanswered = code;
         m_unansweredReply = reply;
@@ -37,11 +52,8 @@ void CliConfig::failIfUnanswered(const QString &what) const
     if (!m_unanswered)
         return;
     const quint8 code = *m_unanswered;
-    const ParamDecl *p = ParamDecls::byReadCode(code);
-    if (!p)
-        p = ParamDecls::byWriteCode(code);
     const QString request
-        = QStringLiteral("the %1 of %2 (request %3)").arg(what, p ? p->name() : Commands::name(code)).arg(code, 2, 16, QLatin1Char('0'));
+        = QStringLiteral("the %1 of %2 (request %3)").arg(what, parameterName(code)).arg(code, 2, 16, QLatin1Char('0'));
     throw CliError::device(m_unansweredReply.failure(request) + QStringLiteral("; stopped there"));
 }
 

@@ -5,6 +5,7 @@
 #include "settings/XmlStore.h"
 
 #include <algorithm>
+#include <csignal>
 
 CliContext::CliContext(
     Pump &pump, PortFactory portFactory, const CliOptions &options, QTextStream &out, QTextStream &err, QTextStream &in)
@@ -26,10 +27,22 @@ CliSession &CliContext::session()
 {
     if (!m_session) {
         auto session = std::make_unique<CliSession>(m_pump, m_portFactory(m_portName));
+        if (holdRequestsOnStop)
+            session->holdRequestsWhen([this] { return interrupted(); });
+        session->onStopReport = onStopReport;
         session->open(m_baudRate);
         m_session = std::move(session);
     }
     return *m_session;
+}
+
+QString CliContext::stopMessage() const
+{
+    const int sig = stopSignal();
+    const QString name = sig == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT");
+    if (!m_session)
+        return QStringLiteral("stopped by %1; nothing was sent").arg(name);
+    return QStringLiteral("stopped by %1 %2").arg(name, m_session->stopReport());
 }
 
 void CliContext::note(const QString &line)

@@ -36,8 +36,18 @@ public:
     // Why the port went away under the command; empty while it is there or was never opened.
     QString portLostReason() const { return m_session ? m_session->lostReason() : QString(); }
 
-    // True once the user asked the tool to stop (Ctrl+C, SIGTERM).
-    std::function<bool()> interrupted = [] { return false; };
+    // The signal by which the user asked the tool to stop (Ctrl+C: SIGINT,
+    // or SIGTERM); 0 until then.
+    std::function<int()> stopSignal = [] { return 0; };
+    bool interrupted() const { return stopSignal() != 0; }
+    // Once a stop is asked, the session starts no more requests; false for a
+    // command that ends its own way on a stop (it still has to send).
+    bool holdRequestsOnStop = true;
+    // Hears the session's stop report whenever it changes.
+    std::function<void(const QString &)> onStopReport;
+    // The message for a command cut short by a stop: how far it got and
+    // what the terminal holds.
+    QString stopMessage() const;
 
     // A line on stderr, at once.
     void note(const QString &line);

@@ -10,6 +10,7 @@ enum ExitCode : int {
     ExitNoAnswer = 1, // the terminal did not answer, refused, or the port failed
     ExitBadInput = 2, // bad usage or a bad input file; nothing was sent
     ExitDiffers = 3, // diff: the terminal holds other values than the file
+    ExitStopped = 128, // plus the signal that stopped the tool: 130 for SIGINT, 143 for SIGTERM
 };
 
 // Ends a command with a message for stderr and the given exit status.

@@ -14,6 +14,14 @@ CliSession::CliSession(Pump &pump, std::shared_ptr<Port> port)
     });
     m_link.setPort(m_port.get());
     m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
+    m_link.mayStartRequest = [this] {
+        if (m_held && m_held())
+            return false;
+        ++m_requests;
+        if (onStopReport)
+            onStopReport(stopReport());
+        return true;
+    };
     m_lost = QObject::connect(m_port.get(), &Port::lost, [this](const QString &reason) {
         m_lostReason = reason;
         m_link.PortConnected = false;
@@ -66,4 +74,16 @@ CliSession::Reply CliSession::exchange(const QByteArray &request)
     r.answered = m_link.lastTransaction().answered;
     r.refusals = m_link.lastTransaction().refused() ? m_link.lastTransaction().negative : 0;
     return r;
+}
+
+void CliSession::setStopState(const QString &text)
+{
+    m_stopState = text;
+    if (onStopReport)
+        onStopReport(stopReport());
+}
+
+QString CliSession::stopReport() const
+{
+    return QStringLiteral("after %1 requests; %2").arg(m_requests).arg(m_stopState);
 }

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 class Pump;
@@ -44,6 +46,17 @@ public:
     // Empty while the port is there; why it went away otherwise.
     QString lostReason() const { return m_lostReason; }
 
+    // From the moment held() holds no request starts: a stop of the tool
+    // takes effect between requests, never inside one.
+    void holdRequestsWhen(std::function<bool()> held) { m_held = std::move(held); }
+    // What the terminal holds should the tool stop now, as the running
+    // command tells it; by default nothing was changed.
+    void setStopState(const QString &text);
+    // How far the command got and what the terminal holds.
+    QString stopReport() const;
+    // Hears every new stopReport(), for a stop that cannot wait to ask.
+    std::function<void(const QString &)> onStopReport;
+
 private:
     static constexpr int DrainMs = 50;
 
@@ -52,4 +65,7 @@ private:
     QMetaObject::Connection m_lost;
     QString m_lostReason;
     qint64 m_received = 0;
+    std::function<bool()> m_held;
+    int m_requests = 0; // requests started
+    QString m_stopState = QStringLiteral("nothing on the terminal was changed");
 };

@@ -58,6 +58,16 @@ QString resultText(Bootloader::RunResult result)
     return {};
 }
 
+// How far a run got and what the terminal holds, should it stop now.
+QString heldText(const Bootloader::Progress &p, Bootloader::TerminalState state)
+{
+    const QString erased = Bootloader::stateText(state);
+    return QStringLiteral("%1 of %2 bytes of the image sent; %3")
+        .arg(p.bytesSent)
+        .arg(p.bytesTotal)
+        .arg(erased.isEmpty() ? QStringLiteral("the terminal's firmware is untouched") : erased);
+}
+
 // The whole image is read and checked before the port is opened; its
 // questions are answered on the console. Raises CliError (bad input) for an
 // image that must not or will not be sent.
@@ -91,24 +101,29 @@ CliCommand flashCommand()
         "Checks the whole Intel HEX file first (a damaged file, or one without a firmware image, is refused with "
         "exit status 2 and nothing is sent; questions about the "
         "image are asked on the console), then takes the terminal into its bootloader and sends the image block by "
-        "block, showing a progress bar with percent, bytes and time left on stderr. Ctrl+C stops after the current "
-        "block. A file without an end-of-file record is asked about; no answer declines. The bootloader's replies "
+        "block, showing a progress bar with percent, bytes and time left on stderr. Ctrl+C or SIGTERM stops after "
+        "the current block and exits with 130 or 143; an image not sent whole is not closed, so the terminal stays in "
+        "its bootloader for a new attempt. A file without an end-of-file record is asked about; no answer declines. The "
+        "bootloader's replies "
         "carry no block number, so a block whose reply was lost may be stored twice: the image is then started again "
         "from its beginning, at most %1 images in all. Exits with 0 only when every block of the last image was "
         "accepted exactly once.")
                         .arg(Bootloader::ImageStarts);
+    c.endsOnStop = true; // the image is closed when it is whole, whenever the stop comes
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString path = parser.positionalArguments().at(0);
         ConsoleOperator op(ctx.in(), ctx.err());
         checkImage(path, op, ctx.err());
 
-        Bootloader boot(ctx.session().link());
+        CliSession &session = ctx.session();
+        Bootloader boot(session.link());
         QString lastError;
         bool barShown = false;
         // The questions were answered above, before anything was sent; the
         // file has not changed since unless someone is writing it right now.
         boot.ask = [](const QString &) { return true; };
-        boot.showError = [&](const QString &text) { lastError = text; };
+        boot.showError = [&](const QString &text) { lastError = QString(text).replace(QLatin1Char('\n'), QStringLiteral("; ")); };
+        boot.stopAsked = [&ctx] { return ctx.interrupted(); };
         boot.onImageRestart = [&](int lineNo, int imageStart) {
             if (barShown)
                 ctx.err() << Qt::endl;
@@ -122,18 +137,16 @@ CliCommand flashCommand()
         boot.onProgress = [&](const Bootloader::Progress &p) {
             ctx.err() << progressLine(p) << Qt::flush;
             barShown = true;
-            if (ctx.interrupted())
-                boot.exit();
+            session.setStopState(heldText(p, boot.terminalState()));
         };
-        boot.open();
         const Bootloader::RunResult result = boot.run(path);
-        // A run that never began leaves the terminal in its bootloader; the
-        // window's "Выход" tells it to leave, and so does the tool.
-        if (result == Bootloader::RunResult::Refused || result == Bootloader::RunResult::EnterFailed)
-            boot.exit();
+        // A terminal taken to its bootloader whose firmware is intact is told
+        // to leave it; an erased one waits there for the next attempt.
         boot.close();
         if (barShown)
             ctx.err() << Qt::endl;
+        if (result == Bootloader::RunResult::Stopped && ctx.interrupted())
+            throw CliError(ExitCode(ExitStopped + ctx.stopSignal()), ctx.stopMessage());
         if (result != Bootloader::RunResult::Finished)
             throw CliError::device(
                 lastError.isEmpty() ? resultText(result) : QStringLiteral("%1 (%2)").arg(resultText(result), lastError));

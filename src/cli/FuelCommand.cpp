@@ -60,7 +60,9 @@ int fuelWrite(CliContext &ctx, const QString &fileName)
     if (!file.ok())
         throw CliError::usage(file.error);
     const QList<FuelRow> rows = FuelJson::rows(file.value, fileName);
-    FuelTable table(ctx.session().link());
+    CliSession &session = ctx.session();
+    session.setStopState(QStringLiteral("the terminal's fuel table may be left part written: write it again"));
+    FuelTable table(session.link());
     const QString error = table.writePoints(rows);
     if (!error.isEmpty())
         throw CliError::device(error);

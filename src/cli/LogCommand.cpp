@@ -87,6 +87,7 @@ CliCommand logCommand()
                                    "once). The texts come from the message header (--messages); the simulated terminal "
                                    "(--port sim) brings its own.");
     c.options = { SecondsOption };
+    c.endsOnStop = true; // the log output is turned off first
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const qint64 limitMs = parser.isSet(SecondsOption)
             ? qint64(CliOptions::positiveNumber(parser.value(SecondsOption), QStringLiteral("log: --seconds"))) * 1000

@@ -172,6 +172,9 @@ CliCommand selfTestCommand()
 
         if (!test.start(mask))
             throw CliError::device(QStringLiteral("the terminal did not start its self-test"));
+        session.setStopState((mask & TestItems::Relays)
+                ? QStringLiteral("the terminal ends its self-test by itself; its relays may be left switched on")
+                : QStringLiteral("the terminal ends its self-test by itself"));
         switch (ctx.wait(timeoutMs, [&] { return terminalDone; })) {
         case CliContext::WaitEnd::Done:
             break;

@@ -44,20 +44,30 @@ Bootloader::~Bootloader()
     m_link.onBootloaderNak = nullptr;
 }
 
-void Bootloader::open()
+QString Bootloader::stateText(TerminalState state)
+{
+    // A terminal with its firmware intact goes back to it; only an erased one is the user's concern.
+    return state == TerminalState::Erased ? QStringLiteral("Терминал остался в режиме загрузчика: загрузите прошивку снова")
+                                          : QString();
+}
+
+void Bootloader::switchToBootloader()
 {
     qCDebug(lcFirmware) << "asking the terminal for its bootloader";
     m_link.Transact(Commands::bootloader()); // whatever the terminal answers
     m_pump.waitEvents(SwitchWaitMs, NoEarlyEnd);
     m_link.BootloaderMode = true;
-    enterBootloader();
-    StopRequested = false;
-    m_left = false;
-    m_progress = Progress {};
+    if (m_state == TerminalState::Firmware)
+        m_state = TerminalState::Bootloader;
 }
 
 void Bootloader::close()
 {
+    // Only a terminal whose firmware is intact has anything to return to.
+    if (m_link.BootloaderMode && m_state == TerminalState::Bootloader) {
+        m_link.SendFrame(Commands::bootLeave());
+        m_state = TerminalState::Firmware;
+    }
     m_link.BootloaderMode = false;
 }
 
@@ -90,8 +100,9 @@ void Bootloader::reportProgress()
         onProgress(m_progress);
 }
 
-bool Bootloader::prepare(const QString &path, HexImage &image)
+bool Bootloader::prepare(const QString &path, QList<QByteArray> &lines)
 {
+    HexImage image;
     QString why;
     if (!image.load(path, &why)) {
         error(why);
@@ -109,10 +120,11 @@ bool Bootloader::prepare(const QString &path, HexImage &image)
         }
     }
     m_progress = Progress {};
-    m_progress.linesTotal = static_cast<int>(image.lines().size());
+    m_progress.linesTotal = static_cast<int>(check.lines);
     m_progress.bytesTotal = check.dataBytes;
     m_blocksTotal = check.blocks;
     m_blocksDone = 0;
+    lines = image.lines().mid(0, check.lines);
     return true;
 }
 
@@ -126,11 +138,19 @@ Bootloader::RunResult Bootloader::run(const QString &path)
     if (onErrCnt)
         onErrCnt(ErrCnt);
     m_counts = Counts {};
+    m_failure.clear();
+    StopRequested = false;
 
     // The whole image is read and checked before the terminal hears of it.
-    HexImage image;
-    if (!prepare(path, image))
+    QList<QByteArray> lines;
+    if (!prepare(path, lines))
         return RunResult::Refused;
+    if (stopRequested())
+        return RunResult::Stopped;
+    // The first run of a session takes the terminal to its bootloader; a run
+    // after one that failed finds it there.
+    if (!m_link.BootloaderMode)
+        switchToBootloader();
 
     // Every F3 starts a new image, so an image that may hold a block twice is
     // sent again from its beginning; success means every block after the
@@ -140,27 +160,30 @@ Bootloader::RunResult Bootloader::run(const QString &path)
         if (!enterForRun()) {
             if (start == 1) {
                 m_counts.negativeReplies = m_link.NakCount;
-                error(QStringLiteral("Ошибка перехода в режим bootloaderа!"));
-                return RunResult::EnterFailed;
+                m_failure = QStringLiteral("Ошибка перехода в режим bootloaderа!");
+                result = RunResult::EnterFailed;
+            } else {
+                m_failure = QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян, "
+                                           "а образ не удалось начать заново.")
+                                .arg(m_counts.lostReplyLine);
+                result = RunResult::ReplyLost;
             }
-            error(QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян, "
-                                 "а образ не удалось начать заново.")
-                      .arg(m_counts.lostReplyLine));
-            result = RunResult::ReplyLost;
             break;
         }
-        m_pump.waitEvents(EnterWaitMs, [this] { return StopRequested; });
+        m_state = TerminalState::Erased;
+        m_pump.waitEvents(EnterWaitMs, [this] { return stopRequested(); });
         m_progress.linesDone = 0;
         m_progress.bytesSent = 0;
         m_progress.imageStart = start;
         m_blocksDone = 0;
         m_startedAt = clock();
         reportProgress();
-        result = sendImage(image.lines());
+        result = sendImage(lines);
         if (result != RunResult::ReplyLost)
             break;
         if (start == ImageStarts) {
-            error(QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян.").arg(m_counts.lostReplyLine));
+            m_failure
+                = QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян.").arg(m_counts.lostReplyLine);
             break;
         }
         qCInfo(lcFirmware) << "reply to line" << m_counts.lostReplyLine << "lost; starting the image again";
@@ -168,9 +191,18 @@ Bootloader::RunResult Bootloader::run(const QString &path)
             onImageRestart(m_counts.lostReplyLine, start + 1);
     }
     m_counts.negativeReplies = m_link.NakCount;
-    qCDebug(lcFirmware) << "run ends after" << m_progress.linesDone << "of" << image.lines().size() << "lines";
-    m_link.Transact(Commands::bootImageDone()); // whatever the bootloader answers
-    m_link.SendFrame(Commands::bootLeave());
+    qCDebug(lcFirmware) << "run ends after" << m_progress.linesDone << "of" << lines.size() << "lines";
+    if (result == RunResult::Finished) {
+        m_link.Transact(Commands::bootImageDone()); // whatever the bootloader answers
+        m_link.SendFrame(Commands::bootLeave());
+        m_state = TerminalState::Firmware;
+    } else if (result == RunResult::LineStopped) {
+        m_failure = QStringLiteral("Передача закончилась на строке %1: в ней меньше двух символов.").arg(m_lineNo);
+    }
+    if (!m_failure.isEmpty()) {
+        const QString state = stateText(m_state);
+        error(state.isEmpty() ? m_failure : m_failure + QLatin1Char('\n') + state);
+    }
     return result;
 }
 
@@ -187,17 +219,17 @@ bool Bootloader::enterForRun()
 Bootloader::RunResult Bootloader::sendImage(const QList<QByteArray> &lines)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        // "Выход" while entering or waiting: no block goes out after it.
-        if (StopRequested)
+        // A stop while entering or waiting: no block goes out after it.
+        if (stopRequested())
             return RunResult::Stopped;
         m_lineNo = static_cast<int>(i + 1);
         if (!sendHexLine(lines[i]))
             return m_lineResult;
-        m_pump.waitEvents(0, NoEarlyEnd); // "Выход" is handled here at the latest
-        if (StopRequested)
-            return RunResult::Stopped;
         m_progress.linesDone = static_cast<int>(i + 1);
         reportProgress();
+        m_pump.waitEvents(0, NoEarlyEnd); // "Выход" is handled here at the latest
+        if (stopRequested())
+            return RunResult::Stopped;
     }
     return RunResult::Finished;
 }
@@ -221,12 +253,12 @@ bool Bootloader::sendHexLine(const QByteArray &line)
     bool lastUnanswered = false;
     int frames = 0;
     for (int attempt = 1; attempt <= BlockAttempts && !accepted && !uncertain; ++attempt) {
-        // A lost port or a bootloader told to leave cannot take the block.
+        // A lost port cannot take the block.
         if (!linkUsable()) {
             lost = true;
             break;
         }
-        if (m_left)
+        if (attempt > 1 && stopRequested())
             break;
         accepted = succeeded(m_link.Transact(converted.block));
         const Link::TransactionReport &r = m_link.lastTransaction();
@@ -254,29 +286,12 @@ bool Bootloader::sendHexLine(const QByteArray &line)
     }
     if (lost) {
         m_lineResult = RunResult::PortLost;
-        error(QStringLiteral("Связь с терминалом потеряна, прошивка не закончена."));
-    } else if (m_left) {
+        m_failure = QStringLiteral("Связь с терминалом потеряна, прошивка не закончена.");
+    } else if (stopRequested()) {
         m_lineResult = RunResult::Stopped;
     } else {
         m_lineResult = RunResult::BlockFailed;
-        error(QStringLiteral("Ошибка прошивки!"));
+        m_failure = QStringLiteral("Ошибка прошивки!");
     }
     return false;
-}
-
-bool Bootloader::exit()
-{
-    StopRequested = true;
-    if (m_progress.linesDone > 1)
-        return false;
-    leave();
-    return true;
-}
-
-void Bootloader::leave()
-{
-    if (m_left)
-        return;
-    m_link.SendFrame(Commands::bootLeave());
-    m_left = true;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-
+#include <QList>
 #include <QString>
 
 #include <functional>
 
-class HexImage;
 class Link;
 class Pump;
 
@@ -31,14 +30,24 @@ public:
 
     enum class RunResult {
         Refused, // the image was not read or not accepted; nothing sent
-        EnterFailed, // the bootloader did not confirm entry; nothing more sent
-        Finished, // every line done
-        Stopped, // "Выход" during the run
+        EnterFailed, // the bootloader did not confirm entry; no block sent
+        Finished, // every line done, the image closed and the bootloader left
+        Stopped, // the user stopped the run
         LineStopped, // a line of fewer than two characters ended the transfer
         BlockFailed, // a block was refused on every attempt
         PortLost, // the port went away during the run
         ReplyLost, // every image started had a block whose reply was lost
     };
+
+    // Where a run leaves the terminal.
+    enum class TerminalState {
+        Firmware, // runs its firmware: nothing was asked of it, or a whole image was closed and started
+        Bootloader, // waits in its bootloader with its firmware intact; leaving returns to it
+        Erased, // an image was started and not finished: it stays in its bootloader until a whole one arrives
+    };
+    // The sentence that tells the user about a terminal left in this state;
+    // empty while its firmware is intact.
+    static QString stateText(TerminalState state);
 
     struct Progress
     {
@@ -64,25 +73,23 @@ public:
     Bootloader(const Bootloader &) = delete;
     Bootloader &operator=(const Bootloader &) = delete;
 
-    // Opening the firmware window: 7E in the normal framing, the switch wait,
-    // bootloader framing on, then entry (its result is not examined).
-    void open();
-    // The window has closed: back to the normal framing.
-    void close();
-
-    // One run over the image file at path: checks it, enters the bootloader,
-    // sends every line, then ends the image and leaves the bootloader.
+    // One run over the image file at path: checks the whole image first, then
+    // asks the terminal for its bootloader (7E and the switch wait, unless the
+    // link is in the bootloader framing already), enters it, sends every line,
+    // closes the image and leaves the bootloader. A run that ends before the
+    // image is whole sends neither: closing a partial image would let the
+    // terminal start it, while its bootloader takes a new attempt.
     RunResult run(const QString &path);
 
-    // "Выход": stops a run after its current line. While at most one line has
-    // been done the bootloader is also told to leave at once; then the result
-    // is true and the window should close.
-    bool exit();
+    // The window has closed: a terminal taken to its bootloader and not
+    // erased is told to leave it, and the link returns to the normal framing.
+    void close();
 
-    bool enterBootloader();
-    // Converts and sends one line; false when the run must stop.
-    bool sendHexLine(const QByteArray &line);
+    // Stops a run at its next safe point: between blocks, or between the
+    // attempts of one block.
+    void exit() { StopRequested = true; }
 
+    TerminalState terminalState() const { return m_state; }
     int linesDone() const { return m_progress.linesDone; }
     const Counts &counts() const { return m_counts; }
 
@@ -97,16 +104,24 @@ public:
     std::function<void(int lineNo, int imageStart)> onImageRestart;
     // A question about the image; true to go on.
     std::function<bool(const QString &text)> ask;
+    // A stop request of the driver's own (the tool's Ctrl+C), looked at
+    // where StopRequested is.
+    std::function<bool()> stopAsked;
     // Milliseconds from any fixed point (tests pass their virtual clock).
     std::function<qint64()> clock;
 
 private:
-    bool prepare(const QString &path, HexImage &image);
+    // Reads and checks the image; its lines, up to the image's end, go to lines.
+    bool prepare(const QString &path, QList<QByteArray> &lines);
+    void switchToBootloader();
+    bool enterBootloader();
+    // Converts and sends one line; false when the run must stop.
+    bool sendHexLine(const QByteArray &line);
+    bool stopRequested() const { return StopRequested || (stopAsked && stopAsked()); }
     // Sends every line of one image; Finished, or what ended it.
     RunResult sendImage(const QList<QByteArray> &lines);
     bool enterForRun();
     bool linkUsable() const;
-    void leave();
     void reportProgress();
     void error(const QString &text);
 
@@ -116,8 +131,9 @@ private:
     int m_blocksTotal = 0;
     int m_blocksDone = 0;
     qint64 m_startedAt = 0;
-    bool m_left = false; // F2 already sent by "Выход"
+    TerminalState m_state = TerminalState::Firmware;
     RunResult m_lineResult = RunResult::Finished;
+    QString m_failure; // what went wrong, for the user
     Counts m_counts;
     int m_lineNo = 0; // the line being sent, from 1
 };

@@ -32,6 +32,13 @@ QString linesText(int n)
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
 }
 
+// After "из": "из 1 строки", "из 4 строк", "из 1025 строк".
+QString ofLinesText(int n)
+{
+    const bool one = n % 10 == 1 && n % 100 != 11;
+    return QStringLiteral("%1 %2").arg(n).arg(one ? QStringLiteral("строки") : QStringLiteral("строк"));
+}
+
 QString durationText(qint64 ms)
 {
     const qint64 s = (ms + 999) / 1000;
@@ -111,11 +118,11 @@ FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
                    this, QApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
+    confirmStop = m_boot.ask;
 }
 
 void FirmwareWindow::runSession()
 {
-    m_boot.open();
     m_closeAsked = false;
     m_progressBar->setValue(0);
     m_progressLabel->clear();
@@ -139,22 +146,20 @@ void FirmwareWindow::startLoading()
     m_running = false;
     reportRun(result);
     switch (result) {
-    case Bootloader::RunResult::Refused:
-        // Nothing reached the terminal: the user may correct the file and try again.
-        m_startButton->setEnabled(true);
-        break;
     case Bootloader::RunResult::EnterFailed:
         break;
     case Bootloader::RunResult::Finished:
     case Bootloader::RunResult::Stopped:
+    case Bootloader::RunResult::PortLost: // nothing more can be done over it
         m_closeAsked = true;
         break;
+    case Bootloader::RunResult::Refused:
     case Bootloader::RunResult::LineStopped:
     case Bootloader::RunResult::BlockFailed:
-    case Bootloader::RunResult::PortLost:
     case Bootloader::RunResult::ReplyLost:
+        // The terminal waits in its bootloader for a new attempt (or nothing
+        // reached it): the window stays for one.
         m_startButton->setEnabled(true);
-        m_closeAsked = true;
         break;
     }
     closeWhenIdle();
@@ -162,21 +167,18 @@ void FirmwareWindow::startLoading()
 
 void FirmwareWindow::exitBootloader()
 {
-    if (m_boot.exit()) {
-        m_closeAsked = true;
-        closeWhenIdle();
+    if (m_running) {
+        if (m_boot.StopRequested || !confirmStop(QStringLiteral("Прервать загрузку? Терминал останется без рабочей прошивки")))
+            return;
+        m_boot.exit();
     }
+    m_closeAsked = true;
+    closeWhenIdle();
 }
 
 void FirmwareWindow::reject()
 {
-    if (m_running) {
-        exitBootloader();
-        return;
-    }
-    // No run is going: F2 unless a run has left the bootloader already.
-    m_boot.exit();
-    QDialog::reject();
+    exitBootloader();
 }
 
 void FirmwareWindow::showEvent(QShowEvent *event)
@@ -193,6 +195,12 @@ void FirmwareWindow::showEvent(QShowEvent *event)
     ScreenFit::place(*this, frame);
 }
 
+QString FirmwareWindow::withState(const QString &summary) const
+{
+    const QString state = Bootloader::stateText(m_boot.terminalState());
+    return state.isEmpty() ? summary : summary + QStringLiteral(". ") + state;
+}
+
 void FirmwareWindow::reportRun(Bootloader::RunResult result)
 {
     const int done = m_progress.linesDone;
@@ -202,27 +210,30 @@ void FirmwareWindow::reportRun(Bootloader::RunResult result)
         emit runEnded(QStringLiteral("Прошивка загружена: %1, ошибок %2").arg(linesText(total)).arg(m_boot.ErrCnt), true);
         break;
     case Bootloader::RunResult::Stopped:
-        emit runEnded(QStringLiteral("Прошивка остановлена: передано %1 из %2").arg(done).arg(linesText(total)), false);
+        emit runEnded(
+            withState(QStringLiteral("Прошивка остановлена: передано %1 из %2").arg(done).arg(ofLinesText(total))), false);
         break;
     case Bootloader::RunResult::BlockFailed:
         emit runEnded(
-            QStringLiteral("Ошибка прошивки: блок не принят, передано %1 из %2").arg(done).arg(linesText(total)), false);
+            withState(QStringLiteral("Ошибка прошивки: блок не принят, передано %1 из %2").arg(done).arg(ofLinesText(total))),
+            false);
         break;
     case Bootloader::RunResult::LineStopped:
-        emit runEnded(QStringLiteral("Прошивка прервана на строке %1 из %2").arg(done + 1).arg(total), false);
+        emit runEnded(withState(QStringLiteral("Прошивка прервана на строке %1 из %2").arg(done + 1).arg(total)), false);
         break;
     case Bootloader::RunResult::PortLost:
-        emit runEnded(QStringLiteral("Связь с терминалом потеряна: прошивка не закончена"), false);
+        emit runEnded(withState(QStringLiteral("Связь с терминалом потеряна: прошивка не закончена")), false);
         break;
     case Bootloader::RunResult::EnterFailed:
-        emit runEnded(QStringLiteral("Ошибка перехода в режим bootloaderа"), false);
+        emit runEnded(withState(QStringLiteral("Ошибка перехода в режим bootloaderа")), false);
         break;
     case Bootloader::RunResult::Refused:
         emit runEnded(QStringLiteral("Файл прошивки не принят: ничего не отправлено"), false);
         break;
     case Bootloader::RunResult::ReplyLost:
         emit runEnded(
-            QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян").arg(m_boot.counts().lostReplyLine),
+            withState(
+                QStringLiteral("Прошивка не загружена: ответ терминала на строку %1 потерян").arg(m_boot.counts().lostReplyLine)),
             false);
         break;
     }

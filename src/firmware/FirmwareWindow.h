@@ -19,9 +19,9 @@ class FirmwareWindow : public QDialog
 public:
     explicit FirmwareWindow(Link &link, QWidget *parent = nullptr);
 
-    // The firmware action: switch the terminal to its bootloader, show the
-    // window modally, and return the link to the normal framing once it has
-    // closed.
+    // The firmware action: shows the window modally. Nothing is sent until a
+    // run starts; once the window has closed the link returns to the normal
+    // framing.
     void runSession();
 
     Bootloader &bootloader() { return m_boot; }
@@ -30,22 +30,27 @@ public slots:
     void chooseFile();
     // "Прошить": loads the image named in the file field.
     void startLoading();
-    // "Выход": stops a run after its current line, or leaves the bootloader.
+    // "Выход": closes the window; during a run it asks first and stops the
+    // run at its next safe point.
     void exitBootloader();
+
+public:
+    // Asks whether to stop a run; true for Yes. The default answer is No.
+    std::function<bool(const QString &text)> confirmStop;
 
 signals:
     // A run ended: how, in a few words for the status bar.
     void runEnded(const QString &summary, bool succeeded);
 
 protected:
-    // The close box and Esc act as "Выход": a run stops after its current
-    // line, and a window closed before or after a run leaves the bootloader,
-    // so the terminal is never left in it.
+    // The close box and Esc act as "Выход".
     void reject() override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void reportRun(Bootloader::RunResult result);
+    // The summary followed by what the terminal is left with, when that needs saying.
+    QString withState(const QString &summary) const;
     void showProgress(const Bootloader::Progress &p);
     void showErrorCount(qint32 count);
     void closeWhenIdle();

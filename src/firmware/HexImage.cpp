@@ -5,12 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-
 namespace {
 constexpr quint8 DataRecord = 0;
 constexpr quint8 EndOfFile = 1;
 constexpr quint8 ExtendedSegmentAddress = 2;
+constexpr quint8 ExtendedLinearAddress = 4;
 
 // A record the sender would skip only because of what stands before its colon.
 bool looksLikeRecord(const QByteArray &line)
@@ -28,6 +27,55 @@ QString faultText(int lineNo, const HexRecord &r)
         .arg(lineNo)
         .arg(HexRecord::fieldName(f), QString::fromLatin1(r.fieldText(f)));
 }
+
+// The bootloader gets no load addresses: it places each block right after the
+// one before, within the address segment that the last address record set.
+// Data records that leave a hole or go back would land at the wrong place.
+class DataPlacement
+{
+public:
+    // The question about the first misplaced data record; empty otherwise.
+    QString take(const HexRecord &r, int lineNo)
+    {
+        if (r.type() == ExtendedSegmentAddress || r.type() == ExtendedLinearAddress) {
+            const quint32 word = r.data().size() == 2 ? quint32(quint8(r.data()[0]) << 8 | quint8(r.data()[1])) : 0;
+            m_base = r.type() == ExtendedLinearAddress ? word << 16 : word << 4;
+            m_next = -1;
+            return {};
+        }
+        if (r.type() != DataRecord)
+            return {};
+        const qint64 next = m_next;
+        m_next = qint64(r.address()) + r.count();
+        if (m_asked || next < 0 || r.address() == next)
+            return {};
+        m_asked = true;
+        const QString why = QStringLiteral(" Загрузчик кладёт блоки подряд, адресов он не получает, поэтому всё дальше ляжет "
+                                           "не на свои адреса. Продолжить?");
+        if (r.address() > next)
+            return QStringLiteral("Между записями данных разрыв перед строкой %1: нет данных с %2 по %3.")
+                       .arg(lineNo)
+                       .arg(addressText(next), addressText(qint64(r.address()) - 1))
+                + why;
+        return QStringLiteral("Записи данных идут не по возрастанию адресов: строка %1 начинается с %2, а данные перед ней "
+                              "доходят до %3.")
+                   .arg(lineNo)
+                   .arg(addressText(r.address()), addressText(next - 1))
+            + why;
+    }
+
+private:
+    QString addressText(qint64 offset) const
+    {
+        const qint64 address = m_base + offset;
+        return QStringLiteral("0x")
+            + QString::number(address, 16).rightJustified(address > 0xFFFF ? 8 : 4, QLatin1Char('0')).toUpper();
+    }
+
+    qint64 m_base = 0;
+    qint64 m_next = -1; // the offset the next data record should start at; -1: any
+    bool m_asked = false;
+};
 } // namespace
 
 QList<QByteArray> HexImage::splitLines(const QByteArray &text)
@@ -103,21 +151,41 @@ bool HexImage::load(const QString &path, QString *error)
     return true;
 }
 
+qsizetype HexImage::imageEnd() const
+{
+    qsizetype lastRecord = -1;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const HexRecord r = HexRecord::parse(m_lines[i]);
+        if (!r.isRecord())
+            continue;
+        lastRecord = i;
+        if (r.type() == EndOfFile && r.fault(HexRecord::Field::Type) == HexRecord::Fault::None)
+            return i + 1;
+    }
+    return lastRecord + 1;
+}
+
 HexImage::Check HexImage::check() const
 {
     Check result;
+    result.lines = imageEnd();
     bool checksumAsked = false;
     bool skippedRecordAsked = false;
-    qsizetype stopAt = -1;
     int dataRecords = 0;
     int lastType = -1; // of the last record that will be sent
     bool anyRecord = false;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+    DataPlacement placement;
+    for (qsizetype i = 0; i < result.lines; ++i) {
         const int lineNo = static_cast<int>(i + 1);
         const HexRecord r = HexRecord::parse(m_lines[i]);
+        // The transfer ends at such a line: what follows would never reach
+        // the terminal, and the bootloader's entry has erased its firmware.
         if (r.endsTransfer()) {
-            stopAt = i;
-            break;
+            result.refusal = QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\n"
+                                            "Строка %1 пустая или из одного символа: передача закончилась бы на ней, "
+                                            "не дойдя до конца образа.")
+                                 .arg(lineNo);
+            return result;
         }
         if (!r.isRecord()) {
             if (!skippedRecordAsked && looksLikeRecord(m_lines[i])) {
@@ -136,6 +204,9 @@ HexImage::Check HexImage::check() const
             checksumAsked = true;
             result.questions.append(QStringLiteral("Контрольная сумма строки %1 неверна. Продолжить?").arg(lineNo));
         }
+        const QString misplaced = placement.take(r, lineNo);
+        if (!misplaced.isEmpty())
+            result.questions.append(misplaced);
         anyRecord = true;
         if (r.type() != ExtendedSegmentAddress) {
             ++result.blocks;
@@ -147,28 +218,23 @@ HexImage::Check HexImage::check() const
     // The bootloader's entry starts a new image: a file without data would
     // leave the terminal with none.
     if (dataRecords == 0) {
-        QString reason = noImageReason(anyRecord);
-        if (stopAt >= 0 && std::any_of(m_lines.begin() + stopAt + 1, m_lines.end(), looksLikeRecord))
-            reason = QStringLiteral("Строка %1 пустая или из одного символа: на ней передача закончилась бы "
-                                    "до первой записи данных.")
-                         .arg(stopAt + 1);
-        result.refusal = QStringLiteral("В файле нет образа прошивки Intel HEX, ничего не отправлено.\n") + reason;
+        result.refusal
+            = QStringLiteral("В файле нет образа прошивки Intel HEX, ничего не отправлено.\n") + noImageReason(anyRecord);
         return result;
     }
-    bool stopAsked = false;
-    if (stopAt >= 0) {
-        for (qsizetype i = stopAt + 1; i < m_lines.size(); ++i) {
-            if (looksLikeRecord(m_lines[i])) {
-                result.questions.append(QStringLiteral("Строка %1 пустая или из одного символа: на ней передача закончится, "
-                                                       "и записи после неё не будут отправлены. Продолжить?")
-                                            .arg(stopAt + 1));
-                stopAsked = true;
-                break;
-            }
+    // Two images in one file, as two files joined, would load only the first.
+    for (qsizetype i = result.lines; i < m_lines.size(); ++i) {
+        if (HexRecord::parse(m_lines[i]).isRecord()) {
+            result.questions.append(
+                QStringLiteral("После записи конца файла (строка %1) есть ещё записи, со строки %2: они не будут "
+                               "отправлены. Продолжить?")
+                    .arg(result.lines)
+                    .arg(i + 1));
+            break;
         }
     }
     // A file cut short at a line boundary looks whole but for this record.
-    if (lastType != EndOfFile && !stopAsked)
+    if (lastType != EndOfFile)
         result.questions.append(QStringLiteral("Файл прошивки не заканчивается записью конца файла. Продолжить?"));
     return result;
 }

@@ -39,6 +39,7 @@ public:
     {
         QString refusal; // not empty: the image must not be sent at all
         QStringList questions; // to be confirmed by the user, in line order
+        qsizetype lines = 0; // the image's lines: up to the end-of-file record, or the last record
         int blocks = 0; // blocks a run will send
         qint64 dataBytes = 0; // data bytes in those blocks
     };
@@ -46,6 +47,10 @@ public:
 
 private:
     QString noImageReason(bool anyRecord) const;
+    // Lines from this index on are not part of the image: what follows the
+    // end-of-file record (blank lines, a DOS end-of-file byte, notes), or
+    // without one, what follows the last record.
+    qsizetype imageEnd() const;
 
     QList<QByteArray> m_lines;
     bool m_utf16 = false;

@@ -28,6 +28,8 @@ public:
     QByteArray fieldText(Field field) const;
 
     quint8 count() const { return m_count; }
+    // The load offset within the record's address segment.
+    quint16 address() const { return quint16(m_address[0] << 8 | m_address[1]); }
     quint8 type() const { return m_type; }
     const QByteArray &data() const { return m_data; }
     // The two's complement of the byte sum matches the checksum field.

@@ -198,7 +198,7 @@ Link::Look Link::look(quint8 code, const ReplyFilter &belongs, TransactionReport
 QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
 {
     Q_ASSERT(!request.isEmpty());
-    if (!PortConnected || request.isEmpty()) {
+    if (!PortConnected || request.isEmpty() || (mayStartRequest && !mayStartRequest())) {
         m_lastTransaction = {};
         return {};
     }

@@ -108,6 +108,10 @@ public:
     std::function<void(const QString &)> onTransferErrors;
     // A negative reply in bootloader mode (the firmware window's error count).
     std::function<void()> onBootloaderNak;
+    // Asked before each request: false holds it back, and Transact returns no
+    // answer at once without writing anything, as on a line being closed.
+    // The command-line tool stops here, between requests, when asked to.
+    std::function<bool()> mayStartRequest;
 
 private:
     // Where the receiver is in a frame: each state names the byte it waits

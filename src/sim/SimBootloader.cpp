@@ -24,6 +24,7 @@ QByteArray SimBootloader::bootEnter()
     // A new run starts from an empty image, as the flash is erased on entry.
     m_ready = true;
     m_imageDone = false;
+    m_erased = true;
     m_blocks.clear();
     return Done;
 }
@@ -39,11 +40,14 @@ QByteArray SimBootloader::block(const QByteArray &data)
 QByteArray SimBootloader::imageComplete()
 {
     m_imageDone = m_ready;
+    if (m_imageDone)
+        m_erased = false;
     return m_imageDone ? Done : Refused;
 }
 
-void SimBootloader::leave()
+bool SimBootloader::leave()
 {
-    m_active = false;
     m_ready = false;
+    m_active = m_erased;
+    return !m_active;
 }

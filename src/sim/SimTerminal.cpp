@@ -242,11 +242,14 @@ QByteArray SimTerminal::readValue(quint8 number) const
 
 void SimTerminal::restart()
 {
-    m_boot.leave();
+    const bool firmwareStarts = m_boot.leave();
     m_parser.reset();
     m_modem.reset();
     m_workMode = WorkMode::Main;
     ++m_restarts;
+    // An erased terminal comes up in its bootloader, which says nothing.
+    if (!firmwareStarts)
+        return;
     // The restart marker is part of the boot banner and goes out whether log
     // output is on or not: the program relies on it after a firmware update.
     schedule(BootMs, frame(cmdLog, m_log.restartRecord(BootMs)));

@@ -77,7 +77,8 @@ public:
     QByteArray frame(quint8 code, const QByteArray &payload) const;
     QByteArray preamble() const;
 
-    // Power cycle: normal framing, main mode, the "CLEAR" record after boot.
+    // Power cycle: normal framing, main mode, the "CLEAR" record after boot;
+    // a terminal whose firmware was erased comes up in its bootloader instead.
     void restart();
 
 private:

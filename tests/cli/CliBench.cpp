@@ -55,7 +55,7 @@ int CliBench::run(const QStringList &args, const QByteArray &stdinText)
         return p;
     };
     Cli cli(pump, factory, outStream, errStream, inStream);
-    cli.interrupted = interrupted;
+    cli.stopSignal = stopSignal;
     const int status = cli.run(QStringList { QStringLiteral("taviron-cli") } + args);
     outStream.flush();
     errStream.flush();

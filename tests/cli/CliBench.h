@@ -34,8 +34,8 @@ public:
     // terminal switched off or a pulled adapter.
     int vanishAfterFrames = 0;
     bool portOpened = false; // the last run opened a port
-    // The user's stop request (Ctrl+C) as the tool sees it.
-    std::function<bool()> interrupted = [] { return false; };
+    // The user's stop request as the tool sees it: the signal, 0 for none.
+    std::function<int()> stopSignal = [] { return 0; };
 
     QString out;
     QString err;

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 class tst_CliFlash : public QObject
 {
     Q_OBJECT
@@ -17,11 +19,16 @@ private slots:
     void imageReachesTheTerminal();
     void imageQuestionAskedOnTheConsole_data();
     void imageQuestionAskedOnTheConsole();
+    void imageEndsAtItsEndOfFileRecord_data();
+    void imageEndsAtItsEndOfFileRecord();
+    void gappedImageIsAskedAbout_data();
+    void gappedImageIsAskedAbout();
     void badImageSendsNothing_data();
     void badImageSendsNothing();
     void terminalThatRefusesExitsOne_data();
     void terminalThatRefusesExitsOne();
-    void stopRequestEndsTheImageCleanly();
+    void stopLeavesTheTerminalInItsBootloader_data();
+    void stopLeavesTheTerminalInItsBootloader();
     void faultyLineNeverLoadsAnotherImage_data();
     void faultyLineNeverLoadsAnotherImage();
 
@@ -43,13 +50,13 @@ void tst_CliFlash::imageReachesTheTerminal()
     QVERIFY(b.sim.bootloader().imageDone());
     QVERIFY(!b.sim.bootloader().active());
 
-    // The window's order: 7E, the switch, F3 on opening, F3 at the start of
-    // the run, one F0 block a record (the end record too), F1, F2.
+    // The window's order: 7E, the switch, F3 once, one F0 block a record
+    // (the end record too), F1, F2.
     const QStringList r = b.requests();
-    QCOMPARE(r.mid(0, 3), QStringList({ "7e 01 01", "f3", "f3" }));
-    QCOMPARE(r.size(), 3 + image.records + 2);
+    QCOMPARE(r.mid(0, 2), QStringList({ "7e 01 01", "f3" }));
+    QCOMPARE(r.size(), 2 + image.records + 2);
     QCOMPARE(r.mid(r.size() - 2), QStringList({ "f1", "f2" }));
-    for (const QString &block : r.mid(3, r.size() - 5))
+    for (const QString &block : r.mid(2, r.size() - 4))
         QVERIFY2(block.startsWith("f0 "), qPrintable(block));
 
     // The bar, redrawn in place, ends at every byte of the image.
@@ -99,6 +106,51 @@ void tst_CliFlash::imageQuestionAskedOnTheConsole()
     }
 }
 
+void tst_CliFlash::imageEndsAtItsEndOfFileRecord_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("empty line") << QByteArray("\r\n");
+    QTest::newRow("DOS end-of-file byte") << QByteArray("\x1A");
+}
+
+void tst_CliFlash::imageEndsAtItsEndOfFileRecord()
+{
+    QFETCH(QByteArray, tail);
+    const HexImageText image = HexImageText::random(512, 16, 8);
+    CliBench b;
+    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(image.text + tail) })), 0);
+    QVERIFY(b.sim.bootloader().image() == image.blockData);
+    QVERIFY(!b.sim.bootloader().active());
+    QVERIFY2(b.err.contains("every block accepted once"), qPrintable(b.err));
+}
+
+void tst_CliFlash::gappedImageIsAskedAbout_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<int>("status");
+    QTest::newRow("no answer") << QByteArray() << 2;
+    QTest::newRow("no") << QByteArray("n\n") << 2;
+    QTest::newRow("yes") << QByteArray("y\n") << 0;
+}
+
+void tst_CliFlash::gappedImageIsAskedAbout()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(int, status);
+    // Two pieces, 3000 bytes at 0 and more at 0x2000, as srec_cat joins two binaries.
+    QByteArray text;
+    for (int at = 0; at < 3000; at += 16)
+        text += HexImageText::record(QByteArray::number(qMin(16, 3000 - at), 16).rightJustified(2, '0')
+                    + QByteArray::number(at, 16).rightJustified(4, '0') + "00" + QByteArray(2 * qMin(16, 3000 - at), 'A'))
+            + "\r\n";
+    text += HexImageText::record("10200000" + QByteArray(32, 'B')) + "\r\n:00000001FF\r\n";
+    CliBench b;
+    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(text) }), typed), status);
+    QVERIFY2(b.err.contains("нет данных с 0x0BB8 по 0x1FFF"), qPrintable(b.err));
+    if (status != 0)
+        QVERIFY(b.written.isEmpty());
+}
+
 void tst_CliFlash::badImageSendsNothing_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -119,6 +171,9 @@ void tst_CliFlash::badImageSendsNothing_data()
     QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") + utf16 << noImage + "Текст записан в кодировке UTF-16";
     QTest::newRow("end-of-file record only") << QByteArray(":00000001FF\r\n") << noImage + "В нём нет ни одной записи данных";
+    QTest::newRow("empty line before the end-of-file record")
+        << QByteArray(":10010000214601360121470136007EFE09D2190140\r\n\r\n:00000001FF\r\n")
+        << "Файл прошивки повреждён, ничего не отправлено.\nСтрока 2 пустая или из одного символа";
 }
 
 void tst_CliFlash::badImageSendsNothing()
@@ -137,34 +192,63 @@ void tst_CliFlash::terminalThatRefusesExitsOne_data()
 {
     QTest::addColumn<quint8>("silent");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no bootloader") << quint8(Commands::cmdBootEnter) << "the bootloader did not confirm entry";
-    QTest::newRow("blocks unanswered") << quint8(Commands::cmdBootBlock) << "firmware NOT loaded";
+    QTest::addColumn<QString>("last"); // request
+    // A terminal whose firmware is intact is told to leave its bootloader;
+    // an erased one waits there for a new attempt.
+    QTest::newRow("no bootloader") << quint8(Commands::cmdBootEnter) << "the bootloader did not confirm entry"
+                                   << "f2";
+    QTest::newRow("blocks unanswered") << quint8(Commands::cmdBootBlock)
+                                       << "firmware NOT loaded: a block's reply was lost in each of the 3 images started, so "
+                                          "the terminal may hold a block twice (Прошивка не загружена: ответ терминала на "
+                                          "строку 1 потерян.; Терминал остался в режиме загрузчика: загрузите прошивку снова)"
+                                       << "f0 02 08 00";
 }
 
 void tst_CliFlash::terminalThatRefusesExitsOne()
 {
     QFETCH(quint8, silent);
     QFETCH(QString, message);
+    QFETCH(QString, last);
     CliBench b;
     b.sim.faults().silentCodes = { silent };
     QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(HexImageText::random(64, 16, 3).text) })), 1);
     QVERIFY2(b.err.contains(message), qPrintable(b.err));
     QVERIFY(b.sim.bootloader().image().isEmpty());
-    // Leaving the bootloader is the last thing sent, as "Выход" does.
-    QCOMPARE(b.requests().last(), QString("f2"));
+    QCOMPARE(b.requests().last(), last);
 }
 
-void tst_CliFlash::stopRequestEndsTheImageCleanly()
+void tst_CliFlash::stopLeavesTheTerminalInItsBootloader_data()
 {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+void tst_CliFlash::stopLeavesTheTerminalInItsBootloader()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
     const HexImageText image = HexImageText::random(4096, 16, 4);
     CliBench b;
-    int polls = 0;
-    b.interrupted = [&] { return ++polls > 10; };
-    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(image.text) })), 1);
-    QVERIFY2(b.err.contains("stopped before the end of the image"), qPrintable(b.err));
+    b.stopSignal = [&] { return b.pump.now() >= 5000 ? signal : 0; };
+    QCOMPARE(b.run(m_scratch->args({ "flash", m_scratch->file(image.text) })), status);
     const QStringList r = b.requests();
-    QVERIFY(r.size() < 3 + image.records);
-    QCOMPARE(r.mid(r.size() - 2), QStringList({ "f1", "f2" }));
+    QVERIFY(r.size() < 2 + image.records);
+    // The partial image is neither closed nor started.
+    QVERIFY(!r.contains("f1") && !r.contains("f2"));
+    QVERIFY(b.sim.bootloader().active());
+    QVERIFY(b.sim.bootloader().erased());
+    const qsizetype blocks = b.sim.bootloader().blocks().size();
+    QVERIFY(blocks > 0);
+    const QString name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+    QVERIFY2(b.err.contains(QStringLiteral("taviron-cli: stopped by %1 after %2 requests; %3 of %4 bytes of the image sent; "
+                                           "Терминал остался в режиме загрузчика: загрузите прошивку снова")
+                                .arg(name)
+                                .arg(r.size())
+                                .arg(b.sim.bootloader().image().size())
+                                .arg(image.blockData.size())),
+        qPrintable(b.err));
 }
 
 void tst_CliFlash::faultyLineNeverLoadsAnotherImage_data()

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 const QString Messages = QStringLiteral(SIM_DATA_DIR "/messages.h");
 const QStringList OnThenOff = { "7a 01 01", "7a 01 00" };
@@ -97,7 +99,7 @@ void tst_CliLog::printsTheWindowsLinesForNSeconds()
 void tst_CliLog::stopRequestSwitchesTheLogOff()
 {
     CliBench b;
-    b.interrupted = [&] { return b.pump.now() >= 1500; };
+    b.stopSignal = [&] { return b.pump.now() >= 1500 ? SIGINT : 0; };
     QCOMPARE(b.run(args({ "log" })), 0);
     QCOMPARE(b.requests(), OnThenOff);
     QVERIFY(!b.sim.logEnabled());

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -45,6 +46,9 @@ private slots:
     void logForOneSecond();
     void logStopsOnSignal_data();
     void logStopsOnSignal();
+    void writeStopsBetweenRequestsOnSignal_data();
+    void writeStopsBetweenRequestsOnSignal();
+    void secondSignalEndsAtOnce();
     void selfTestWithScriptedAnswers();
     void flashReachesTheTerminal();
 
@@ -216,6 +220,73 @@ void tst_CliPty::logStopsOnSignal()
     QVERIFY(t.elapsed() < 5000);
 }
 
+void tst_CliPty::writeStopsBetweenRequestsOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130 << "SIGINT";
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << "SIGTERM";
+}
+
+void tst_CliPty::writeStopsBetweenRequestsOnSignal()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    const QString file = m_scratch.filePath("stop.json");
+    QCOMPARE(cli({ "read", "-o", file }).status, 0);
+
+    const std::unique_ptr<QProcess> p = m_cli.start({ "write", file });
+    // Stopped once the first write request is on the line (the link's trace
+    // is on stderr; peeking leaves it for finish()).
+    static const QRegularExpression firstWrite(QStringLiteral("tx 0d 0a 2a 3e [89ab][0-9a-f] "));
+    p->setReadChannel(QProcess::StandardError);
+    QElapsedTimer t;
+    t.start();
+    while (!QString::fromUtf8(p->peek(1 << 20)).contains(firstWrite) && t.elapsed() < 10000)
+        p->waitForReadyRead(20);
+    ::kill(pid_t(p->processId()), signal);
+    const CliRun r = CliProcess::finish(*p);
+
+    QCOMPARE(r.status, status);
+    qsizetype writes = 0;
+    for (quint8 code : r.sentCodes())
+        writes += code > Commands::WriteOffset;
+    // Every write request started was carried out whole; the rest never went.
+    QVERIFY2(writes >= 1 && writes < 10, qPrintable(r.sent.join('|')));
+    QVERIFY2(r.err.contains(QStringLiteral("taviron-cli: stopped by %1 after %2 requests; %3 values written, the last ")
+                                .arg(name)
+                                .arg(r.sent.size())
+                                .arg(writes)),
+        qPrintable(r.err));
+    QVERIFY2(r.err.contains("the terminal holds them and its own values for the rest"), qPrintable(r.err));
+
+    // Back to the factory values for the other tests.
+    QCOMPARE(cli({ "write", file }).status, 0);
+}
+
+void tst_CliPty::secondSignalEndsAtOnce()
+{
+    // A question on the console does not end at the first Ctrl+C; the second
+    // ends the tool at once, and it still says so.
+    const QByteArray gapped = HexImageText::record("1000000000112233445566778899AABBCCDDEEFF") + "\r\n"
+        + HexImageText::record("1001000000112233445566778899AABBCCDDEEFF") + "\r\n:00000001FF\r\n";
+    const std::unique_ptr<QProcess> p = m_cli.start({ "flash", m_scratch.file(gapped, "gapped.hex") });
+    p->setReadChannel(QProcess::StandardError);
+    QElapsedTimer t;
+    t.start();
+    while (!p->peek(1 << 20).contains("[y/n]") && t.elapsed() < 10000)
+        p->waitForReadyRead(20);
+    ::kill(pid_t(p->processId()), SIGINT);
+    QVERIFY(!p->waitForFinished(300));
+    ::kill(pid_t(p->processId()), SIGINT);
+    const CliRun r = CliProcess::finish(*p);
+    QCOMPARE(r.status, 130);
+    QVERIFY2(r.err.contains("taviron-cli: stopped at once by a second SIGINT before anything was sent"), qPrintable(r.err));
+    QVERIFY(r.sent.isEmpty());
+}
+
 void tst_CliPty::selfTestWithScriptedAnswers()
 {
     const CliRun r = cli({ "selftest", "ccid,relays", "--timeout", "10" }, "n\n");
@@ -239,12 +310,12 @@ void tst_CliPty::flashReachesTheTerminal()
     const CliRun r = cli({ "flash", m_scratch.file(image.text, "fw.hex") });
     QCOMPARE(r.status, 0);
     QVERIFY2(r.err.contains(QStringLiteral("100%  %1/%1 bytes  0:00 left").arg(image.blockData.size())), qPrintable(r.err));
-    QCOMPARE(r.sent.mid(0, 3), QStringList({ "7e 01 01", "f3", "f3" }));
+    QCOMPARE(r.sent.mid(0, 2), QStringList({ "7e 01 01", "f3" }));
     QVERIFY2(r.sent.mid(r.sent.size() - 2) == QStringList({ "f1", "f2" }), qPrintable(r.sent.join('|') + '\n' + r.err));
     // Every block once (none refused, none repeated), holding the image's
     // bytes in order.
     QByteArray blocks;
-    const QStringList sentBlocks = r.sent.mid(3, r.sent.size() - 5);
+    const QStringList sentBlocks = r.sent.mid(2, r.sent.size() - 4);
     QCOMPARE(sentBlocks.size(), image.records); // the end record travels as an empty block
     for (const QString &b : sentBlocks) {
         const QByteArray body = QByteArray::fromHex(b.toLatin1());

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 const QString StartLine = QStringLiteral(" Процесс самотестирования запущен");
 const QString EndLine = QStringLiteral(" Тестирование окончено!");
@@ -29,8 +31,8 @@ private slots:
     void adcFactorFromTheTypedVoltage();
     void badTestListSendsNothing_data();
     void badTestListSendsNothing();
-    void runWithoutEndExitsOne_data();
-    void runWithoutEndExitsOne();
+    void runWithoutEndFails_data();
+    void runWithoutEndFails();
 
 private:
     std::unique_ptr<CliScratch> m_scratch;
@@ -123,7 +125,7 @@ void tst_CliSelfTest::badTestListSendsNothing()
     QVERIFY(b.written.isEmpty());
 }
 
-void tst_CliSelfTest::runWithoutEndExitsOne_data()
+void tst_CliSelfTest::runWithoutEndFails_data()
 {
     QTest::addColumn<QString>("tests");
     QTest::addColumn<quint8>("silent");
@@ -134,10 +136,11 @@ void tst_CliSelfTest::runWithoutEndExitsOne_data()
     QTest::newRow("silent during the relays")
         << "relays" << quint8(Commands::cmdSetRelays) << -1 << "the terminal stopped answering during the operator's tests";
     QTest::newRow("timed out") << "gps --timeout 1" << quint8(0) << -1 << "the self-test did not end within 1 s";
-    QTest::newRow("interrupted") << "gps,flash" << quint8(0) << 1000 << "self-test interrupted";
+    QTest::newRow("interrupted") << "gps,flash" << quint8(0) << 1000
+                                 << "stopped by SIGINT after 1 requests; the terminal ends its self-test by itself";
 }
 
-void tst_CliSelfTest::runWithoutEndExitsOne()
+void tst_CliSelfTest::runWithoutEndFails()
 {
     QFETCH(QString, tests);
     QFETCH(quint8, silent);
@@ -147,8 +150,8 @@ void tst_CliSelfTest::runWithoutEndExitsOne()
     if (silent)
         b.sim.faults().silentCodes = { silent };
     if (stopAtMs >= 0)
-        b.interrupted = [&] { return b.pump.now() >= stopAtMs; };
-    QCOMPARE(b.run(m_scratch->args(QStringList { "selftest" } + tests.split(' ')), "y\ny\n"), 1);
+        b.stopSignal = [&] { return b.pump.now() >= stopAtMs ? SIGINT : 0; };
+    QCOMPARE(b.run(m_scratch->args(QStringList { "selftest" } + tests.split(' ')), "y\ny\n"), stopAtMs >= 0 ? 130 : 1);
     QVERIFY2(b.err.contains(message), qPrintable(b.err));
     QVERIFY(!b.out.contains(EndLine));
 }

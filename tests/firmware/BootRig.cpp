@@ -27,12 +27,6 @@ QString BootRig::file(const QByteArray &text)
     return path;
 }
 
-qsizetype BootRig::open()
-{
-    boot.open();
-    return device.frames.size();
-}
-
 QList<int> BootRig::codesFrom(qsizetype first) const
 {
     QList<int> out;

@@ -34,8 +34,6 @@ struct BootRig
 
     // Writes the image file; returns its path.
     QString file(const QByteArray &text);
-    // Opens the window's session and returns the number of frames it wrote.
-    qsizetype open();
     // The command codes of the frames written from the first-th on.
     QList<int> codesFrom(qsizetype first) const;
 

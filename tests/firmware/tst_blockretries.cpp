@@ -74,23 +74,26 @@ void tst_BlockRetries::blockRetries()
 
     BootRig rig;
     rig.device.script[F0] = answers;
-    const qsizetype opened = rig.open();
     QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n:00000001FF\n")), result);
 
     QCOMPARE(rig.boot.ErrCnt, errCnt);
     QCOMPARE(rig.shownErrCnt.constLast(), errCnt); // what lerrCnt shows once the line ends
     QCOMPARE(rig.device.count(F0), blockFrames);
-    QCOMPARE(rig.device.count(F3) - 1, imageStarts); // the window's own F3 on opening aside
+    QCOMPARE(rig.device.count(F3), imageStarts);
     QCOMPARE(rig.boot.counts().imageStarts, imageStarts);
     QCOMPARE(rig.boot.counts().framesResent, resent);
     // Negative replies raise the run's count, not the status bar.
     QCOMPARE(rig.status.size(), 1);
-    QCOMPARE(rig.codesFrom(opened).mid(rig.device.frames.size() - opened - 2), (QList<int> { F1, F2 }));
+    // Only a whole image is closed; otherwise the terminal waits in its bootloader.
+    const bool whole = result == RunResult::Finished;
+    QCOMPARE(rig.device.count(F1) + rig.device.count(F2), whole ? 2 : 0);
+    QCOMPARE(rig.boot.terminalState(), whole ? Bootloader::TerminalState::Firmware : Bootloader::TerminalState::Erased);
+    const QString left = QStringLiteral("\nТерминал остался в режиме загрузчика: загрузите прошивку снова");
     QStringList errors;
     if (result == RunResult::BlockFailed)
-        errors << QStringLiteral("Ошибка прошивки!");
+        errors << QStringLiteral("Ошибка прошивки!") + left;
     if (result == RunResult::ReplyLost)
-        errors << QStringLiteral("Прошивка не загружена: ответ терминала на строку 1 потерян.");
+        errors << QStringLiteral("Прошивка не загружена: ответ терминала на строку 1 потерян.") + left;
     QCOMPARE(rig.errors, errors);
     // What the terminal keeps is the image exactly, or the run did not succeed.
     if (result == RunResult::Finished)
@@ -103,7 +106,6 @@ void tst_BlockRetries::newImageIsReported()
     rig.device.script[F0] = { Answer::Ok, Answer::Lost };
     QList<std::pair<int, int>> restarts;
     rig.boot.onImageRestart = [&](int lineNo, int imageStart) { restarts.append({ lineNo, imageStart }); };
-    rig.open();
     QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n" + DataRecord + "\n:00000001FF\n")), RunResult::Finished);
 
     QCOMPARE(restarts, (QList<std::pair<int, int>> { { 2, 2 } })); // the second line's reply was lost

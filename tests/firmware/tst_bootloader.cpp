@@ -11,6 +11,8 @@ namespace {
 const QByteArray DataRecord = BootRig::DataRecord;
 const QByteArray DataBytes = BootRig::DataBytes;
 const QByteArray Eof = ":00000001FF\n";
+// The 16 bytes right after DataRecord's.
+const QByteArray NextRecord = ":10011000214601360121470136007EFE09D2190130";
 
 // n data records of 16 bytes each, every byte different from its neighbours.
 QByteArray dataRecords(int n)
@@ -41,8 +43,10 @@ private slots:
     void switchNotAnswered();
     void entryFails_data();
     void entryFails();
-    void exitButton_data();
-    void exitButton();
+    void whatFollowsTheEndIsNotSent_data();
+    void whatFollowsTheEndIsNotSent();
+    void stopLeavesTheTerminalInItsBootloader_data();
+    void stopLeavesTheTerminalInItsBootloader();
     void portLostMidRun();
     void imageQuestions_data();
     void imageQuestions();
@@ -58,15 +62,13 @@ void tst_Bootloader::wholeRunOnTheWire()
     rig.link.CrcErrorCount = 2;
     const QString path = rig.file("; build 77\r\n:020000021000EC\r\n" + DataRecord + "\r\n:020000040800F2\r\n:00000001FF\r\n");
 
-    rig.open();
-    QVERIFY(rig.link.BootloaderMode);
     QCOMPARE(rig.boot.run(path), RunResult::Finished);
+    QVERIFY(rig.link.BootloaderMode);
     rig.boot.close();
     QVERIFY(!rig.link.BootloaderMode);
 
     const QList<QByteArray> expected {
         QByteArray::fromHex("0d0a2a3e7e01017e"),
-        QByteArray::fromHex("aa77aa77f3f3"),
         QByteArray::fromHex("aa77aa77f3f3"),
         QByteArray::fromHex("aa77aa77f010214601360121470136007efe09d21901a3"),
         QByteArray::fromHex("aa77aa77f0020800fa"),
@@ -74,7 +76,7 @@ void tst_Bootloader::wholeRunOnTheWire()
         QByteArray::fromHex("aa77aa77f1f1"),
         QByteArray::fromHex("aa77aa77f2f2"),
     };
-    QCOMPARE(rig.port.written.size(), expected.size());
+    QCOMPARE(rig.port.written.size(), expected.size()); // closing sends nothing more
     for (qsizetype i = 0; i < expected.size(); ++i)
         QCOMPARE(rig.port.written[i].toHex(' '), expected[i].toHex(' '));
     QCOMPARE(rig.device.image, DataBytes + QByteArray::fromHex("0800"));
@@ -83,7 +85,7 @@ void tst_Bootloader::wholeRunOnTheWire()
     // (each frame also carries its own 50 ms pause).
     const auto &f = rig.device.frames;
     QVERIFY2(f[1].at - f[0].at >= 550 && f[1].at - f[0].at < 600, qPrintable(QString::number(f[1].at - f[0].at)));
-    QVERIFY2(f[3].at - f[2].at >= 2050 && f[3].at - f[2].at < 2100, qPrintable(QString::number(f[3].at - f[2].at)));
+    QVERIFY2(f[2].at - f[1].at >= 2050 && f[2].at - f[1].at < 2100, qPrintable(QString::number(f[2].at - f[1].at)));
 
     QCOMPARE(rig.status, QStringList { QStringLiteral("Ошибок передачи:0 CRC:0") });
     QCOMPARE(rig.link.NakCount, 0);
@@ -101,11 +103,10 @@ void tst_Bootloader::switchNotAnswered()
 {
     Rig rig;
     rig.device.answerSwitch = false;
-    rig.open();
+    QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n" + Eof)), RunResult::Finished);
     // The request is repeated like any other, its reply is never relied on.
-    QCOMPARE(rig.codesFrom(0), (QList<int>(Link::MaxFrames, Commands::cmdBootloader) << F3));
+    QCOMPARE(rig.codesFrom(0), (QList<int>(Link::MaxFrames, Commands::cmdBootloader) << F3 << F0 << F0 << F1 << F2));
     QVERIFY(rig.device.frames.constLast().bootFraming);
-    QVERIFY(rig.link.BootloaderMode);
 }
 
 void tst_Bootloader::entryFails_data()
@@ -126,56 +127,80 @@ void tst_Bootloader::entryFails()
     QFETCH(bool, connected);
 
     Rig rig;
-    const qsizetype opened = rig.open();
     rig.device.script[F3] = answers;
     rig.link.PortConnected = connected;
     QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n")), RunResult::EnterFailed);
 
     QCOMPARE(rig.errors, QStringList { QStringLiteral("Ошибка перехода в режим bootloaderа!") });
-    const QList<int> sent = rig.codesFrom(opened);
-    QCOMPARE(sent, QList<int>(connected ? answers.size() : 0, F3));
+    QCOMPARE(
+        rig.codesFrom(0), connected ? QList<int> { Commands::cmdBootloader } + QList<int>(answers.size(), F3) : QList<int> {});
+    // No image was started: closing tells the bootloader to leave, back to the firmware.
+    rig.boot.close();
+    QCOMPARE(rig.codesFrom(0).count(F2), connected ? 1 : 0);
 }
 
-void tst_Bootloader::exitButton_data()
+void tst_Bootloader::whatFollowsTheEndIsNotSent_data()
 {
-    QTest::addColumn<int>("atFrame"); // the run's frame during whose wait "Выход" is pressed
-    QTest::addColumn<int>("afterMs"); // that long after the frame went out
-    QTest::addColumn<bool>("closes");
-    QTest::addColumn<QList<int>>("sent"); // by the run, "Выход" included
+    QTest::addColumn<QByteArray>("tail"); // after the end-of-file record
 
-    QTest::newRow("entering") << 0 << 1 << true << QList<int> { F3, F2, F1, F2 };
-    QTest::newRow("waiting after entry") << 0 << 1000 << true << QList<int> { F3, F2, F1, F2 };
-    QTest::newRow("first line") << 1 << 1 << true << QList<int> { F3, F0, F2, F1, F2 };
-    QTest::newRow("second line") << 2 << 1 << true << QList<int> { F3, F0, F0, F2, F1, F2 };
-    QTest::newRow("third line") << 3 << 1 << false << QList<int> { F3, F0, F0, F0, F1, F2 };
+    QTest::newRow("empty line") << QByteArray("\n");
+    QTest::newRow("CR LF empty lines") << QByteArray("\r\n\r\n");
+    QTest::newRow("DOS end-of-file byte") << QByteArray("\x1A");
+    QTest::newRow("DOS end-of-file byte on its own line") << QByteArray("\r\n\x1A\r\n");
+    QTest::newRow("notes") << QByteArray("\n; built by the release job\n:\n");
 }
 
-void tst_Bootloader::exitButton()
+void tst_Bootloader::whatFollowsTheEndIsNotSent()
+{
+    QFETCH(QByteArray, tail);
+    Rig rig;
+    QCOMPARE(rig.boot.run(rig.file(DataRecord + "\n" + NextRecord + "\n" + Eof + tail)), RunResult::Finished);
+    QVERIFY2(rig.errors.isEmpty(), qPrintable(rig.errors.join('|')));
+    QVERIFY(rig.questions.isEmpty());
+    QCOMPARE(rig.codesFrom(0), (QList<int> { Commands::cmdBootloader, F3, F0, F0, F0, F1, F2 }));
+    QCOMPARE(rig.progress.constLast().linesTotal, 3);
+    QCOMPARE(rig.boot.terminalState(), Bootloader::TerminalState::Firmware);
+}
+
+void tst_Bootloader::stopLeavesTheTerminalInItsBootloader_data()
+{
+    QTest::addColumn<int>("atFrame"); // the run's frame during whose wait the stop comes
+    QTest::addColumn<int>("afterMs"); // that long after the frame went out
+    QTest::addColumn<QList<int>>("sent");
+
+    const int Switch = Commands::cmdBootloader;
+    QTest::newRow("entering") << 1 << 1 << QList<int> { Switch, F3 };
+    QTest::newRow("waiting after entry") << 1 << 1000 << QList<int> { Switch, F3 };
+    QTest::newRow("first line") << 2 << 1 << QList<int> { Switch, F3, F0 };
+    QTest::newRow("third line") << 4 << 1 << QList<int> { Switch, F3, F0, F0, F0 };
+}
+
+void tst_Bootloader::stopLeavesTheTerminalInItsBootloader()
 {
     QFETCH(int, atFrame);
     QFETCH(int, afterMs);
-    QFETCH(bool, closes);
     QFETCH(QList<int>, sent);
 
     Rig rig;
-    const qsizetype opened = rig.open();
     int seen = 0;
-    int closeAsked = -1;
-    rig.device.onFrame = [&](const FakeBootDevice::Frame &f) {
+    rig.device.onFrame = [&](const FakeBootDevice::Frame &) {
         if (seen++ == atFrame)
-            rig.pump.schedule(afterMs, [&] { closeAsked = rig.boot.exit(); });
-        Q_UNUSED(f);
+            rig.pump.schedule(afterMs, [&] { rig.boot.exit(); });
     };
-    QCOMPARE(rig.boot.run(rig.file(dataRecords(6))), RunResult::Stopped);
-    QCOMPARE(closeAsked, closes ? 1 : 0);
-    QCOMPARE(rig.codesFrom(opened), sent);
+    QCOMPARE(rig.boot.run(rig.file(dataRecords(6) + Eof)), RunResult::Stopped);
+    // Closing a partial image would let the terminal start it: neither F1
+    // nor F2, and the bootloader waits for a new attempt.
+    QCOMPARE(rig.codesFrom(0), sent);
+    QCOMPARE(rig.boot.terminalState(), Bootloader::TerminalState::Erased);
+    rig.boot.close();
+    QCOMPARE(rig.codesFrom(0), sent);
+    QVERIFY(!rig.link.BootloaderMode);
     QVERIFY(rig.errors.isEmpty());
 }
 
 void tst_Bootloader::portLostMidRun()
 {
     Rig rig;
-    const qsizetype opened = rig.open();
     qint64 lostAt = -1;
     qsizetype framesAtLoss = 0;
     rig.device.onFrame = [&](const FakeBootDevice::Frame &) {
@@ -188,9 +213,11 @@ void tst_Bootloader::portLostMidRun()
     };
     QCOMPARE(rig.boot.run(rig.file(dataRecords(10))), RunResult::PortLost);
 
-    QCOMPARE(rig.errors, QStringList { QStringLiteral("Связь с терминалом потеряна, прошивка не закончена.") });
+    QCOMPARE(rig.errors,
+        QStringList { QStringLiteral("Связь с терминалом потеряна, прошивка не закончена.\n"
+                                     "Терминал остался в режиме загрузчика: загрузите прошивку снова") });
     QCOMPARE(rig.device.frames.size(), framesAtLoss);
-    QCOMPARE(rig.codesFrom(opened), (QList<int> { F3, F0, F0, F0, F0 }));
+    QCOMPARE(rig.codesFrom(0), (QList<int> { Commands::cmdBootloader, F3, F0, F0, F0, F0 }));
     QCOMPARE(rig.boot.ErrCnt, 0);
     // The block in flight waits out its one attempt; nothing is retried after that.
     QVERIFY2(rig.pump.now() - lostAt < 1500, qPrintable(QString::number(rig.pump.now() - lostAt)));
@@ -204,23 +231,25 @@ void tst_Bootloader::imageQuestions_data()
     QTest::addColumn<RunResult>("result");
     QTest::addColumn<QList<int>>("sent");
 
-    const QByteArray badSum = ":10010000214601360121470136007EFE09D2190141\n";
+    const int Switch = Commands::cmdBootloader;
+    const QByteArray badSum = ":10011000214601360121470136007EFE09D2190131\n";
     const QString sumQuestion = QStringLiteral("Контрольная сумма строки 2 неверна. Продолжить?");
     QTest::newRow("bad checksum, no") << (DataRecord + "\n" + badSum + Eof) << sumQuestion << false << RunResult::Refused
                                       << QList<int> {};
     QTest::newRow("bad checksum, yes") << (DataRecord + "\n" + badSum + Eof) << sumQuestion << true << RunResult::Finished
-                                       << QList<int> { F3, F0, F0, F0, F1, F2 };
+                                       << QList<int> { Switch, F3, F0, F0, F0, F1, F2 };
     // A file cut short at a line boundary: default No, and nothing erased for it.
     const QString endQuestion = QStringLiteral("Файл прошивки не заканчивается записью конца файла. Продолжить?");
     QTest::newRow("no end-of-file record, no")
-        << (DataRecord + "\n" + DataRecord + "\n") << endQuestion << false << RunResult::Refused << QList<int> {};
-    QTest::newRow("no end-of-file record, yes") << (DataRecord + "\n" + DataRecord + "\n") << endQuestion << true
-                                                << RunResult::Finished << QList<int> { F3, F0, F0, F1, F2 };
-    const QByteArray gap = DataRecord + "\n\n" + DataRecord + "\n";
-    const QString gapQuestion = QStringLiteral("Строка 2 пустая или из одного символа: на ней передача закончится, "
-                                               "и записи после неё не будут отправлены. Продолжить?");
-    QTest::newRow("empty line, no") << gap << gapQuestion << false << RunResult::Refused << QList<int> {};
-    QTest::newRow("empty line, yes") << gap << gapQuestion << true << RunResult::LineStopped << QList<int> { F3, F0, F1, F2 };
+        << (DataRecord + "\n" + NextRecord + "\n") << endQuestion << false << RunResult::Refused << QList<int> {};
+    QTest::newRow("no end-of-file record, yes") << (DataRecord + "\n" + NextRecord + "\n") << endQuestion << true
+                                                << RunResult::Finished << QList<int> { Switch, F3, F0, F0, F1, F2 };
+    // The bootloader places blocks one after the other: a hole moves every byte after it.
+    const QByteArray gap = DataRecord + "\n" + HexImageText::record("1001400000112233445566778899AABBCCDDEEFF") + "\n" + Eof;
+    const QString gapQuestion = QStringLiteral("Между записями данных разрыв перед строкой 2: нет данных с 0x0110 по 0x013F.");
+    QTest::newRow("gap, no") << gap << gapQuestion << false << RunResult::Refused << QList<int> {};
+    QTest::newRow("gap, yes") << gap << gapQuestion << true << RunResult::Finished
+                              << QList<int> { Switch, F3, F0, F0, F0, F1, F2 };
 }
 
 void tst_Bootloader::imageQuestions()
@@ -233,10 +262,10 @@ void tst_Bootloader::imageQuestions()
 
     Rig rig;
     rig.answer = answer;
-    const qsizetype opened = rig.open();
     QCOMPARE(rig.boot.run(rig.file(image)), result);
-    QCOMPARE(rig.questions, QStringList { question });
-    QCOMPARE(rig.codesFrom(opened), sent);
+    QCOMPARE(rig.questions.size(), 1);
+    QVERIFY2(rig.questions[0].startsWith(question), qPrintable(rig.questions[0]));
+    QCOMPARE(rig.codesFrom(0), sent);
 }
 
 void tst_Bootloader::refusedImageSendsNothing_data()
@@ -256,6 +285,12 @@ void tst_Bootloader::refusedImageSendsNothing_data()
     QTest::newRow("type 2 only") << QByteArray(":020000021000EC\n:020000022000DC\n")
                                  << noImage + "В нём нет ни одной записи данных";
     QTest::newRow("end-of-file record only") << Eof << noImage + "В нём нет ни одной записи данных";
+    // The transfer would end there, with the terminal's firmware erased.
+    const QString damaged = QStringLiteral("Файл прошивки повреждён, ничего не отправлено.\n");
+    QTest::newRow("empty line before the end-of-file record")
+        << (DataRecord + "\n\n" + Eof) << damaged + "Строка 2 пустая или из одного символа";
+    QTest::newRow("one character between records")
+        << (DataRecord + "\n:\n" + NextRecord + "\n" + Eof) << damaged + "Строка 2 пустая или из одного символа";
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE:\0"
                                           "1\0"
                                           "0\0",
@@ -268,12 +303,12 @@ void tst_Bootloader::refusedImageSendsNothing()
     QFETCH(QString, message);
 
     Rig rig;
-    const qsizetype opened = rig.open();
     const QString path = image.isEmpty() ? rig.dir.filePath(QStringLiteral("none.hex")) : rig.file(image);
     QCOMPARE(rig.boot.run(path), RunResult::Refused);
     QCOMPARE(rig.errors.size(), 1);
     QVERIFY2(rig.errors[0].startsWith(message), qPrintable(rig.errors[0]));
-    QCOMPARE(rig.device.frames.size(), opened);
+    rig.boot.close();
+    QVERIFY(rig.device.frames.isEmpty());
     QCOMPARE(rig.status.size(), 1); // the counts are reset before the image is looked at
 }
 
@@ -282,7 +317,6 @@ void tst_Bootloader::realSizeImage()
     // 64 KB in 16-byte records with random contents, as a linker writes them.
     const HexImageText image = HexImageText::random(65536, 16, 7);
     Rig rig;
-    rig.open();
     QCOMPARE(rig.boot.run(rig.file(image.text)), RunResult::Finished);
     QCOMPARE(rig.device.image, image.blockData);
     QCOMPARE(rig.progress.constLast().bytesSent, 2 + 65536);

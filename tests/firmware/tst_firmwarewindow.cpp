@@ -3,6 +3,7 @@
 #include "ScriptedPort.h"
 #include "VirtualPump.h"
 
+#include "firmware/Bootloader.h"
 #include "firmware/FirmwareWindow.h"
 #include "link/Commands.h"
 #include "link/Link.h"
@@ -64,7 +65,14 @@ struct Rig
         w.bootloader().clock = [this] { return pump.now(); };
         w.bootloader().showError = [this](const QString &text) { errors.append(text); };
         w.bootloader().ask = [](const QString &) { return false; };
+        w.confirmStop = [this](const QString &text) {
+            stopQuestions.append(text);
+            return stopAnswer;
+        };
     }
+
+    QStringList stopQuestions;
+    bool stopAnswer = false;
 
     QString file(const QByteArray &text)
     {
@@ -111,12 +119,13 @@ private slots:
     void layout();
     void flashAndClose();
     void replyLostInEveryImageIsAFailure();
-    void exitBeforeFlashing();
     void failedEntryKeepsButtonDisabled();
     void refusedImageCanBeRetried();
-    void closeBoxDuringRunStopsLikeExit();
-    void closingLeavesTheBootloader_data();
-    void closingLeavesTheBootloader();
+    void failedRunCanBeRetried();
+    void closingDuringRunAsksFirst_data();
+    void closingDuringRunAsksFirst();
+    void closingSendsNothingToAnIntactTerminal_data();
+    void closingSendsNothingToAnIntactTerminal();
     void runEndsWithASummary();
     void chooseFile();
 };
@@ -155,18 +164,19 @@ void tst_FirmwareWindow::flashAndClose()
     Rig rig;
     rig.device.script[F0] = { Answer::Ok, Answer::Nak };
     rig.fileEdit()->setText(rig.file(Image));
-    bool modeWhileOpen = false;
+    bool sentBeforeRun = true;
     rig.execute([&] {
-        modeWhileOpen = rig.link.BootloaderMode;
+        // Opening the window asks nothing of the terminal.
+        sentBeforeRun = rig.link.BootloaderMode || !rig.device.frames.isEmpty();
         QVERIFY(rig.startButton()->isEnabled());
         QCOMPARE(rig.progressBar()->value(), 0);
         QTest::mouseClick(rig.startButton(), Qt::LeftButton);
     });
-    QVERIFY(modeWhileOpen);
+    QVERIFY(!sentBeforeRun);
     QVERIFY(!rig.link.BootloaderMode);
     QVERIFY(!rig.w.isVisible());
     // Four blocks, the second of them NAKed once and sent again.
-    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F0, F0, F0, F1, F2 }));
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F0, F0, F0, F0, F0, F1, F2 }));
     QVERIFY(rig.errors.isEmpty());
     QCOMPARE(rig.status, QStringList { QStringLiteral("Ошибок передачи:0 CRC:0") });
     QCOMPARE(rig.label("errorCountLabel"), QStringLiteral("Количество ошибок:1"));
@@ -181,28 +191,28 @@ void tst_FirmwareWindow::replyLostInEveryImageIsAFailure()
     // The first block is stored and only its reply lost, in each of the images.
     rig.device.script[F0] = { Answer::Lost, Answer::Ok, Answer::Lost, Answer::Ok, Answer::Lost, Answer::Ok };
     rig.fileEdit()->setText(rig.file(Image));
-    rig.execute([&] { QTest::mouseClick(rig.startButton(), Qt::LeftButton); });
+    rig.execute([&] {
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
+        // The window stays for a new attempt.
+        QVERIFY(rig.w.isVisible());
+        QVERIFY(rig.startButton()->isEnabled());
+        rig.w.close();
+    });
 
-    QCOMPARE(rig.errors, QStringList { QStringLiteral("Прошивка не загружена: ответ терминала на строку 1 потерян.") });
-    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F3, F0, F0, F3, F0, F0, F1, F2 }));
+    QCOMPARE(rig.errors,
+        QStringList { QStringLiteral("Прошивка не загружена: ответ терминала на строку 1 потерян.\n"
+                                     "Терминал остался в режиме загрузчика: загрузите прошивку снова") });
+    // No image closed: F1 and F2 would let the terminal start a partial one.
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F0, F0, F3, F0, F0, F3, F0, F0 }));
     QVERIFY(!rig.w.isVisible());
-    QVERIFY(rig.startButton()->isEnabled());
+    QVERIFY(rig.stopQuestions.isEmpty());
     QCOMPARE(rig.label("progressLabel"), QStringLiteral("Образ заново (3 из 3): Передано 0 из 34 байт"));
-}
-
-void tst_FirmwareWindow::exitBeforeFlashing()
-{
-    Rig rig;
-    rig.execute([&] { QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton); });
-    QVERIFY(!rig.w.isVisible());
-    QVERIFY(!rig.link.BootloaderMode);
-    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F2 }));
 }
 
 void tst_FirmwareWindow::failedEntryKeepsButtonDisabled()
 {
     Rig rig;
-    rig.device.script[F3] = { Answer::Ok, Answer::Refuse };
+    rig.device.script[F3] = { Answer::Refuse };
     const QString path = rig.file(Image);
     rig.fileEdit()->setText(path);
     rig.execute([&] {
@@ -210,19 +220,20 @@ void tst_FirmwareWindow::failedEntryKeepsButtonDisabled()
         QCOMPARE(rig.errors, QStringList { QStringLiteral("Ошибка перехода в режим bootloaderа!") });
         QVERIFY(rig.w.isVisible());
         QVERIFY(!rig.startButton()->isEnabled());
-        QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton); // the bar is at 0: leaves and closes
+        QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton);
     });
     QVERIFY(!rig.w.isVisible());
-    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F2 }));
+    // The bootloader never started an image: it is told to leave, back to the firmware.
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F2 }));
 
     // Reopening through the action enables the button again; the path is kept.
     const qsizetype before = rig.device.frames.size();
     rig.execute([&] {
         QVERIFY(rig.startButton()->isEnabled());
         QCOMPARE(rig.fileEdit()->text(), path);
-        rig.w.close(); // the close box leaves the bootloader as "Выход" does
+        rig.w.close();
     });
-    QCOMPARE(rig.codes(before), (QList<int> { SwitchCode, F3, F2 }));
+    QCOMPARE(rig.codes(before), QList<int> {});
     QVERIFY(!rig.link.BootloaderMode);
 }
 
@@ -234,68 +245,123 @@ void tst_FirmwareWindow::refusedImageCanBeRetried()
         QTest::mouseClick(rig.startButton(), Qt::LeftButton);
         QCOMPARE(rig.errors.size(), 1);
         QVERIFY(rig.errors[0].contains(QStringLiteral("Строка 1")));
-        // Nothing reached the terminal, so another try is allowed at once.
+        // Nothing reached the terminal, not even the bootloader request.
+        QVERIFY(rig.device.frames.isEmpty());
         QVERIFY(rig.w.isVisible());
         QVERIFY(rig.startButton()->isEnabled());
         rig.fileEdit()->setText(rig.file(Image));
         QTest::mouseClick(rig.startButton(), Qt::LeftButton);
     });
     QVERIFY(!rig.w.isVisible());
-    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F0, F0, F0, F1, F2 }));
+    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F0, F0, F0, F0, F1, F2 }));
 }
 
-void tst_FirmwareWindow::closeBoxDuringRunStopsLikeExit()
+void tst_FirmwareWindow::failedRunCanBeRetried()
 {
     Rig rig;
+    rig.device.script[F0] = QList<Answer>(Bootloader::BlockAttempts, Answer::Refuse);
     rig.fileEdit()->setText(rig.file(Image));
-    bool visibleAfterClose = false;
+    QStringList summaries;
+    QObject::connect(&rig.w, &FirmwareWindow::runEnded, [&](const QString &text, bool) { summaries << text; });
+    rig.execute([&] {
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
+        QVERIFY(rig.w.isVisible());
+        QVERIFY(rig.link.BootloaderMode);
+        QTest::mouseClick(rig.startButton(), Qt::LeftButton);
+    });
+    // The terminal waited in its bootloader: the second run enters it again
+    // without asking for it, and loads the image.
+    QCOMPARE(rig.codes().count(SwitchCode), 1);
+    QCOMPARE(rig.codes().count(F3), 2);
+    QCOMPARE(rig.codes().mid(rig.codes().size() - 2), (QList<int> { F1, F2 }));
+    QCOMPARE(rig.device.image, QByteArray::fromHex("0800214601360121470136007EFE09D21901214601360121470136007EFE09D21901"));
+    QCOMPARE(summaries.value(0),
+        QStringLiteral("Ошибка прошивки: блок не принят, передано 0 из 4 строк. Терминал остался в режиме загрузчика: "
+                       "загрузите прошивку снова"));
+    QCOMPARE(summaries.value(1), QStringLiteral("Прошивка загружена: 4 строки, ошибок 0"));
+}
+
+void tst_FirmwareWindow::closingDuringRunAsksFirst_data()
+{
+    QTest::addColumn<int>("how"); // 0 the close box, 1 Esc, 2 "Выход"
+    QTest::addColumn<bool>("answer");
+    for (const auto &[how, name] : { std::pair { 0, "close box" }, { 1, "Esc" }, { 2, "Выход" } }) {
+        QTest::addRow("%s, no", name) << how << false;
+        QTest::addRow("%s, yes", name) << how << true;
+    }
+}
+
+void tst_FirmwareWindow::closingDuringRunAsksFirst()
+{
+    QFETCH(int, how);
+    QFETCH(bool, answer);
+    Rig rig;
+    rig.stopAnswer = answer;
+    rig.fileEdit()->setText(rig.file(Image));
+    QStringList summaries;
+    QObject::connect(&rig.w, &FirmwareWindow::runEnded, [&](const QString &text, bool) { summaries << text; });
     rig.device.onFrame = [&](const FakeBootDevice::Frame &f) {
-        if (static_cast<quint8>(f.body[0]) == F0 && rig.device.count(F0) == 1)
+        if (static_cast<quint8>(f.body[0]) == F0 && rig.device.count(F0) == 2)
             rig.pump.schedule(1, [&] {
-                rig.w.close();
-                visibleAfterClose = rig.w.isVisible();
+                if (how == 0)
+                    rig.w.close();
+                else if (how == 1)
+                    QTest::keyClick(&rig.w, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton);
             });
     };
     rig.execute([&] { QTest::mouseClick(rig.startButton(), Qt::LeftButton); });
-    // The window stays up while the current line finishes, then the run ends it.
-    QVERIFY(visibleAfterClose);
+    QCOMPARE(rig.stopQuestions, QStringList { QStringLiteral("Прервать загрузку? Терминал останется без рабочей прошивки") });
     QVERIFY(!rig.w.isVisible());
-    QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F3, F0, F2, F1, F2 }));
+    if (answer) {
+        // Stopped after the line in progress; the image is not closed.
+        QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F0, F0 }));
+        QCOMPARE(summaries,
+            QStringList { QStringLiteral("Прошивка остановлена: передано 2 из 4 строк. Терминал остался в режиме загрузчика: "
+                                         "загрузите прошивку снова") });
+    } else {
+        QCOMPARE(rig.codes(), (QList<int> { SwitchCode, F3, F0, F0, F0, F0, F1, F2 }));
+        QCOMPARE(summaries, QStringList { QStringLiteral("Прошивка загружена: 4 строки, ошибок 0") });
+    }
 }
 
-void tst_FirmwareWindow::closingLeavesTheBootloader_data()
+void tst_FirmwareWindow::closingSendsNothingToAnIntactTerminal_data()
 {
-    QTest::addColumn<bool>("escape"); // Esc rather than the close box
-    QTest::addColumn<bool>("failedEntryFirst"); // a run that could not enter the bootloader came first
-    QTest::newRow("close box before a run") << false << false;
-    QTest::newRow("Esc before a run") << true << false;
-    QTest::newRow("close box after a failed entry") << false << true;
-    QTest::newRow("Esc after a failed entry") << true << true;
+    QTest::addColumn<int>("how"); // 0 the close box, 1 Esc, 2 "Выход"
+    QTest::addColumn<QByteArray>("image"); // of a run first; empty: none
+    QTest::addColumn<QList<int>>("sent");
+
+    const QByteArray refused = ":10010000214601360121470136007EFE09D2XX0140\n";
+    const QByteArray gapped = ":10010000214601360121470136007EFE09D2190140\n:10020000214601360121470136007EFE09D2190130\n";
+    for (const auto &[how, name] : { std::pair { 0, "close box" }, { 1, "Esc" }, { 2, "Выход" } }) {
+        QTest::addRow("%s before a run", name) << how << QByteArray() << QList<int> {};
+        QTest::addRow("%s after a refused image", name) << how << refused << QList<int> {};
+        QTest::addRow("%s after a declined image", name) << how << gapped << QList<int> {};
+    }
 }
 
-void tst_FirmwareWindow::closingLeavesTheBootloader()
+void tst_FirmwareWindow::closingSendsNothingToAnIntactTerminal()
 {
-    QFETCH(bool, escape);
-    QFETCH(bool, failedEntryFirst);
+    QFETCH(int, how);
+    QFETCH(QByteArray, image);
+    QFETCH(QList<int>, sent);
     Rig rig;
-    if (failedEntryFirst)
-        rig.device.script[F3] = { Answer::Ok, Answer::Refuse };
-    rig.fileEdit()->setText(rig.file(Image));
+    rig.fileEdit()->setText(rig.file(image));
     rig.execute([&] {
-        if (failedEntryFirst)
+        if (!image.isEmpty())
             QTest::mouseClick(rig.startButton(), Qt::LeftButton);
-        if (escape)
+        if (how == 0)
+            rig.w.close();
+        else if (how == 1)
             QTest::keyClick(&rig.w, Qt::Key_Escape);
         else
-            rig.w.close();
+            QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton);
     });
     QVERIFY(!rig.w.isVisible());
     QVERIFY(!rig.link.BootloaderMode);
-    // F2 goes out once, last: the terminal is not left waiting in its bootloader.
-    const QList<int> codes = rig.codes();
-    QCOMPARE(codes.count(F2), 1);
-    QCOMPARE(codes.last(), F2);
-    QCOMPARE(codes.count(F0), 0);
+    QVERIFY(rig.stopQuestions.isEmpty());
+    QCOMPARE(rig.codes(), sent);
 }
 
 void tst_FirmwareWindow::runEndsWithASummary()
@@ -313,7 +379,7 @@ void tst_FirmwareWindow::runEndsWithASummary()
     QCOMPARE(summaries, QStringList { QStringLiteral("Прошивка загружена: 4 строки, ошибок 1") });
     QCOMPARE(succeeded, QList<bool> { true });
 
-    rig.device.script[F3] = { Answer::Ok, Answer::Refuse };
+    rig.device.script[F3] = { Answer::Refuse };
     rig.execute([&] {
         QTest::mouseClick(rig.startButton(), Qt::LeftButton);
         rig.w.close();

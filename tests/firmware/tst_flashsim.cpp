@@ -51,6 +51,7 @@ class tst_FlashSim : public QObject
     Q_OBJECT
 private slots:
     void imageReachesTheTerminal();
+    void stoppedRunLeavesTheTerminalEmpty();
     void lossyLineNeverLoadsAnotherImage_data();
     void lossyLineNeverLoadsAnotherImage();
 };
@@ -59,8 +60,6 @@ void tst_FlashSim::imageReachesTheTerminal()
 {
     const HexImageText image = HexImageText::random(65536, 16, 11);
     Rig rig;
-    rig.boot.open();
-    QVERIFY(rig.sim.bootloader().active());
     QCOMPARE(rig.boot.run(rig.file(image.text)), Bootloader::RunResult::Finished);
     rig.boot.close();
 
@@ -70,6 +69,34 @@ void tst_FlashSim::imageReachesTheTerminal()
     QCOMPARE(rig.boot.ErrCnt, 0);
     QVERIFY(rig.errors.isEmpty());
     // F2 restarted the terminal into its firmware; the link talks to it again.
+    QVERIFY(!rig.sim.bootloader().active());
+    QCOMPARE(rig.link.Transact(Commands::readParam(Commands::cmdReadFirmware)), rig.sim.readValue(Commands::cmdReadFirmware));
+}
+
+void tst_FlashSim::stoppedRunLeavesTheTerminalEmpty()
+{
+    const HexImageText image = HexImageText::random(4096, 16, 12);
+    Rig rig;
+    int progressReports = 0;
+    rig.boot.onProgress = [&](const Bootloader::Progress &) {
+        if (++progressReports == 100)
+            rig.boot.exit();
+    };
+    QCOMPARE(rig.boot.run(rig.file(image.text)), Bootloader::RunResult::Stopped);
+    rig.boot.close();
+
+    // Erased, with no image closed: the terminal answers only its bootloader.
+    QVERIFY(rig.sim.bootloader().active());
+    QVERIFY(rig.sim.bootloader().erased());
+    QVERIFY(!rig.sim.bootloader().imageDone());
+    QCOMPARE(rig.sim.bootloader().blocks().size(), 99);
+    QCOMPARE(rig.boot.terminalState(), Bootloader::TerminalState::Erased);
+    QVERIFY(rig.link.Transact(Commands::readParam(Commands::cmdReadFirmware)).isEmpty());
+
+    // It takes a whole image at the next attempt and starts it.
+    QCOMPARE(rig.boot.run(rig.file(image.text)), Bootloader::RunResult::Finished);
+    rig.boot.close();
+    QVERIFY(rig.sim.bootloader().image() == image.blockData);
     QVERIFY(!rig.sim.bootloader().active());
     QCOMPARE(rig.link.Transact(Commands::readParam(Commands::cmdReadFirmware)), rig.sim.readValue(Commands::cmdReadFirmware));
 }
@@ -101,7 +128,6 @@ void tst_FlashSim::lossyLineNeverLoadsAnotherImage()
     rig.sim.faults().dropRate = dropRate;
     rig.sim.faults().latencyMs = latencyMs;
 
-    rig.boot.open();
     const Bootloader::RunResult result = rig.boot.run(rig.file(image.text));
     rig.boot.close();
 

@@ -117,10 +117,11 @@ void tst_HexImage::check_data()
 
     const QByteArray seg = ":020000021000EC\n";
     const QByteArray data = ":10010000214601360121470136007EFE09D2190140\n";
+    const QByteArray next = ":10011000214601360121470136007EFE09D2190130\n"; // right after data
     const QByteArray eof = ":00000001FF\n";
     const QStringList none;
 
-    QTest::newRow("valid image") << ("; title\n" + seg + data + data + eof) << QString() << none << 3 << 32;
+    QTest::newRow("valid image") << ("; title\n" + seg + data + next + eof) << QString() << none << 3 << 32;
     // Nothing to load: the bootloader's entry would leave the terminal without firmware.
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("Файл пуст.") << none << 0 << 0;
     QTest::newRow("blank lines only") << QByteArray(" \r\n\t\r\n") << QStringLiteral("Файл пуст.") << none << 0 << 0;
@@ -130,10 +131,15 @@ void tst_HexImage::check_data()
         << eof << QStringLiteral("В нём нет ни одной записи данных (тип 00).") << none << 0 << 0;
     QTest::newRow("address records only") << (seg + ":020000040800F2\n" + eof)
                                           << QStringLiteral("В нём нет ни одной записи данных (тип 00).") << none << 0 << 0;
-    QTest::newRow("data only after the end of the transfer")
-        << ("\n" + data + eof)
-        << QStringLiteral("Строка 1 пустая или из одного символа: на ней передача закончилась бы до первой записи данных.")
-        << none << 0 << 0;
+    // The transfer would end at a short line, with the terminal erased.
+    const QString shortLine
+        = QStringLiteral("пустая или из одного символа: передача закончилась бы на ней, не дойдя до конца образа.");
+    QTest::newRow("data only after the end of the transfer") << ("\n" + data + eof) << "Строка 1 " + shortLine << none << 0 << 0;
+    QTest::newRow("empty line between records") << (data + "\n" + next + eof) << "Строка 2 " + shortLine << none << 0 << 0;
+    QTest::newRow("empty line before the end-of-file record")
+        << (data + "\r\n\r\n" + eof) << "Строка 2 " + shortLine << none << 0 << 0;
+    QTest::newRow("one character before the end") << (data + ":\n" + eof) << "Строка 2 " + shortLine << none << 0 << 0;
+    QTest::newRow("DOS end-of-file byte before the end") << (data + "\x1A\n" + next) << "Строка 2 " + shortLine << none << 0 << 0;
     QTest::newRow("UTF-16 with byte order mark") << QByteArray("\xFF\xFE:\0"
                                                                "1\0"
                                                                "0\0",
@@ -150,9 +156,14 @@ void tst_HexImage::check_data()
                             << none << 0 << 0;
     // Cut short at a line boundary, the file looks whole but for its last record.
     const QString noEnd = QStringLiteral("Файл прошивки не заканчивается записью конца файла. Продолжить?");
-    QTest::newRow("no end-of-file record") << (seg + data + data) << QString() << QStringList { noEnd } << 2 << 32;
-    QTest::newRow("end-of-file record not last") << (data + eof + data) << QString() << QStringList { noEnd } << 3 << 32;
-    QTest::newRow("data not hex") << (data + data + ":10010000214601360121470136007EFE09D23G0140\n" + eof)
+    QTest::newRow("no end-of-file record") << (seg + data + next) << QString() << QStringList { noEnd } << 2 << 32;
+    QTest::newRow("no end-of-file record, blank lines after the last")
+        << (data + next + "\n\n") << QString() << QStringList { noEnd } << 2 << 32;
+    // What follows the end-of-file record is not part of the image; records there are asked about.
+    QTest::newRow("records after the end-of-file record")
+        << (data + eof + next) << QString()
+        << QStringList { QStringLiteral("После записи конца файла (строка 2) есть ещё записи, со строки 3") } << 2 << 16;
+    QTest::newRow("data not hex") << (data + next + ":10010000214601360121470136007EFE09D23G0140\n" + eof)
                                   << QStringLiteral("Строка 3: поле «данные» не шестнадцатеричное: «3G».") << none << 0 << 0;
     QTest::newRow("count not hex") << (data + ":1Z010000214601360121470136007EFE09D2190140\n")
                                    << QStringLiteral("Строка 2: поле «длина записи» не шестнадцатеричное: «1Z».") << none << 0
@@ -171,16 +182,39 @@ void tst_HexImage::check_data()
                                       << QStringLiteral("Строка 1: поле «контрольная сумма» не шестнадцатеричное: «FX».") << none
                                       << 0 << 0;
     QTest::newRow("bad checksum asked once")
-        << (data + ":10010000214601360121470136007EFE09D2190141\n" + ":00000001FE\n") << QString()
+        << (data + ":10011000214601360121470136007EFE09D2190131\n" + ":00000001FE\n") << QString()
         << QStringList { QStringLiteral("Контрольная сумма строки 2 неверна. Продолжить?") } << 3 << 32;
     QTest::newRow("trailing empty line") << (data + eof + "\n") << QString() << none << 2 << 16;
-    QTest::newRow("empty line before records")
-        << (data + "\n" + data + eof) << QString() << QStringList { QStringLiteral("Строка 2 пустая или из одного символа") } << 1
-        << 16;
+    QTest::newRow("trailing empty lines, CR LF") << (data + eof + "\r\n\r\n") << QString() << none << 2 << 16;
+    QTest::newRow("DOS end-of-file byte after the end") << (data + eof + "\x1A") << QString() << none << 2 << 16;
     QTest::newRow("faults after the end are never sent")
         << (data + eof + "\n; notes\nnot a record: 3G\n") << QString() << none << 2 << 16;
     QTest::newRow("record after a blank") << (data + " " + data + eof) << QString()
                                           << QStringList { QStringLiteral("Строка 2 похожа на запись") } << 2 << 16;
+
+    // The bootloader places blocks one after the other without addresses.
+    const auto rec = [](const QByteArray &hex) { return record(hex) + "\n"; };
+    const QByteArray at0BA8 = rec("100BA800" + QByteArray(32, '1'));
+    const QByteArray at2000 = rec("10200000" + QByteArray(32, '2'));
+    QTest::newRow("gap, as two binaries joined")
+        << (at0BA8 + at2000 + eof) << QString()
+        << QStringList { QStringLiteral("Между записями данных разрыв перед строкой 2: нет данных с 0x0BB8 по 0x1FFF.") } << 3
+        << 32;
+    QTest::newRow("going back") << (next + data + eof) << QString()
+                                << QStringList { QStringLiteral(
+                                       "Записи данных идут не по возрастанию адресов: строка 2 начинается "
+                                       "с 0x0100, а данные перед ней доходят до 0x011F.") }
+                                << 3 << 32;
+    QTest::newRow("only the first gap is asked about")
+        << (at0BA8 + at2000 + data + eof) << QString()
+        << QStringList { QStringLiteral("Между записями данных разрыв перед строкой 2") } << 4 << 48;
+    QTest::newRow("a new linear segment starts anywhere")
+        << (data + rec("020000040801") + at2000 + eof) << QString() << none << 4 << 34;
+    QTest::newRow("a new segment starts anywhere") << (data + rec("020000021000") + at2000 + eof) << QString() << none << 3 << 32;
+    QTest::newRow("gap in an upper segment")
+        << (rec("020000040800") + rec("10000000" + QByteArray(32, '3')) + at2000 + eof) << QString()
+        << QStringList { QStringLiteral("Между записями данных разрыв перед строкой 3: нет данных с 0x08000010 по 0x08001FFF.") }
+        << 4 << 34;
 }
 
 void tst_HexImage::check()

@@ -37,6 +37,8 @@ private slots:
     void fuelTableClearAndRefusals();
     void bootloaderSession();
     void bootloaderIgnoresNormalFraming();
+    void erasedTerminalStaysInItsBootloader_data();
+    void erasedTerminalStaysInItsBootloader();
     void faults_data();
     void faults();
     void faultsAfterOrInsteadOfTheWork_data();
@@ -234,6 +236,44 @@ void tst_SimTerminal::bootloaderIgnoresNormalFraming()
     QCOMPARE(ask(sim, readParam(8)), QByteArray());
     QCOMPARE(ask(sim, bootBlock(hex("01")), true), terminalFrame(cmdBootBlock, hex("01"), true)); // before F3
     QCOMPARE(ask(sim, readParam(8), true), terminalFrame(cmdNak, hex("08"), true));
+}
+
+void tst_SimTerminal::erasedTerminalStaysInItsBootloader_data()
+{
+    QTest::addColumn<bool>("powerCycle"); // else F2
+    QTest::newRow("left with F2") << false;
+    QTest::newRow("power cycle") << true;
+}
+
+void tst_SimTerminal::erasedTerminalStaysInItsBootloader()
+{
+    QFETCH(bool, powerCycle);
+    SimTerminal sim;
+    const auto leave = [&] {
+        if (powerCycle)
+            sim.restart();
+        else
+            QCOMPARE(ask(sim, bootLeave(), true), QByteArray());
+    };
+    // F3 erases; without an image closed there is no firmware to start.
+    ask(sim, bootloader());
+    ask(sim, bootEnter(), true);
+    QCOMPARE(ask(sim, bootBlock(hex("0800")), true), terminalFrame(cmdBootBlock, hex("00"), true));
+    leave();
+    QVERIFY(sim.bootloader().active());
+    QVERIFY(sim.bootloader().erased());
+    QCOMPARE(ask(sim, readParam(8)), QByteArray());
+    QCOMPARE(ask(sim, bootloader()), QByteArray());
+    QCOMPARE(sim.tick(1000), QByteArray()); // no restart banner from a bootloader
+
+    // A whole image, closed, is started on leaving.
+    QCOMPARE(ask(sim, bootEnter(), true), terminalFrame(cmdBootEnter, hex("00"), true));
+    ask(sim, bootBlock(hex("0800")), true);
+    ask(sim, bootImageDone(), true);
+    leave();
+    QVERIFY(!sim.bootloader().active());
+    QVERIFY(!sim.bootloader().erased());
+    QCOMPARE(ask(sim, readParam(8)), terminalFrame(8, sim.readValue(8)));
 }
 
 void tst_SimTerminal::faults_data()
