@@ -2,7 +2,6 @@
 
 #include "settings/ScreenFit.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -71,6 +70,8 @@ FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
 
     chooseFileButton->setText(QStringLiteral("…"));
     chooseFileButton->setToolTip(QStringLiteral("Выбрать файл прошивки"));
+    chooseFileButton->setAccessibleName(chooseFileButton->toolTip());
+    fileLabel->setBuddy(m_fileEdit);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
@@ -105,10 +106,9 @@ FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
 
     m_boot.onProgress = [this](const Bootloader::Progress &p) { showProgress(p); };
     m_boot.onErrCnt = [this](qint32 count) { showErrorCount(count); };
-    m_boot.showError = [this](const QString &text) { QMessageBox::warning(this, QApplication::applicationDisplayName(), text); };
+    m_boot.showError = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
     m_boot.ask = [this](const QString &text) {
-        return QMessageBox::question(
-                   this, QApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
 }

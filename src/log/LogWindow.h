@@ -42,6 +42,9 @@ public:
 
     LogView *log() const { return m_view; }
 
+    // The file "Сохранить" writes to; the save dialog unless a test answers.
+    std::function<QString()> chooseSaveFile;
+
     // Takes the terminal's message header from fileName: the catalogue is
     // read from it and its folder stored as "MessagesPath". False, with the
     // reason in the notice, when the file gives no messages.
@@ -84,4 +87,5 @@ private:
     LogFindBar *m_findBar = nullptr;
     QAction *m_findAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QLabel *m_saveNote = nullptr; // how the last saving ended
 };

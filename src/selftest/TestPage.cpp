@@ -1,6 +1,7 @@
 #include "TestPage.h"
 
 #include "DigitalInputsGroup.h"
+#include "ResultLine.h"
 #include "SelfTest.h"
 #include "TestItems.h"
 #include "TestMemo.h"
@@ -76,6 +77,11 @@ quint8 TestPage::selectedTests() const
 
 void TestPage::startTests()
 {
+    if (selectedTests() == 0) {
+        m_testMemo->clearLines();
+        m_testMemo->appendLine(ResultLine(QStringLiteral("Не выбран ни один тест: отметьте тесты и нажмите «Старт»")));
+        return;
+    }
     m_selfTest->start(selectedTests());
 }
 

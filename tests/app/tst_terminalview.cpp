@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,6 +39,7 @@ private slots:
     void longLines_data();
     void longLines();
     void navigationKeepsFiftyRows();
+    void hintUntilFirstBytes();
     void scrollbackKeepsTheNewest5000Lines();
     void keysAndPaste_data();
     void keysAndPaste();
@@ -173,6 +175,37 @@ void tst_TerminalView::copiesTheSelection()
     QApplication::clipboard()->clear();
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line\nsecond"));
+}
+
+// Counts the pixels of the view that are not black.
+int litPixels(TerminalView &view)
+{
+    const QImage image = view.grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += image.pixelColor(x, y) != Qt::black ? 1 : 0;
+    return lit;
+}
+
+void tst_TerminalView::hintUntilFirstBytes()
+{
+    TerminalView view({});
+    view.resize(400, 300);
+    view.verticalScrollBar()->hide();
+    view.horizontalScrollBar()->hide();
+    const int blank = litPixels(view);
+    view.setHint(QStringLiteral("Здесь будет текст модема"));
+    QVERIFY(view.hintShown());
+    // Not plain black: the hint is drawn.
+    QVERIFY2(litPixels(view) > blank + 50, qPrintable(QString::number(litPixels(view))));
+    QCOMPARE(view.accessibleDescription(), QStringLiteral("Здесь будет текст модема"));
+    view.portBytes(QByteArray());
+    QVERIFY(view.hintShown());
+    view.portBytes("OK\r\n");
+    QVERIFY(!view.hintShown());
+    QVERIFY(view.accessibleDescription().isEmpty());
+    QCOMPARE(nonEmpty(view.lines()), QStringList { "OK" });
 }
 
 QTEST_MAIN(tst_TerminalView)
