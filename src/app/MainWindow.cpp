@@ -66,7 +66,6 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     placeAtScreenCentre();
     buildActions();
     buildPages();
-    buildConfigToolBar();
     m_statusBar = new MainStatusBar(this);
     setStatusBar(m_statusBar);
     m_restartTimer.setObjectName(QStringLiteral("restartTimer"));
@@ -119,25 +118,39 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::buildActions()
 {
     // Each is connected once what it starts exists: the configuration's
-    // at start-up, the other windows' when they are created.
-    const auto make = [this](const QString &caption, const char *name) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
+    // at start-up, the other windows' when they are created. The keys work
+    // on every page: the actions belong to the window, not to a toolbar;
+    // none is a key an edit field of the grid takes for itself.
+    struct Made
+    {
+        QAction *&action;
+        const char *caption;
+        const char *name;
+        QList<QKeySequence> keys;
     };
-    m_readAction = make(QStringLiteral("Прочитать"), "readAction");
-    m_writeAction = make(QStringLiteral("Сохранить"), "writeAction");
-    m_logAction = make(QStringLiteral("   Лог   "), "logAction");
-    m_firmwareAction = make(QStringLiteral("Прошивка"), "firmwareAction");
-    m_messagesAction = make(QStringLiteral("Сообщения"), "messagesAction");
-    m_debugLogAction = make(QStringLiteral("Лог отладки"), "debugLogAction");
-    m_loadAction = make(QStringLiteral("Прочитать из файла"), "loadAction");
-    m_saveAction = make(QStringLiteral("Сохранить в файл"), "saveAction");
-    m_portAction = make(QStringLiteral("Порт…"), "portAction");
-    m_exportAction = make(QStringLiteral("Экспорт…"), "exportAction");
-    m_importAction = make(QStringLiteral("Импорт…"), "importAction");
-    m_compareAction = make(QStringLiteral("Сравнить…"), "compareAction");
-    m_backupsAction = make(QStringLiteral("Резервные копии…"), "backupsAction");
+    const Made made[] = {
+        { m_readAction, "Прочитать", "readAction", { Qt::Key_F5, Qt::CTRL | Qt::Key_R } },
+        { m_writeAction, "Сохранить", "writeAction", { Qt::CTRL | Qt::Key_S } },
+        { m_logAction, "   Лог   ", "logAction", { Qt::CTRL | Qt::Key_L } },
+        { m_firmwareAction, "Прошивка", "firmwareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_F } },
+        { m_messagesAction, "Сообщения", "messagesAction", { Qt::CTRL | Qt::Key_M } },
+        { m_debugLogAction, "Лог отладки", "debugLogAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_L } },
+        { m_loadAction, "Прочитать из файла", "loadAction", { Qt::CTRL | Qt::Key_O } },
+        { m_saveAction, "Сохранить в файл", "saveAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_S } },
+        { m_portAction, "Порт…", "portAction", { Qt::CTRL | Qt::Key_P } },
+        { m_exportAction, "Экспорт…", "exportAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_E } },
+        { m_importAction, "Импорт…", "importAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_I } },
+        { m_compareAction, "Сравнить…", "compareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_D } },
+        { m_backupsAction, "Резервные копии…", "backupsAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_B } },
+    };
+    for (const Made &m : made) {
+        m.action = new QAction(QString::fromUtf8(m.caption), this);
+        m.action->setObjectName(QString::fromLatin1(m.name));
+        m.action->setShortcuts(m.keys);
+        const QString caption = m.action->text().trimmed();
+        m.action->setToolTip(QStringLiteral("%1 (%2)").arg(caption, m.keys.first().toString(QKeySequence::NativeText)));
+        addAction(m.action);
+    }
     connect(m_portAction, &QAction::triggered, this, &MainWindow::choosePort);
 }
 
@@ -154,11 +167,16 @@ void MainWindow::buildPages()
 
     QVBoxLayout *config = fillingLayout(m_configPage);
     config->setSpacing(0);
+    // Made before the grid, so Tab reaches the buttons before the values.
+    buildConfigToolBar();
     m_configGrid = new ConfigGrid(m_configPage);
     config->addWidget(m_configGrid, 1);
 
     m_modemView = new TerminalView({}, modemPage);
     m_modemView->setObjectName(QStringLiteral("modemView"));
+    m_modemView->setAccessibleName(QStringLiteral("Модем"));
+    m_modemView->setHint(QStringLiteral("Здесь будет текст модема терминала. Когда терминал перейдёт в режим модема, "
+                                        "наберите команду, например AT, и нажмите Enter."));
     fillingLayout(modemPage)->addWidget(m_modemView);
 
     TerminalView::Options navigation;
@@ -166,6 +184,9 @@ void MainWindow::buildPages()
     navigation.wrap = true;
     m_navigationView = new TerminalView(navigation, navigationPage);
     m_navigationView->setObjectName(QStringLiteral("navigationView"));
+    m_navigationView->setAccessibleName(QStringLiteral("Навигационный приемник"));
+    m_navigationView->setHint(QStringLiteral("Здесь будут сообщения навигационного приемника терминала, "
+                                             "как только терминал перейдёт в режим приемника."));
     auto *receiver = new QHBoxLayout(navigationPage);
     receiver->setContentsMargins(0, 0, 0, 0);
     receiver->addWidget(m_navigationView, 1);
@@ -217,7 +238,7 @@ void MainWindow::buildConfigToolBar()
             button->setMinimumWidth(ToolButtonWidth);
     }
     debugLogButton->setMinimumWidth(ToolButtonWidth);
-    static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(0, m_configToolBar);
+    m_configPage->layout()->addWidget(m_configToolBar);
 
     // The profiles follow on a line of their own: the first line is full at
     // the window's width.
@@ -229,7 +250,15 @@ void MainWindow::buildConfigToolBar()
         m_profileToolBar->addAction(a);
         m_profileToolBar->widgetForAction(a)->setMinimumWidth(ToolButtonWidth);
     }
-    static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(1, m_profileToolBar);
+    m_configPage->layout()->addWidget(m_profileToolBar);
+    // A toolbar's buttons take no focus of their own; these are the page's
+    // commands, so Tab stops at them.
+    for (QToolBar *bar : { m_configToolBar, m_profileToolBar }) {
+        for (QAction *a : bar->actions()) {
+            if (QWidget *button = bar->widgetForAction(a))
+                button->setFocusPolicy(Qt::TabFocus);
+        }
+    }
 }
 
 void MainWindow::updateActions()
