@@ -31,8 +31,14 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     setFixedHeight(Height);
     setSizeGripEnabled(false);
     m_portLamp->setObjectName(QStringLiteral("portLamp"));
+    m_portLamp->setAccessibleName(QStringLiteral("Порт"));
     m_transmitLamp->setObjectName(QStringLiteral("transmitLamp"));
+    m_transmitLamp->setAccessibleName(QStringLiteral("Передача (TX)"));
+    m_transmitLamp->setToolTip(QStringLiteral("Передача (TX): мигает, когда программа посылает данные терминалу"));
     m_receiveLamp->setObjectName(QStringLiteral("receiveLamp"));
+    m_receiveLamp->setAccessibleName(QStringLiteral("Приём (RX)"));
+    m_receiveLamp->setToolTip(QStringLiteral("Приём (RX): мигает, когда от терминала приходят данные"));
+    showPortLamp(false);
     m_firmwareLabel->setObjectName(QStringLiteral("firmwareLabel"));
     m_firmwareLabel->setFixedWidth(FirmwareWidth);
     m_transferErrorsLabel->setObjectName(QStringLiteral("transferErrorsLabel"));
@@ -68,9 +74,17 @@ void MainStatusBar::watch(Port *port)
     connect(port, &Port::received, m_receiveLamp, &StatusLamp::blink);
 }
 
-void MainStatusBar::showPortOpen(bool open, const QString &portName)
+void MainStatusBar::showPortLamp(bool open)
 {
     m_portLamp->setLit(open);
+    const QString state = open ? QStringLiteral("Порт открыт") : QStringLiteral("Порт закрыт");
+    m_portLamp->setToolTip(state);
+    m_portLamp->setAccessibleDescription(state);
+}
+
+void MainStatusBar::showPortOpen(bool open, const QString &portName)
+{
+    showPortLamp(open);
     m_portButton->setVisible(!open);
     if (open && !m_lostPort.isEmpty())
         showPortReturned(portName.isEmpty() ? m_lostPort : portName);
@@ -84,7 +98,7 @@ void MainStatusBar::showFirmwareVersion(const QString &version)
 
 void MainStatusBar::showPortLost(const QString &portName, const QString &reason)
 {
-    m_portLamp->setLit(false);
+    showPortLamp(false);
     m_portButton->setVisible(true);
     m_lostPort = portName;
     const QString note = QStringLiteral("Порт %1 отключён").arg(portName);
@@ -93,7 +107,7 @@ void MainStatusBar::showPortLost(const QString &portName, const QString &reason)
 
 void MainStatusBar::showPortReturned(const QString &portName)
 {
-    m_portLamp->setLit(true);
+    showPortLamp(true);
     m_portButton->setVisible(false);
     m_lostPort.clear();
     const QString note = QStringLiteral("Порт %1 снова открыт").arg(portName);

@@ -51,6 +51,8 @@ public:
 
 private:
     void showTip(const QString &tip);
+    // The port lamp and what its tooltip says.
+    void showPortLamp(bool open);
     void setPortNote(const QString &text, const QString &details);
 
     StatusLamp *m_portLamp;

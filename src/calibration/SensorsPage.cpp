@@ -73,7 +73,9 @@ QWidget *SensorsPage::createNamesGroup()
         auto *edit = new QLineEdit(QStringLiteral("eDT%1").arg(k + 1), group);
         edit->setObjectName(QStringLiteral("sensorNameEdit%1").arg(k + 1));
         m_nameEdits << edit;
-        layout->addWidget(new QLabel(QStringLiteral("Датчик %1").arg(k + 1), group), k, 0);
+        auto *caption = new QLabel(QStringLiteral("Датчик %1").arg(k + 1), group);
+        caption->setBuddy(edit);
+        layout->addWidget(caption, k, 0);
         layout->addWidget(edit, k, 1);
     }
     auto *saveButton = new QPushButton(QStringLiteral("Сохранить"), group);
@@ -137,6 +139,7 @@ QWidget *SensorsPage::createTableGroup()
         { QStringLiteral("№ п/п"), QStringLiteral("Значение АЦП (дискрет)"), QStringLiteral("Уровень топлива (л.)") });
     m_tableView = new QTableView(group);
     m_tableView->setObjectName(QStringLiteral("fuelTableView"));
+    m_tableView->setAccessibleName(QStringLiteral("Таблица калибровки датчика топлива"));
     m_tableView->setModel(m_model);
     m_tableView->setSortingEnabled(false);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 DigitalInputsGroup::DigitalInputsGroup(DigitalInputsParameter &inputsState, QWidget *parent)
@@ -56,6 +57,9 @@ QWidget *DigitalInputsGroup::buildGrid()
         headerLayout->addWidget(caption, 1);
         auto *editor = new SensorRadioGroup(values);
         editor->setObjectName(QStringLiteral("inputState%1").arg(i + 1));
+        // "Датчик 1: Замкнут": the four groups offer the same two choices.
+        for (QRadioButton *choice : editor->findChildren<QRadioButton *>())
+            choice->setAccessibleName(caption->text() + QStringLiteral(": ") + choice->text());
         valuesLayout->addWidget(editor, 1);
         m_inputStates[static_cast<size_t>(i)] = editor;
     }
