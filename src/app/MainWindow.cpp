@@ -16,6 +16,7 @@
 #include "log/LogWindow.h"
 #include "log/MessagesWindow.h"
 #include "selftest/MessageBoxOperator.h"
+#include "selftest/TestPage.h"
 #include "settings/ScreenFit.h"
 #include "settings/XmlStore.h"
 
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -76,6 +78,9 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     m_modes = new WorkModeRouter(m_link, *m_modemView, *m_navigationView, *m_nmeaPanel, this);
     m_modes->showError = [this](const QString &text) { m_hooks.showError(text); };
     m_statusBar->setPortAction(m_portAction);
+    connect(m_historyAction, &QAction::triggered, m_statusBar, &MainStatusBar::showHistory);
+    // Whatever uses the port says so where the last word stood.
+    m_link.onOperation = [this] { m_statusBar->showOperation(m_link.operationText()); };
     connect(m_ports, &PortController::portChanged, this, &MainWindow::onPortChanged);
     connect(m_ports, &PortController::lost, this, &MainWindow::onPortLost);
     connect(m_ports, &PortController::returned, m_statusBar, &MainStatusBar::showPortReturned);
@@ -94,6 +99,7 @@ MainWindow::~MainWindow()
 {
     // The link outlives the window: no frame may reach the destroyed page.
     m_link.onTestFrame = nullptr;
+    m_link.onOperation = nullptr;
     m_xml.onWarning = nullptr;
 }
 
@@ -142,6 +148,7 @@ void MainWindow::buildActions()
         { m_importAction, "Импорт…", "importAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_I } },
         { m_compareAction, "Сравнить…", "compareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_D } },
         { m_backupsAction, "Резервные копии…", "backupsAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_B } },
+        { m_historyAction, "Последние сообщения", "historyAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_H } },
     };
     for (const Made &m : made) {
         m.action = new QAction(QString::fromUtf8(m.caption), this);
@@ -263,16 +270,26 @@ void MainWindow::buildConfigToolBar()
 
 void MainWindow::updateActions()
 {
+    // One operation on the port at a time: while one runs (or a request
+    // waits for its reply) nothing else that uses the port can start.
+    const bool portFree = !m_link.busy();
     const bool mainMode = m_link.WorkMode == WorkMode::Main;
-    const bool configurable = m_ports->isOpen() && !m_link.BootloaderMode && mainMode;
+    const bool configurable = m_ports->isOpen() && !m_link.BootloaderMode && mainMode && portFree;
     m_readAction->setEnabled(configurable);
     m_writeAction->setEnabled(configurable);
     // A reading or writing under way owns the page.
-    const bool pageFree = m_configActions && !m_configActions->busy();
+    const bool pageFree = m_configActions && !m_configActions->busy() && portFree;
     for (QAction *a : { m_exportAction, m_importAction, m_compareAction, m_backupsAction })
         a->setEnabled(pageFree);
-    m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode);
+    m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode && portFree);
     m_portAction->setEnabled(portChoiceAllowed());
+    // Another page is another work mode, the modem and receiver views too.
+    m_pages->tabBar()->setEnabled(portFree);
+    if (m_testPage)
+        m_testPage->setPortFree(portFree);
+    m_sensorsPage->setPortFree(portFree);
+    if (m_logWindow)
+        m_logWindow->setPortFree(portFree);
 }
 
 void MainWindow::onPageChanging(int page)
@@ -300,11 +317,13 @@ void MainWindow::afterTerminalRestart()
 void MainWindow::readConfiguration()
 {
     m_link.BootloaderMode = false;
+    const Link::Operation running(m_link, QStringLiteral("Чтение конфигурации"));
     m_configActions->readConfig();
 }
 
 void MainWindow::writeConfiguration()
 {
+    const Link::Operation running(m_link, QStringLiteral("Запись конфигурации"));
     m_configActions->writeConfig();
 }
 

@@ -127,6 +127,7 @@ void MainWindow::connectToTerminal()
         m_link.PortConnected = false;
     });
     connecting.setValue(0);
+    const Link::Operation running(m_link, QStringLiteral("Подключение к терминалу"));
     // The first page and the frame receiver are in place already: only the
     // terminal needs telling.
     const bool confirmed = m_modes->sendMode(WorkMode::Main);
@@ -146,7 +147,7 @@ bool MainWindow::portChoiceAllowed() const
     // it returns. Reading or writing the configuration and a firmware
     // session hold it between their transactions too.
     const bool waiting = QThread::currentThread()->loopLevel() > 1;
-    return !waiting && !(m_configActions && m_configActions->busy()) && !m_link.BootloaderMode;
+    return !waiting && !m_link.busy() && !(m_configActions && m_configActions->busy()) && !m_link.BootloaderMode;
 }
 
 void MainWindow::choosePort()

@@ -61,6 +61,7 @@ template <class Run> ConfigResult ConfigActions::runWithProgress(Operation opera
             QCoreApplication::processEvents();
         },
         [this] { return m_stop; });
+    progress.onCounted = [this](int done, int total) { emit counted(done, total); };
     const ConfigResult result = run(progress);
     m_stopButton->setVisible(false);
     m_busy = false;

@@ -54,6 +54,8 @@ signals:
     // How an action ended, for the status bar (a failure has been shown too).
     void finished(ConfigActions::Operation operation, const ConfigResult &result);
     void changedCountChanged(int count);
+    // A reading or writing has moved done of its total values.
+    void counted(int done, int total);
 
 private:
     template <class Run> ConfigResult runWithProgress(Operation operation, Run run);

@@ -28,6 +28,7 @@ ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, Confi
         }
         params.find(field.name).setOrigin(ValueOrigin::Terminal);
         ++result.done;
+        progress.counted(result.done, result.total);
         if (stopped) {
             result.outcome = ConfigResult::Stopped;
             break;

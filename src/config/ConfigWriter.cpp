@@ -46,6 +46,7 @@ ConfigResult ConfigWriter::run(TerminalParams &params, ConfigCells &cells, Confi
         // The cells now show what the terminal holds.
         params.find(field->name).setOrigin(ValueOrigin::Terminal);
         ++result.done;
+        progress.counted(result.done, result.total);
         if (stopped) {
             result.outcome = ConfigResult::Stopped;
             break;

@@ -1,5 +1,6 @@
 #include "FirmwareWindow.h"
 
+#include "link/Link.h"
 #include "settings/ScreenFit.h"
 
 #include <QFileDialog>
@@ -40,6 +41,7 @@ QString durationText(qint64 ms)
 
 FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_link(link)
     , m_boot(link)
 {
     auto *fileLabel = new QLabel(QStringLiteral("Файл прошивки:"), this);
@@ -133,6 +135,7 @@ void FirmwareWindow::chooseFile()
 
 void FirmwareWindow::startLoading()
 {
+    const Link::Operation running(m_link, QStringLiteral("Загрузка прошивки"));
     m_startButton->setEnabled(false);
     m_running = true;
     const Bootloader::RunResult result = m_boot.run(m_fileEdit->text());
@@ -247,6 +250,7 @@ void FirmwareWindow::showProgress(const Bootloader::Progress &p)
     if (p.msLeft >= 0)
         text += QStringLiteral(", осталось %1").arg(durationText(p.msLeft));
     m_progressLabel->setText(text);
+    m_link.operationProgress(p.linesDone, p.linesTotal);
 }
 
 void FirmwareWindow::showErrorCount(qint32 count)

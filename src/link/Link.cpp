@@ -6,6 +6,7 @@
 #include "Pump.h"
 
 #include <QMutexLocker>
+#include <QScopedValueRollback>
 
 Q_LOGGING_CATEGORY(lcLink, "taviron.link", QtWarningMsg)
 
@@ -170,6 +171,7 @@ QByteArray Link::Transact(const QByteArray &request)
         m_lastTransaction = {};
         return {};
     }
+    const QScopedValueRollback<int> waiting(m_transactions, m_transactions + 1);
     const quint8 code = static_cast<quint8>(request[0]);
     QByteArray candidate;
     bool success = false;
@@ -232,4 +234,36 @@ QByteArray Link::Transact(const QByteArray &request)
     report.answered = success;
     m_lastTransaction = report;
     return success ? candidate : QByteArray {};
+}
+
+Link::Operation::Operation(Link &link, const QString &what)
+    : m_link(link)
+{
+    m_link.m_operations.append({ what, {} });
+    if (m_link.onOperation)
+        m_link.onOperation();
+}
+
+Link::Operation::~Operation()
+{
+    m_link.m_operations.removeLast();
+    if (m_link.onOperation)
+        m_link.onOperation();
+}
+
+void Link::operationProgress(int done, int total)
+{
+    if (m_operations.isEmpty())
+        return;
+    m_operations.last().progress = QStringLiteral("%1 из %2").arg(done).arg(total);
+    if (onOperation)
+        onOperation();
+}
+
+QString Link::operationText() const
+{
+    if (m_operations.isEmpty())
+        return {};
+    const Running &r = m_operations.last();
+    return r.progress.isEmpty() ? r.what : r.what + QStringLiteral(": ") + r.progress;
 }

@@ -93,8 +93,8 @@ QToolBar *LogWindow::createToolBar()
         connect(action, &QAction::triggered, self, slot);
         return action;
     };
-    add("enableLogButton", QStringLiteral("Включить лог"), &LogWindow::enableLog, this);
-    add("disableLogButton", QStringLiteral("Выключить лог"), &LogWindow::disableLog, this);
+    m_portActions << add("enableLogButton", QStringLiteral("Включить лог"), &LogWindow::enableLog, this)
+                  << add("disableLogButton", QStringLiteral("Выключить лог"), &LogWindow::disableLog, this);
     bar->addSeparator();
     add("clearButton", QStringLiteral("Очистить"), &LogWindow::clearLog, this);
     m_saveAction = add("saveButton", QStringLiteral("Сохранить"), &LogWindow::saveLogAs, this);
@@ -254,14 +254,22 @@ void LogWindow::addLine(const QString &line)
 
 void LogWindow::enableLog()
 {
+    const Link::Operation running(m_context.link, QStringLiteral("Включение лога"));
     m_context.link.Transact(Commands::logOutput(true));
     m_logOffBanner->hide();
 }
 
 void LogWindow::disableLog()
 {
+    const Link::Operation running(m_context.link, QStringLiteral("Выключение лога"));
     m_context.link.Transact(Commands::logOutput(false));
     m_logOffBanner->show();
+}
+
+void LogWindow::setPortFree(bool free)
+{
+    for (QAction *a : std::as_const(m_portActions))
+        a->setEnabled(free);
 }
 
 void LogWindow::clearLog()

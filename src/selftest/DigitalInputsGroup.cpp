@@ -3,6 +3,7 @@
 #include "SensorRadioGroup.h"
 
 #include "config/DigitalInputsParameter.h"
+#include "link/Link.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -12,11 +13,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-DigitalInputsGroup::DigitalInputsGroup(DigitalInputsParameter &inputsState, QWidget *parent)
+DigitalInputsGroup::DigitalInputsGroup(Link &link, DigitalInputsParameter &inputsState, QWidget *parent)
     : QGroupBox(QStringLiteral(" Тест цифровых входов "), parent)
+    , m_link(link)
     , m_inputsState(inputsState)
 {
     auto *readButton = new QPushButton(QStringLiteral("Прочитать"), this);
+    m_readButton = readButton;
     readButton->setObjectName(QStringLiteral("readInputsButton"));
     connect(readButton, &QPushButton::clicked, this, &DigitalInputsGroup::readInputs);
 
@@ -69,8 +72,14 @@ QWidget *DigitalInputsGroup::buildGrid()
     return frame;
 }
 
+void DigitalInputsGroup::setPortFree(bool free)
+{
+    m_readButton->setEnabled(free);
+}
+
 void DigitalInputsGroup::readInputs()
 {
+    const Link::Operation running(m_link, QStringLiteral("Чтение цифровых входов"));
     // A silent terminal leaves the flags, so the last good read stays shown.
     m_inputsState.readFromTerminal();
     for (int i = 0; i < int(m_inputStates.size()); ++i) {

@@ -21,7 +21,7 @@ TestPage::TestPage(Link &link, Operator &op, DigitalInputsParameter &inputsState
     : QWidget(parent)
     , m_testMemo(new TestMemo(this))
     , m_selfTest(new SelfTest(link, op, *m_testMemo, this))
-    , m_inputs(new DigitalInputsGroup(inputsState, this))
+    , m_inputs(new DigitalInputsGroup(link, inputsState, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildTestGroup());
@@ -54,6 +54,7 @@ QWidget *TestPage::buildButtons()
     auto *startButton = new QPushButton(QStringLiteral("Старт"), panel);
     startButton->setObjectName(QStringLiteral("startButton"));
     connect(startButton, &QPushButton::clicked, this, &TestPage::startTests);
+    m_startButton = startButton;
     // A bench helper that switches the relays off; not shown to operators.
     auto *relaysOffButton = new QPushButton(QStringLiteral("Button1"), panel);
     relaysOffButton->setObjectName(QStringLiteral("relaysOffButton"));
@@ -73,6 +74,12 @@ quint8 TestPage::selectedTests() const
             mask |= TestItems::items().at(i).bit;
     }
     return mask;
+}
+
+void TestPage::setPortFree(bool free)
+{
+    m_startButton->setEnabled(free);
+    m_inputs->setPortFree(free);
 }
 
 void TestPage::startTests()
