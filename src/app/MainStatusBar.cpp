@@ -107,8 +107,17 @@ void MainStatusBar::showPortOpen(bool open, const QString &portName)
 {
     showPortLamp(open);
     m_portButton->setVisible(!open);
-    if (open && !m_lostPort.isEmpty())
-        showPortReturned(portName.isEmpty() ? m_lostPort : portName);
+    if (!open || m_lostPort.isEmpty())
+        return;
+    // Back again only if it is the port that went; another port chosen
+    // after a loss just ends the note.
+    const QString lost = m_lostPort; // showPortReturned() clears it
+    if (portName.isEmpty() || portName == lost)
+        showPortReturned(lost);
+    else {
+        m_lostPort.clear();
+        setPortNote({}, {});
+    }
 }
 
 void MainStatusBar::showFirmwareVersion(const QString &version)

@@ -133,10 +133,17 @@ void MainWindow::connectToTerminal()
     const bool confirmed = m_modes->sendMode(WorkMode::Main);
     connecting.reset();
     m_link.PortConnected = m_ports->isOpen();
+    // A user who stops waiting gives the port up: it closes, and "Порт…"
+    // opens it again.
+    if (cancelled) {
+        m_ports->close();
+        m_link.PortConnected = false;
+        m_statusBar->showPortOpen(false);
+        m_statusBar->showOutcome(QStringLiteral("Подключение отменено: порт %1 закрыт").arg(name), Outcome::Failed);
+        return;
+    }
     if (confirmed)
         m_statusBar->showOutcome(QStringLiteral("Терминал на связи, порт %1").arg(name));
-    else if (cancelled)
-        m_statusBar->showOutcome(QStringLiteral("Подключение отменено"), Outcome::Failed);
     else
         m_statusBar->showOutcome(QStringLiteral("Терминал не ответил на порту %1").arg(name), Outcome::Failed);
 }
@@ -170,8 +177,15 @@ void MainWindow::choosePort()
     const QString name = port()->settings().name;
     m_link.PortConnected = true;
     m_statusBar->showPortOpen(true, name);
+    // What the page shows came from the terminal on the old port.
+    m_configActions->forgetTerminal();
+    // On the configuration page the terminal is contacted as at start-up;
+    // on another page it hears that page's mode, and the port goes to
+    // whoever the mode calls for.
+    if (WorkModeRouter::modeForPage(m_pages->currentIndex()) == WorkMode::Main) {
+        connectToTerminal();
+        return;
+    }
     m_statusBar->showOutcome(QStringLiteral("Открыт порт %1").arg(name));
-    // The terminal on the chosen port hears the mode of the page shown, and
-    // the port goes to whoever that mode calls for.
     m_modes->selectPage(m_pages->currentIndex());
 }

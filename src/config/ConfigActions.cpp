@@ -138,6 +138,16 @@ void ConfigActions::showOrigins()
     emit changedCountChanged(changedCount());
 }
 
+void ConfigActions::forgetTerminal()
+{
+    for (const ConfigField &field : ConfigTable::fields()) {
+        Parameter &p = m_params.find(field.name);
+        if (p.origin() == ValueOrigin::Terminal)
+            p.setOrigin(ValueOrigin::Unanswered);
+    }
+    showOrigins();
+}
+
 int ConfigActions::changedCount() const
 {
     int count = 0;

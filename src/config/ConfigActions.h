@@ -44,6 +44,11 @@ public:
     // goes on. A question box whose default is No unless replaced.
     std::function<bool(const QString &question)> confirm;
 
+    // Another terminal may be on the port now: values read from the old one
+    // are no longer known to be the terminal's and show as not read; values
+    // changed on the PC stay changed.
+    void forgetTerminal();
+
     // Parameters edited or loaded since the last reading or writing.
     int changedCount() const;
     // Values put into these cells from outside the grid's editors (a profile)
