@@ -79,8 +79,12 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     m_modes->showError = [this](const QString &text) { m_hooks.showError(text); };
     m_statusBar->setPortAction(m_portAction);
     connect(m_historyAction, &QAction::triggered, m_statusBar, &MainStatusBar::showHistory);
-    // Whatever uses the port says so where the last word stood.
-    m_link.onOperation = [this] { m_statusBar->showOperation(m_link.operationText()); };
+    // Whatever uses the port says so where the last word stood; what it
+    // disabled comes back as soon as it ends, not only when the window idles.
+    m_link.onOperation = [this] {
+        m_statusBar->showOperation(m_link.operationText());
+        updateActions();
+    };
     connect(m_ports, &PortController::portChanged, this, &MainWindow::onPortChanged);
     connect(m_ports, &PortController::lost, this, &MainWindow::onPortLost);
     connect(m_ports, &PortController::returned, m_statusBar, &MainStatusBar::showPortReturned);

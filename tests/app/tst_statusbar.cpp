@@ -283,8 +283,7 @@ void tst_StatusBar::oneOperationAtATime()
         QVERIFY2(!it.value(), qPrintable(it.key() + QStringLiteral(" enabled during the reading")));
     QVERIFY2(QRegularExpression(QStringLiteral("^Чтение конфигурации: \\d+ из 38$")).match(said.value(0)).hasMatch(),
         qPrintable(said.value(0)));
-    // Free again afterwards, and the word says how it ended.
-    w.updateActions();
+    // Free again as soon as it ended, and the word says how.
     QVERIFY(f.action(QStringLiteral("firmwareAction")).isEnabled());
     QVERIFY(f.pages().tabBar()->isEnabled());
     QVERIFY(f.part<QPushButton>(QStringLiteral("startButton")).isEnabled());
