@@ -370,6 +370,24 @@ bool TerminalView::focusNextPrevChild(bool)
     return false; // Tab belongs to the terminal
 }
 
+bool TerminalView::event(QEvent *event)
+{
+    // The window's keys must not take what the terminal sends: a control
+    // character (Ctrl+M is CR), a key it turns into an escape sequence, its
+    // own copy and paste. Ctrl+Shift with anything else stays the window's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        const bool ownCopyPaste
+            = mods == (Qt::ControlModifier | Qt::ShiftModifier) && (key->key() == Qt::Key_C || key->key() == Qt::Key_V);
+        if (mods == Qt::ControlModifier || ownCopyPaste || TerminalKeys::key(key->key()) != VTERM_KEY_NONE) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void TerminalView::keyPressEvent(QKeyEvent *event)
 {
     const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
