@@ -95,7 +95,8 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
         const QString name = port() ? port()->settings().name : QString();
         m_statusBar->showPortOpen(m_ports->isOpen(), name);
-        m_portAction->setToolTip(QStringLiteral("Порт терминала: %1. Выбрать другой порт").arg(name));
+        m_portAction->setToolTip(QStringLiteral("Порт терминала: %1. Выбрать другой порт (%2)")
+                                     .arg(name, m_portAction->shortcut().toString(QKeySequence::NativeText)));
     });
 }
 
