@@ -3,6 +3,7 @@
 #include <QStatusBar>
 
 class ElidedLabel;
+class MessageHistory;
 class Port;
 class QAction;
 class QLabel;
@@ -38,9 +39,16 @@ public:
     void showTransferErrors(const QString &text);
     // Configuration values changed on the PC and not yet written; hidden at 0.
     void showChangedCount(int count);
-    // How a long operation ended; stays until the next one ends.
+    // How a long operation ended; stays until the next one ends, and is kept
+    // in full among the recent messages.
     void showOutcome(const QString &text, Outcome outcome = Outcome::Done);
     QString outcome() const { return m_outcome; }
+    // What runs now ("Чтение конфигурации: 17 из 38"), in the outcome's
+    // place until it ends; empty: nothing runs.
+    void showOperation(const QString &text);
+    // The recent messages in full, to read and copy.
+    MessageHistory *history() const { return m_history; }
+    void showHistory();
 
     // What the port button offers while the port is closed.
     void setPortAction(QAction *action);
@@ -51,6 +59,9 @@ public:
 
 private:
     void showTip(const QString &tip);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The port lamp and what its tooltip says.
+    void showPortLamp(bool open);
     void setPortNote(const QString &text, const QString &details);
 
     StatusLamp *m_portLamp;
@@ -62,6 +73,9 @@ private:
     ElidedLabel *m_outcomeLabel;
     QProgressBar *m_progressBar;
     QToolButton *m_portButton;
+    QToolButton *m_historyButton;
+    MessageHistory *m_history;
+    QString m_operation;
     int m_portButtonIndex = 0;
     QString m_outcome;
     Outcome m_outcomeKind = Outcome::Done;

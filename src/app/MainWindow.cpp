@@ -16,6 +16,7 @@
 #include "log/LogWindow.h"
 #include "log/MessagesWindow.h"
 #include "selftest/MessageBoxOperator.h"
+#include "selftest/TestPage.h"
 #include "settings/ScreenFit.h"
 #include "settings/XmlStore.h"
 
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -66,7 +68,6 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     placeAtScreenCentre();
     buildActions();
     buildPages();
-    buildConfigToolBar();
     m_statusBar = new MainStatusBar(this);
     setStatusBar(m_statusBar);
     m_restartTimer.setObjectName(QStringLiteral("restartTimer"));
@@ -77,6 +78,13 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     m_modes = new WorkModeRouter(m_link, *m_modemView, *m_navigationView, *m_nmeaPanel, this);
     m_modes->showError = [this](const QString &text) { m_hooks.showError(text); };
     m_statusBar->setPortAction(m_portAction);
+    connect(m_historyAction, &QAction::triggered, m_statusBar, &MainStatusBar::showHistory);
+    // Whatever uses the port says so where the last word stood; what it
+    // disabled comes back as soon as it ends, not only when the window idles.
+    m_link.onOperation = [this] {
+        m_statusBar->showOperation(m_link.operationText());
+        updateActions();
+    };
     connect(m_ports, &PortController::portChanged, this, &MainWindow::onPortChanged);
     connect(m_ports, &PortController::lost, this, &MainWindow::onPortLost);
     connect(m_ports, &PortController::returned, m_statusBar, &MainStatusBar::showPortReturned);
@@ -87,7 +95,8 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
         const QString name = port() ? port()->settings().name : QString();
         m_statusBar->showPortOpen(m_ports->isOpen(), name);
-        m_portAction->setToolTip(QStringLiteral("Порт терминала: %1. Выбрать другой порт").arg(name));
+        m_portAction->setToolTip(QStringLiteral("Порт терминала: %1. Выбрать другой порт (%2)")
+                                     .arg(name, m_portAction->shortcut().toString(QKeySequence::NativeText)));
     });
 }
 
@@ -95,6 +104,7 @@ MainWindow::~MainWindow()
 {
     // The link outlives the window: no frame may reach the destroyed page.
     m_link.onTestFrame = nullptr;
+    m_link.onOperation = nullptr;
     m_xml.onWarning = nullptr;
 }
 
@@ -119,25 +129,40 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::buildActions()
 {
     // Each is connected once what it starts exists: the configuration's
-    // at start-up, the other windows' when they are created.
-    const auto make = [this](const QString &caption, const char *name) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
+    // at start-up, the other windows' when they are created. The keys work
+    // on every page: the actions belong to the window, not to a toolbar;
+    // none is a key an edit field of the grid takes for itself.
+    struct Made
+    {
+        QAction *&action;
+        const char *caption;
+        const char *name;
+        QList<QKeySequence> keys;
     };
-    m_readAction = make(QStringLiteral("Прочитать"), "readAction");
-    m_writeAction = make(QStringLiteral("Сохранить"), "writeAction");
-    m_logAction = make(QStringLiteral("   Лог   "), "logAction");
-    m_firmwareAction = make(QStringLiteral("Прошивка"), "firmwareAction");
-    m_messagesAction = make(QStringLiteral("Сообщения"), "messagesAction");
-    m_debugLogAction = make(QStringLiteral("Лог отладки"), "debugLogAction");
-    m_loadAction = make(QStringLiteral("Прочитать из файла"), "loadAction");
-    m_saveAction = make(QStringLiteral("Сохранить в файл"), "saveAction");
-    m_portAction = make(QStringLiteral("Порт…"), "portAction");
-    m_exportAction = make(QStringLiteral("Экспорт…"), "exportAction");
-    m_importAction = make(QStringLiteral("Импорт…"), "importAction");
-    m_compareAction = make(QStringLiteral("Сравнить…"), "compareAction");
-    m_backupsAction = make(QStringLiteral("Резервные копии…"), "backupsAction");
+    const Made made[] = {
+        { m_readAction, "Прочитать", "readAction", { Qt::Key_F5, Qt::CTRL | Qt::Key_R } },
+        { m_writeAction, "Сохранить", "writeAction", { Qt::CTRL | Qt::Key_S } },
+        { m_logAction, "   Лог   ", "logAction", { Qt::CTRL | Qt::Key_L } },
+        { m_firmwareAction, "Прошивка", "firmwareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_F } },
+        { m_messagesAction, "Сообщения", "messagesAction", { Qt::CTRL | Qt::Key_M } },
+        { m_debugLogAction, "Лог отладки", "debugLogAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_L } },
+        { m_loadAction, "Прочитать из файла", "loadAction", { Qt::CTRL | Qt::Key_O } },
+        { m_saveAction, "Сохранить в файл", "saveAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_S } },
+        { m_portAction, "Порт…", "portAction", { Qt::CTRL | Qt::Key_P } },
+        { m_exportAction, "Экспорт…", "exportAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_E } },
+        { m_importAction, "Импорт…", "importAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_I } },
+        { m_compareAction, "Сравнить…", "compareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_D } },
+        { m_backupsAction, "Резервные копии…", "backupsAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_B } },
+        { m_historyAction, "Последние сообщения", "historyAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_H } },
+    };
+    for (const Made &m : made) {
+        m.action = new QAction(QString::fromUtf8(m.caption), this);
+        m.action->setObjectName(QString::fromLatin1(m.name));
+        m.action->setShortcuts(m.keys);
+        const QString caption = m.action->text().trimmed();
+        m.action->setToolTip(QStringLiteral("%1 (%2)").arg(caption, m.keys.first().toString(QKeySequence::NativeText)));
+        addAction(m.action);
+    }
     connect(m_portAction, &QAction::triggered, this, &MainWindow::choosePort);
 }
 
@@ -154,11 +179,16 @@ void MainWindow::buildPages()
 
     QVBoxLayout *config = fillingLayout(m_configPage);
     config->setSpacing(0);
+    // Made before the grid, so Tab reaches the buttons before the values.
+    buildConfigToolBar();
     m_configGrid = new ConfigGrid(m_configPage);
     config->addWidget(m_configGrid, 1);
 
     m_modemView = new TerminalView({}, modemPage);
     m_modemView->setObjectName(QStringLiteral("modemView"));
+    m_modemView->setAccessibleName(QStringLiteral("Модем"));
+    m_modemView->setHint(QStringLiteral("Здесь будет текст модема терминала. Когда терминал перейдёт в режим модема, "
+                                        "наберите команду, например AT, и нажмите Enter."));
     fillingLayout(modemPage)->addWidget(m_modemView);
 
     TerminalView::Options navigation;
@@ -166,6 +196,9 @@ void MainWindow::buildPages()
     navigation.wrap = true;
     m_navigationView = new TerminalView(navigation, navigationPage);
     m_navigationView->setObjectName(QStringLiteral("navigationView"));
+    m_navigationView->setAccessibleName(QStringLiteral("Навигационный приемник"));
+    m_navigationView->setHint(QStringLiteral("Здесь будут сообщения навигационного приемника терминала, "
+                                             "как только терминал перейдёт в режим приемника."));
     auto *receiver = new QHBoxLayout(navigationPage);
     receiver->setContentsMargins(0, 0, 0, 0);
     receiver->addWidget(m_navigationView, 1);
@@ -217,7 +250,7 @@ void MainWindow::buildConfigToolBar()
             button->setMinimumWidth(ToolButtonWidth);
     }
     debugLogButton->setMinimumWidth(ToolButtonWidth);
-    static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(0, m_configToolBar);
+    m_configPage->layout()->addWidget(m_configToolBar);
 
     // The profiles follow on a line of their own: the first line is full at
     // the window's width.
@@ -229,21 +262,39 @@ void MainWindow::buildConfigToolBar()
         m_profileToolBar->addAction(a);
         m_profileToolBar->widgetForAction(a)->setMinimumWidth(ToolButtonWidth);
     }
-    static_cast<QVBoxLayout *>(m_configPage->layout())->insertWidget(1, m_profileToolBar);
+    m_configPage->layout()->addWidget(m_profileToolBar);
+    // A toolbar's buttons take no focus of their own; these are the page's
+    // commands, so Tab stops at them.
+    for (QToolBar *bar : { m_configToolBar, m_profileToolBar }) {
+        for (QAction *a : bar->actions()) {
+            if (QWidget *button = bar->widgetForAction(a))
+                button->setFocusPolicy(Qt::TabFocus);
+        }
+    }
 }
 
 void MainWindow::updateActions()
 {
+    // One operation on the port at a time: while one runs (or a request
+    // waits for its reply) nothing else that uses the port can start.
+    const bool portFree = !m_link.busy();
     const bool mainMode = m_link.WorkMode == WorkMode::Main;
-    const bool configurable = m_ports->isOpen() && !m_link.BootloaderMode && mainMode;
+    const bool configurable = m_ports->isOpen() && !m_link.BootloaderMode && mainMode && portFree;
     m_readAction->setEnabled(configurable);
     m_writeAction->setEnabled(configurable);
     // A reading or writing under way owns the page.
-    const bool pageFree = m_configActions && !m_configActions->busy();
+    const bool pageFree = m_configActions && !m_configActions->busy() && portFree;
     for (QAction *a : { m_exportAction, m_importAction, m_compareAction, m_backupsAction })
         a->setEnabled(pageFree);
-    m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode);
+    m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode && portFree);
     m_portAction->setEnabled(portChoiceAllowed());
+    // Another page is another work mode, the modem and receiver views too.
+    m_pages->tabBar()->setEnabled(portFree);
+    if (m_testPage)
+        m_testPage->setPortFree(portFree);
+    m_sensorsPage->setPortFree(portFree);
+    if (m_logWindow)
+        m_logWindow->setPortFree(portFree);
 }
 
 void MainWindow::onPageChanging(int page)
@@ -274,11 +325,13 @@ void MainWindow::afterTerminalRestart()
 void MainWindow::readConfiguration()
 {
     m_link.BootloaderMode = false;
+    const Link::Operation running(m_link, QStringLiteral("Чтение конфигурации"));
     m_configActions->readConfig();
 }
 
 void MainWindow::writeConfiguration()
 {
+    const Link::Operation running(m_link, QStringLiteral("Запись конфигурации"));
     m_configActions->writeConfig();
 }
 

@@ -167,6 +167,7 @@ private:
     QAction *m_importAction = nullptr;
     QAction *m_compareAction = nullptr;
     QAction *m_backupsAction = nullptr;
+    QAction *m_historyAction = nullptr;
 
     QTimer m_restartTimer; // 15 s after the terminal restarted
 

@@ -139,15 +139,23 @@ void MainWindow::connectToTerminal()
         m_link.PortConnected = false;
     });
     connecting.setValue(0);
+    const Link::Operation running(m_link, QStringLiteral("Подключение к терминалу"));
     // The first page and the frame receiver are in place already: only the
     // terminal needs telling.
     const bool confirmed = m_modes->sendMode(WorkMode::Main);
     connecting.reset();
     m_link.PortConnected = m_ports->isOpen();
+    // A user who stops waiting gives the port up: it closes, and "Порт…"
+    // opens it again.
+    if (cancelled) {
+        m_ports->close();
+        m_link.PortConnected = false;
+        m_statusBar->showPortOpen(false);
+        m_statusBar->showOutcome(QStringLiteral("Подключение отменено: порт %1 закрыт").arg(name), Outcome::Failed);
+        return;
+    }
     if (confirmed)
         m_statusBar->showOutcome(QStringLiteral("Терминал на связи, порт %1").arg(name));
-    else if (cancelled)
-        m_statusBar->showOutcome(QStringLiteral("Подключение отменено"), Outcome::Failed);
     else
         m_statusBar->showOutcome(QStringLiteral("Терминал не ответил на порту %1").arg(name), Outcome::Failed);
 }
@@ -158,7 +166,7 @@ bool MainWindow::portChoiceAllowed() const
     // it returns. Reading or writing the configuration and a firmware
     // session hold it between their transactions too.
     const bool waiting = QThread::currentThread()->loopLevel() > 1;
-    return !waiting && !(m_configActions && m_configActions->busy()) && !m_link.BootloaderMode;
+    return !waiting && !m_link.busy() && !(m_configActions && m_configActions->busy()) && !m_link.BootloaderMode;
 }
 
 void MainWindow::choosePort()
@@ -181,8 +189,15 @@ void MainWindow::choosePort()
     const QString name = port()->settings().name;
     m_link.PortConnected = true;
     m_statusBar->showPortOpen(true, name);
+    // What the page shows came from the terminal on the old port.
+    m_configActions->forgetTerminal();
+    // On the configuration page the terminal is contacted as at start-up;
+    // on another page it hears that page's mode, and the port goes to
+    // whoever the mode calls for.
+    if (WorkModeRouter::modeForPage(m_pages->currentIndex()) == WorkMode::Main) {
+        connectToTerminal();
+        return;
+    }
     m_statusBar->showOutcome(QStringLiteral("Открыт порт %1").arg(name));
-    // The terminal on the chosen port hears the mode of the page shown, and
-    // the port goes to whoever that mode calls for.
     m_modes->selectPage(m_pages->currentIndex());
 }

@@ -122,6 +122,8 @@ void MainWindow::createParameters()
     });
     m_configActions = new ConfigActions(*m_params, *m_configGrid, m_statusBar->progressBar(), this);
     m_statusBar->addTrailingWidget(m_configActions->stopButton());
+    connect(
+        m_configActions, &ConfigActions::counted, this, [this](int done, int total) { m_link.operationProgress(done, total); });
     connect(m_readAction, &QAction::triggered, this, &MainWindow::readConfiguration);
     connect(m_writeAction, &QAction::triggered, this, &MainWindow::writeConfiguration);
     connect(m_loadAction, &QAction::triggered, m_configActions, &ConfigActions::loadParams);

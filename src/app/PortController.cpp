@@ -60,6 +60,13 @@ bool PortController::choosePort(XmlStore &store)
     return false;
 }
 
+void PortController::close()
+{
+    QMutexLocker lock(&m_link.LinkLock);
+    if (m_port)
+        m_port->close();
+}
+
 bool PortController::reopenAs(const Port::Settings &settings)
 {
     {

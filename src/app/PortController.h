@@ -49,6 +49,8 @@ public:
     // reopened if it had been closed for a failed choice. True when a port
     // chosen in the dialog is open.
     bool choosePort(XmlStore &store);
+    // Closes the port the user gave up on; it stays closed until chosen again.
+    void close();
 
 signals:
     // A new port object took the place of the old one.

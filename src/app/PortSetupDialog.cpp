@@ -74,13 +74,18 @@ PortSetupDialog::PortSetupDialog(const Port::Settings &settings, const QString &
         settings.flowControl);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Port"), m_port);
-    form->addRow(QString(), m_description);
-    form->addRow(QStringLiteral("Baud rate"), m_baud);
-    form->addRow(QStringLiteral("Data bits"), m_dataBits);
-    form->addRow(QStringLiteral("Stop bits"), m_stopBits);
-    form->addRow(QStringLiteral("Parity"), m_parity);
-    form->addRow(QStringLiteral("Flow control"), m_flow);
+    const std::pair<const char *, QComboBox *> rows[] = { { "Port", m_port }, { "Baud rate", m_baud },
+        { "Data bits", m_dataBits }, { "Stop bits", m_stopBits }, { "Parity", m_parity }, { "Flow control", m_flow } };
+    for (const auto &[caption, choice] : rows) {
+        form->addRow(QString::fromLatin1(caption), choice);
+        if (choice == m_port)
+            form->addRow(QString(), m_description);
+        // A screen reader would otherwise name a choice by its current value
+        // ("None" twice); the typed-in part of an editable one is named alike.
+        choice->setAccessibleName(QString::fromLatin1(caption));
+        if (choice->lineEdit())
+            choice->lineEdit()->setAccessibleName(choice->accessibleName());
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -85,6 +85,9 @@ const VTermScreenCallbacks screenCallbacks = {
     TerminalViewCallbacks::popLine,
 };
 
+// Between the hint and the view's edges.
+constexpr int HintMargin = 24;
+
 bool before(const QPoint &a, const QPoint &b)
 {
     return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
@@ -161,8 +164,19 @@ int TerminalView::columns() const
     return cols;
 }
 
+void TerminalView::setHint(const QString &hint)
+{
+    m_hint = hint;
+    setAccessibleDescription(hint);
+    viewport()->update();
+}
+
 void TerminalView::portBytes(const QByteArray &bytes)
 {
+    if (!bytes.isEmpty() && !m_received) {
+        m_received = true;
+        setAccessibleDescription({});
+    }
     QScrollBar *bar = verticalScrollBar();
     const bool following = bar->value() >= bar->maximum();
     // Windows-1251 on the line, UTF-8 for libvterm; escape sequences are ASCII
@@ -254,6 +268,12 @@ void TerminalView::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Qt::black);
+    if (hintShown()) {
+        p.setPen(QColor(170, 170, 170));
+        p.drawText(viewport()->rect().adjusted(HintMargin, HintMargin, -HintMargin, -HintMargin),
+            Qt::AlignCenter | Qt::TextWordWrap, m_hint);
+        return;
+    }
     p.setFont(font());
     const int first = verticalScrollBar()->value();
     const int x0 = -horizontalScrollBar()->value();
@@ -348,6 +368,24 @@ void TerminalView::send(const QByteArray &bytes)
 bool TerminalView::focusNextPrevChild(bool)
 {
     return false; // Tab belongs to the terminal
+}
+
+bool TerminalView::event(QEvent *event)
+{
+    // The window's keys must not take what the terminal sends: a control
+    // character (Ctrl+M is CR), a key it turns into an escape sequence, its
+    // own copy and paste. Ctrl+Shift with anything else stays the window's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        const bool ownCopyPaste
+            = mods == (Qt::ControlModifier | Qt::ShiftModifier) && (key->key() == Qt::Key_C || key->key() == Qt::Key_V);
+        if (mods == Qt::ControlModifier || ownCopyPaste || TerminalKeys::key(key->key()) != VTERM_KEY_NONE) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void TerminalView::keyPressEvent(QKeyEvent *event)

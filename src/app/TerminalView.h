@@ -39,6 +39,10 @@ public:
 
     void portBytes(const QByteArray &bytes) override;
 
+    // What the view says, in grey on its black, until the first bytes come.
+    void setHint(const QString &hint);
+    bool hintShown() const { return !m_hint.isEmpty() && !m_received; }
+
     int rows() const;
     int columns() const;
     int scrollbackLines() const { return static_cast<int>(m_scrollback.size()); }
@@ -58,6 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    bool event(QEvent *event) override;
 
 private:
     friend struct TerminalViewCallbacks; // libvterm's C callbacks
@@ -83,6 +88,8 @@ private:
     QPoint m_cursor; // (column, row) on the screen
     QPoint m_selStart { -1, -1 }; // (column, line), line counted from the oldest
     QPoint m_selEnd { -1, -1 };
+    QString m_hint;
+    bool m_received = false; // bytes have come: the hint is gone for good
     int m_charWidth = 8;
     int m_lineHeight = 16;
     int m_ascent = 12;

@@ -11,35 +11,58 @@
 #include <QLocale>
 #include <QTimer>
 
+namespace {
+struct Options
+{
+    QString port;
+    QString settings;
+};
+
+// No display name: the platform would add it to every window's title, which
+// already names the program or belongs to it.
+void describeProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("taviron"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRON_VERSION));
+}
+
+// Read before the window system is touched, so --help and --version work
+// without a display; both end the program here.
+Options parseOptions(int argc, char *argv[])
+{
+    QCoreApplication probe(argc, argv);
+    describeProgram();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(MainWindow::Title);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+        QStringLiteral("Port to offer first (\"sim\" for the simulated terminal)."), QStringLiteral("NAME"));
+    const QCommandLineOption settings(
+        QStringLiteral("settings"), QStringLiteral("Settings file instead of tvConfigC.xml."), QStringLiteral("FILE"));
+    parser.addOption(port);
+    parser.addOption(settings);
+    parser.process(probe);
+    return { parser.value(port), parser.value(settings) };
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    const Options options = parseOptions(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("taviron"));
-    QApplication::setApplicationDisplayName(MainWindow::Title);
-    QApplication::setApplicationVersion(QStringLiteral(TAVIRON_VERSION));
+    describeProgram();
     // The desktop entry, so the taskbar shows the program's name and icon.
     QApplication::setDesktopFileName(QStringLiteral("ru.taviron.configurator"));
     // Standard buttons read "Да", "Нет", "Отмена" on a Russian system.
     QtTranslations::install(app, QLocale::system());
 
-    QCommandLineParser options;
-    options.setApplicationDescription(MainWindow::Title);
-    options.addHelpOption();
-    options.addVersionOption();
-    const QCommandLineOption port(QStringLiteral("port"),
-        QStringLiteral("Port to offer first (\"sim\" for the simulated terminal)."), QStringLiteral("NAME"));
-    const QCommandLineOption settings(
-        QStringLiteral("settings"), QStringLiteral("Settings file instead of tvConfigC.xml."), QStringLiteral("FILE"));
-    options.addOption(port);
-    options.addOption(settings);
-    options.process(app);
-
     QtPump pump;
     Link link(pump);
-    XmlStore xml(options.isSet(settings) ? options.value(settings) : XmlStore::defaultFileName());
+    XmlStore xml(options.settings.isEmpty() ? XmlStore::defaultFileName() : options.settings);
 
     MainWindow window(link, xml);
-    window.setPortOverride(options.value(port));
+    window.setPortOverride(options.port);
     window.start();
     window.createWindows();
     if (window.terminateRequested())

@@ -57,15 +57,21 @@ AdcCalibrationDialog::AdcCalibrationDialog(WordParameter &adcValue, FloatParamet
     QPushButton *cancelButton = button("cancelButton", QStringLiteral("Отмена"), &AdcCalibrationDialog::cancel);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Значение с АЦП"), this), 0, 0);
+    // Each caption is its field's label, so a screen reader names the field by it.
+    const auto caption = [this](const QString &text, QWidget *field) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(field);
+        return label;
+    };
+    fields->addWidget(caption(QStringLiteral("Значение с АЦП"), m_adcSpin), 0, 0);
     fields->addWidget(m_adcSpin, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("мВ"), this), 0, 2);
     fields->addWidget(refreshButton, 0, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Напряжение питания:"), this), 1, 0);
+    fields->addWidget(caption(QStringLiteral("Напряжение питания:"), m_voltageSpin), 1, 0);
     fields->addWidget(m_voltageSpin, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("мВ"), this), 1, 2);
     fields->addWidget(calculateButton, 1, 3);
-    fields->addWidget(new QLabel(QStringLiteral("Коэффициент калибровки"), this), 2, 0);
+    fields->addWidget(caption(QStringLiteral("Коэффициент калибровки"), m_factorSpin), 2, 0);
     fields->addWidget(m_factorSpin, 2, 1);
     fields->setColumnStretch(1, 1);
 

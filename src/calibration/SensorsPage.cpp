@@ -5,6 +5,7 @@
 #include "FuelChart.h"
 
 #include "config/DigitalInputsParameter.h"
+#include "link/Link.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +55,7 @@ QAction *makeAction(QObject *parent, const QString &hint, const QString &glyph, 
 
 SensorsPage::SensorsPage(Link &link, QWidget *parent)
     : QWidget(parent)
+    , m_link(link)
     , m_table(link)
 {
     showError = [this](const QString &text) { QMessageBox::warning(this, QStringLiteral("Датчики"), text); };
@@ -73,7 +75,9 @@ QWidget *SensorsPage::createNamesGroup()
         auto *edit = new QLineEdit(QStringLiteral("eDT%1").arg(k + 1), group);
         edit->setObjectName(QStringLiteral("sensorNameEdit%1").arg(k + 1));
         m_nameEdits << edit;
-        layout->addWidget(new QLabel(QStringLiteral("Датчик %1").arg(k + 1), group), k, 0);
+        auto *caption = new QLabel(QStringLiteral("Датчик %1").arg(k + 1), group);
+        caption->setBuddy(edit);
+        layout->addWidget(caption, k, 0);
         layout->addWidget(edit, k, 1);
     }
     auto *saveButton = new QPushButton(QStringLiteral("Сохранить"), group);
@@ -122,9 +126,9 @@ QWidget *SensorsPage::createToolBar()
         "readTableAction", QStringLiteral("Прочитать таблицу"), QStringLiteral("↓"), QColor(0, 64, 192), &SensorsPage::readTable);
     m_writeTableAction = add("writeTableAction", QStringLiteral("Записать таблицу"), QStringLiteral("↑"), QColor(0, 64, 192),
         &SensorsPage::writeTable);
-    QAction *clear = add("clearTableAction", QStringLiteral("Очистить таблицу"), QStringLiteral("×"), QColor(192, 0, 0),
+    m_clearTableAction = add("clearTableAction", QStringLiteral("Очистить таблицу"), QStringLiteral("×"), QColor(192, 0, 0),
         &SensorsPage::clearFuelTable);
-    bar->widgetForAction(clear)->setObjectName(QStringLiteral("clearTableButton"));
+    bar->widgetForAction(m_clearTableAction)->setObjectName(QStringLiteral("clearTableButton"));
     return bar;
 }
 
@@ -137,6 +141,7 @@ QWidget *SensorsPage::createTableGroup()
         { QStringLiteral("№ п/п"), QStringLiteral("Значение АЦП (дискрет)"), QStringLiteral("Уровень топлива (л.)") });
     m_tableView = new QTableView(group);
     m_tableView->setObjectName(QStringLiteral("fuelTableView"));
+    m_tableView->setAccessibleName(QStringLiteral("Таблица калибровки датчика топлива"));
     m_tableView->setModel(m_model);
     m_tableView->setSortingEnabled(false);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -163,6 +168,7 @@ QWidget *SensorsPage::createTableGroup()
     m_adcLabel->setObjectName(QStringLiteral("adcLabel"));
     auto *refreshButton = new QPushButton(QStringLiteral("Обновить"));
     refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    m_refreshButton = refreshButton;
     reading->addWidget(new QLabel(QStringLiteral("Топливо (л.)")));
     reading->addWidget(m_fuelLabel);
     reading->addSpacing(24);
@@ -197,6 +203,7 @@ int SensorsPage::pointCount() const
 
 void SensorsPage::refreshReading()
 {
+    const Link::Operation running(m_link, QStringLiteral("Чтение датчика топлива"));
     m_table.readCurrentValues();
     m_fuelLabel->setText(QString::number(m_table.CurrentFuel / 100.0, 'f', 2));
     m_adcLabel->setText(QString::number(m_table.CurrentAdc));
@@ -204,6 +211,7 @@ void SensorsPage::refreshReading()
 
 void SensorsPage::fillAdcFromSensor()
 {
+    const Link::Operation running(m_link, QStringLiteral("Чтение датчика топлива"));
     m_table.readCurrentValues();
     if (pointCount() == 0)
         return;
@@ -248,6 +256,7 @@ void SensorsPage::removePoint()
 
 void SensorsPage::readTable()
 {
+    const Link::Operation running(m_link, QStringLiteral("Чтение таблицы топлива"));
     m_readTableAction->setEnabled(false);
     QApplication::processEvents();
     const auto enable = qScopeGuard([this] {
@@ -304,6 +313,7 @@ void SensorsPage::writeTable()
     if (m_writing)
         return;
     m_writing = true;
+    const Link::Operation running(m_link, QStringLiteral("Запись таблицы топлива"));
     m_writeTableAction->setEnabled(false);
     QApplication::processEvents();
     const auto enable = qScopeGuard([this] {
@@ -328,6 +338,7 @@ void SensorsPage::writeTable()
 
 void SensorsPage::clearFuelTable()
 {
+    const Link::Operation running(m_link, QStringLiteral("Очистка таблицы топлива"));
     m_model->removeRows(0, m_model->rowCount());
     m_table.clear();
 }
@@ -337,5 +348,16 @@ void SensorsPage::updateActions()
     const int count = pointCount();
     m_insertPointAction->setEnabled(count < FuelTable::MaxPoints);
     m_removePointAction->setEnabled(count >= 1);
-    m_writeTableAction->setEnabled(count >= 2 && !m_writing);
+    m_writeTableAction->setEnabled(count >= 2 && !m_writing && m_portFree);
+    m_readTableAction->setEnabled(m_portFree);
+    m_refreshButton->setEnabled(m_portFree);
+    m_clearTableAction->setEnabled(m_portFree);
+}
+
+void SensorsPage::setPortFree(bool free)
+{
+    if (free == m_portFree)
+        return;
+    m_portFree = free;
+    updateActions();
 }

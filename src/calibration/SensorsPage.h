@@ -12,6 +12,7 @@ class FuelChart;
 class Link;
 class QAction;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QStandardItemModel;
 class QTableView;
@@ -29,6 +30,9 @@ public:
 
     // The page is entered: show the input names of names and keep it.
     void showSensorNames(DigitalInputsParameter &names);
+
+    // Another operation holds the port (false): what uses it waits.
+    void setPortFree(bool free);
 
     // Shows a problem to the user; a message box unless replaced (tests, scripts).
     std::function<void(const QString &text)> showError;
@@ -62,7 +66,10 @@ private:
     // The table rows as the user sees them, for the write.
     QList<FuelRow> rows() const;
 
+    Link &m_link;
     FuelTable m_table;
+    bool m_portFree = true;
+    QPushButton *m_refreshButton = nullptr;
     DigitalInputsParameter *m_sensorNames = nullptr; // not owned; none until the page is first entered
     bool m_writing = false;
 
@@ -76,4 +83,5 @@ private:
     QAction *m_removePointAction = nullptr;
     QAction *m_readTableAction = nullptr;
     QAction *m_writeTableAction = nullptr;
+    QAction *m_clearTableAction = nullptr;
 };

@@ -48,6 +48,11 @@ BackupsDialog::BackupsDialog(const QList<BackupEntry> &backups, const QStringLis
     buttons->addButton(m_openButton, QDialogButtonBox::ActionRole);
     buttons->addButton(m_compareButton, QDialogButtonBox::ActionRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Enter closes: opening a copy replaces what the page holds.
+    buttons->button(QDialogButtonBox::Close)->setDefault(true);
+    m_openButton->setAutoDefault(false);
+    m_compareButton->setAutoDefault(false);
+    m_list->setAccessibleName(QStringLiteral("Резервные копии"));
     auto *layout = new QVBoxLayout(this);
     if (m_backups.isEmpty())
         layout->addWidget(

@@ -65,6 +65,11 @@ CompareDialog::CompareDialog(
     buttons->addButton(m_readButton, QDialogButtonBox::ActionRole);
     buttons->addButton(m_takeButton, QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Enter closes: both other buttons replace what the page holds.
+    buttons->button(QDialogButtonBox::Close)->setDefault(true);
+    m_readButton->setAutoDefault(false);
+    m_takeButton->setAutoDefault(false);
+    m_list->setAccessibleName(QStringLiteral("Различия"));
     connect(m_readButton, &QPushButton::clicked, this, &CompareDialog::readTerminal);
     connect(m_takeButton, &QPushButton::clicked, this, [this] {
         emit takeRequested(m_differences);

@@ -63,6 +63,7 @@ template <class Run> ConfigResult ConfigActions::runWithProgress(Operation opera
             QCoreApplication::processEvents();
         },
         [this] { return m_stop; });
+    progress.onCounted = [this](int done, int total) { emit counted(done, total); };
     const ConfigResult result = run(progress);
     m_stopButton->setVisible(false);
     m_busy = false;
@@ -149,6 +150,17 @@ void ConfigActions::showOrigins()
             m_grid.setMark(field.cellAt(i), mark, note);
     }
     emit changedCountChanged(changedCount());
+}
+
+void ConfigActions::forgetTerminal()
+{
+    for (const ConfigField &field : ConfigTable::fields()) {
+        Parameter &p = m_params.param(field.id());
+        p.forgetTerminal();
+        if (p.origin() == ValueOrigin::Terminal)
+            p.setOrigin(ValueOrigin::Unanswered);
+    }
+    showOrigins();
 }
 
 int ConfigActions::changedCount() const

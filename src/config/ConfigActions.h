@@ -44,6 +44,11 @@ public:
     // goes on. A question box whose default is No unless replaced.
     std::function<bool(const QString &question)> confirm;
 
+    // Another terminal may be on the port now: values read from the old one
+    // are no longer known to be the terminal's and show as not read; values
+    // changed on the PC stay changed.
+    void forgetTerminal();
+
     // Parameters edited or loaded since the last reading or writing.
     int changedCount() const;
     // Marks every cell by its parameter's origin and tells the changed count.
@@ -53,6 +58,8 @@ signals:
     // How an action ended, for the status bar (a failure has been shown too).
     void finished(ConfigActions::Operation operation, const ConfigResult &result);
     void changedCountChanged(int count);
+    // A reading or writing has moved done of its total values.
+    void counted(int done, int total);
 
 private:
     template <class Run> ConfigResult runWithProgress(Operation operation, Run run);

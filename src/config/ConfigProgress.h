@@ -20,6 +20,13 @@ public:
     // One cell done: advance, show, and raise ConfigStopped if the user asked.
     void step();
     void finish();
+    // How many values of how many are done; for the status bar.
+    void counted(int done, int total)
+    {
+        if (onCounted)
+            onCounted(done, total);
+    }
+    std::function<void(int done, int total)> onCounted;
 
 private:
     void show();

@@ -34,6 +34,7 @@ ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, Confi
         }
         params.param(field.id()).setOrigin(ValueOrigin::Terminal);
         ++result.done;
+        progress.counted(result.done, result.total);
         if (stopped) {
             result.outcome = ConfigResult::Stopped;
             break;

@@ -2,6 +2,7 @@
 
 #include "GridCell.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -56,6 +57,8 @@ void GridRow::buildCategory()
     m_expander->setFixedSize(16, 16);
     m_expander->setArrowType(Qt::DownArrow);
     m_expander->setVisible(m_def.expandable);
+    // Not the caption alone: a page's tab may carry the same word.
+    m_expander->setAccessibleName(QStringLiteral("Раздел «%1»").arg(m_def.caption));
     connect(m_expander, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
     layout->addWidget(m_expander);
     if (!m_def.expandable)
@@ -103,6 +106,7 @@ void GridRow::buildEditors()
         }
         values->addWidget(cell, weight(e));
         m_cells << cell;
+        nameEditors(static_cast<int>(m_cells.size()) - 1);
     }
     layout->addWidget(m_header);
     layout->addLayout(values, 1);
@@ -138,5 +142,27 @@ void GridRow::setCaption(int editor, const QString &caption)
     if (editor >= 0 && editor < m_captions.size()) {
         m_captions.at(editor)->setText(caption);
         m_captions.at(editor)->setToolTip(caption);
+        nameEditors(editor);
+    }
+}
+
+void GridRow::setHeading(const QString &heading)
+{
+    m_heading = heading;
+    for (int i = 0; i < m_cells.size(); ++i)
+        nameEditors(i);
+}
+
+void GridRow::nameEditors(int editor)
+{
+    // The captions are labels of their own beside the cell: a screen reader
+    // hears them only as the editors' names. A heading goes before the
+    // cell's caption ("Включение: SMS"); a choice adds its own text
+    // ("Датчик 1: Замкнут").
+    const QString cellCaption = m_captions.at(editor)->text();
+    const QString name = m_heading.isEmpty() ? cellCaption : m_heading + QStringLiteral(": ") + cellCaption;
+    for (QWidget *w : m_cells.at(editor)->findChildren<QWidget *>()) {
+        const auto *choice = qobject_cast<QAbstractButton *>(w);
+        w->setAccessibleName(choice && !choice->text().isEmpty() ? name + QStringLiteral(": ") + choice->text() : name);
     }
 }

@@ -30,6 +30,9 @@ public:
     QString caption(int editor) const;
     void setCaption(int editor, const QString &caption);
     void setHeaderWidth(int width);
+    // The caption of the category that heads this row alone; it begins the
+    // names a screen reader gives the row's editors.
+    void setHeading(const QString &heading);
 
 signals:
     void expandedChanged();
@@ -37,6 +40,8 @@ signals:
 private:
     void buildCategory();
     void buildEditors();
+    // The accessible names of the editors in a cell, from the captions.
+    void nameEditors(int editor);
 
     RowDef m_def;
     int m_level;
@@ -44,5 +49,6 @@ private:
     QWidget *m_header = nullptr;
     QToolButton *m_expander = nullptr;
     QList<QLabel *> m_captions;
+    QString m_heading;
     QList<GridCell *> m_cells;
 };

@@ -63,6 +63,13 @@ public:
     bool isSynced() const { return m_synced; }
     ValueOrigin origin() const { return m_origin; }
     void setOrigin(ValueOrigin origin) { m_origin = origin; }
+    // Another terminal on the line: what the last one held says nothing of
+    // it, so nothing is skipped as already there.
+    void forgetTerminal()
+    {
+        m_terminal.reset();
+        m_synced = false;
+    }
 
     // True when the object has somewhere to keep its values. One without
     // loads nothing and keeps what it holds.

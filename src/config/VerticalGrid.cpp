@@ -28,6 +28,9 @@ void VerticalGrid::build(const QList<RowDef> &rows)
         const GridRow *parent = m_byName.value(def.parent);
         auto *row = new GridRow(def, parent ? parent->level() + 1 : 0, m_headerWidth, m_body);
         row->setObjectName(def.name);
+        // A category that does not fold heads just this row: its caption is the row's.
+        if (parent && !parent->def().expandable)
+            row->setHeading(parent->def().caption);
         m_layout->insertWidget(m_layout->count() - 1, row);
         m_rows << row;
         m_byName.insert(def.name, row);

@@ -1,8 +1,8 @@
 #include "FirmwareWindow.h"
 
+#include "link/Link.h"
 #include "settings/ScreenFit.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,6 +48,7 @@ QString durationText(qint64 ms)
 
 FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_link(link)
     , m_boot(link)
 {
     auto *fileLabel = new QLabel(QStringLiteral("Файл прошивки:"), this);
@@ -78,6 +79,8 @@ FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
 
     chooseFileButton->setText(QStringLiteral("…"));
     chooseFileButton->setToolTip(QStringLiteral("Выбрать файл прошивки"));
+    chooseFileButton->setAccessibleName(chooseFileButton->toolTip());
+    fileLabel->setBuddy(m_fileEdit);
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
     m_progressBar->setTextVisible(false);
@@ -112,10 +115,9 @@ FirmwareWindow::FirmwareWindow(Link &link, QWidget *parent)
 
     m_boot.onProgress = [this](const Bootloader::Progress &p) { showProgress(p); };
     m_boot.onErrCnt = [this](qint32 count) { showErrorCount(count); };
-    m_boot.showError = [this](const QString &text) { QMessageBox::warning(this, QApplication::applicationDisplayName(), text); };
+    m_boot.showError = [this](const QString &text) { QMessageBox::warning(this, windowTitle(), text); };
     m_boot.ask = [this](const QString &text) {
-        return QMessageBox::question(
-                   this, QApplication::applicationDisplayName(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
     confirmStop = m_boot.ask;
@@ -140,6 +142,7 @@ void FirmwareWindow::chooseFile()
 
 void FirmwareWindow::startLoading()
 {
+    const Link::Operation running(m_link, QStringLiteral("Загрузка прошивки"));
     m_startButton->setEnabled(false);
     m_running = true;
     const Bootloader::RunResult result = m_boot.run(m_fileEdit->text());
@@ -258,6 +261,7 @@ void FirmwareWindow::showProgress(const Bootloader::Progress &p)
     if (p.msLeft >= 0)
         text += QStringLiteral(", осталось %1").arg(durationText(p.msLeft));
     m_progressLabel->setText(text);
+    m_link.operationProgress(p.linesDone, p.linesTotal);
 }
 
 void FirmwareWindow::showErrorCount(qint32 count)

@@ -55,6 +55,7 @@ private:
     void showErrorCount(qint32 count);
     void closeWhenIdle();
 
+    Link &m_link;
     Bootloader m_boot;
     Bootloader::Progress m_progress; // as last reported
     bool m_running = false;

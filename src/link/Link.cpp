@@ -6,6 +6,7 @@
 #include "Pump.h"
 
 #include <QMutexLocker>
+#include <QScopedValueRollback>
 
 Q_LOGGING_CATEGORY(lcLink, "taviron.link", QtWarningMsg)
 
@@ -202,6 +203,7 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
         m_lastTransaction = {};
         return {};
     }
+    const QScopedValueRollback<int> waiting(m_transactions, m_transactions + 1);
     const quint8 code = static_cast<quint8>(request[0]);
     QByteArray reply;
     bool success = false;
@@ -235,4 +237,36 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
     report.answered = success;
     m_lastTransaction = report;
     return success ? reply : QByteArray {};
+}
+
+Link::Operation::Operation(Link &link, const QString &what)
+    : m_link(link)
+{
+    m_link.m_operations.append({ what, {} });
+    if (m_link.onOperation)
+        m_link.onOperation();
+}
+
+Link::Operation::~Operation()
+{
+    m_link.m_operations.removeLast();
+    if (m_link.onOperation)
+        m_link.onOperation();
+}
+
+void Link::operationProgress(int done, int total)
+{
+    if (m_operations.isEmpty())
+        return;
+    m_operations.last().progress = QStringLiteral("%1 из %2").arg(done).arg(total);
+    if (onOperation)
+        onOperation();
+}
+
+QString Link::operationText() const
+{
+    if (m_operations.isEmpty())
+        return {};
+    const Running &r = m_operations.last();
+    return r.progress.isEmpty() ? r.what : r.what + QStringLiteral(": ") + r.progress;
 }

@@ -3,6 +3,7 @@
 #include "ReceivedFrame.h"
 #include "WorkMode.h"
 
+#include <QList>
 #include <QRecursiveMutex>
 #include <QString>
 
@@ -77,6 +78,28 @@ public:
     // frame sent from now on.
     void discardReplies();
 
+    // An operation that uses the port from its first request to its last
+    // (a reading, a firmware load, the log switched on): while one runs the
+    // window starts no other and says what runs. Operations may nest; the
+    // innermost is the one said.
+    class Operation
+    {
+    public:
+        Operation(Link &link, const QString &what);
+        ~Operation();
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        Link &m_link;
+    };
+    // The innermost operation's progress: "what: done из total".
+    void operationProgress(int done, int total);
+    // An operation runs, or a transaction waits for its reply.
+    bool busy() const { return !m_operations.isEmpty() || m_transactions > 0; }
+    // What runs, as the status bar says it; empty when no operation runs.
+    QString operationText() const;
+
     // The status bar's transfer error text from the present counts.
     QString transferErrorsText() const;
 
@@ -112,6 +135,8 @@ public:
     // answer at once without writing anything, as on a line being closed.
     // The command-line tool stops here, between requests, when asked to.
     std::function<bool()> mayStartRequest;
+    // An operation began, ended or moved on: operationText() has changed.
+    std::function<void()> onOperation;
 
 private:
     // Where the receiver is in a frame: each state names the byte it waits
@@ -142,4 +167,11 @@ private:
     Port *m_port = nullptr;
     ReceiverState m_receiverState = ReceiverState::Hunting;
     TransactionReport m_lastTransaction;
+    struct Running
+    {
+        QString what;
+        QString progress; // "17 из 38"; empty until told
+    };
+    QList<Running> m_operations; // outermost first
+    int m_transactions = 0; // waiting for their replies
 };

@@ -14,6 +14,7 @@ DebugWindow::DebugWindow(QWidget *parent)
     resize(645, 460);
     auto *text = new QPlainTextEdit(this);
     text->setObjectName(QStringLiteral("debugText"));
+    text->setAccessibleName(windowTitle());
     QFont font(QStringLiteral("Courier New"));
     font.setPixelSize(13);
     font.setStyleHint(QFont::TypeWriter);

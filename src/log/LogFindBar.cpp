@@ -11,10 +11,13 @@ LogFindBar::LogFindBar(QWidget *parent)
     , m_edit(new QLineEdit(this))
 {
     m_edit->setObjectName(QStringLiteral("findEdit"));
+    m_edit->setAccessibleName(QStringLiteral("Найти в логе"));
     auto *previous = new QToolButton(this);
     previous->setText(QStringLiteral("Назад"));
     auto *next = new QToolButton(this);
     next->setText(QStringLiteral("Далее"));
+    previous->setAccessibleName(QStringLiteral("Найти назад"));
+    next->setAccessibleName(QStringLiteral("Найти далее"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Найти:"), this));

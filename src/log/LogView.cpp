@@ -1,6 +1,7 @@
 #include "LogView.h"
 
 #include "LogRules.h"
+#include "LogViewAccessible.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +18,12 @@ constexpr int Margin = 4;
 LogView::LogView(QWidget *parent)
     : QAbstractScrollArea(parent)
 {
+    // Once for the program: screen readers read the lines through it.
+    [[maybe_unused]] static const bool accessible = [] {
+        QAccessible::installFactory(&LogViewAccessible::create);
+        return true;
+    }();
+    setAccessibleName(QStringLiteral("Лог терминала"));
     QFont font(QStringLiteral("Courier New"), 8);
     font.setStyleHint(QFont::TypeWriter);
     setFont(font);

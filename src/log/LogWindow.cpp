@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QShowEvent>
@@ -92,11 +91,16 @@ QToolBar *LogWindow::createToolBar()
         QAction *action = bar->addAction(caption);
         bar->widgetForAction(action)->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, self, slot);
+        return action;
     };
-    add("enableLogButton", QStringLiteral("Включить лог"), &LogWindow::enableLog, this);
-    add("disableLogButton", QStringLiteral("Выключить лог"), &LogWindow::disableLog, this);
+    m_portActions << add("enableLogButton", QStringLiteral("Включить лог"), &LogWindow::enableLog, this)
+                  << add("disableLogButton", QStringLiteral("Выключить лог"), &LogWindow::disableLog, this);
     bar->addSeparator();
     add("clearButton", QStringLiteral("Очистить"), &LogWindow::clearLog, this);
+    m_saveAction = add("saveButton", QStringLiteral("Сохранить"), &LogWindow::saveLogAs, this);
+    m_saveAction->setShortcut(QKeySequence::Save);
+    m_saveAction->setToolTip(
+        QStringLiteral("Сохранить лог в текстовый файл (%1)").arg(m_saveAction->shortcut().toString(QKeySequence::NativeText)));
     bar->addSeparator();
     add("closeButton", QStringLiteral("Закрыть"), &LogWindow::close, this);
     return bar;
@@ -115,6 +119,10 @@ QWidget *LogWindow::createBottomPanel()
     layout->addWidget(m_autoScrollCheck);
     layout->addWidget(m_clearOnRestartCheck);
     layout->addStretch(1);
+    m_saveNote = new QLabel(panel);
+    m_saveNote->setObjectName(QStringLiteral("saveNote"));
+    m_saveNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_saveNote);
     return panel;
 }
 
@@ -212,11 +220,7 @@ void LogWindow::createActions()
     m_findAction = new QAction(QStringLiteral("Найти..."), this);
     m_findAction->setShortcut(QKeySequence::Find);
     connect(m_findAction, &QAction::triggered, m_findBar, &LogFindBar::open);
-    m_saveAction = new QAction(QStringLiteral("Сохранить лог..."), this);
-    m_saveAction->setShortcut(QKeySequence::Save);
-    connect(m_saveAction, &QAction::triggered, this, &LogWindow::saveLogAs);
     addAction(m_findAction);
-    addAction(m_saveAction);
 }
 
 void LogWindow::handleLogFrame()
@@ -238,22 +242,34 @@ void LogWindow::addLine(const QString &line)
     m_logOffBanner->hide();
     if (!LogLine::isRestartMarker(line))
         return;
-    if (m_clearOnRestartCheck->isChecked())
+    // An emptied view says the log is off until the terminal's records come:
+    // a terminal that restarts with its log off sends nothing more.
+    if (m_clearOnRestartCheck->isChecked()) {
         m_view->clear();
+        m_logOffBanner->show();
+    }
     if (m_context.startRestartTimer)
         m_context.startRestartTimer();
 }
 
 void LogWindow::enableLog()
 {
+    const Link::Operation running(m_context.link, QStringLiteral("Включение лога"));
     m_context.link.Transact(Commands::logOutput(true));
     m_logOffBanner->hide();
 }
 
 void LogWindow::disableLog()
 {
+    const Link::Operation running(m_context.link, QStringLiteral("Выключение лога"));
     m_context.link.Transact(Commands::logOutput(false));
     m_logOffBanner->show();
+}
+
+void LogWindow::setPortFree(bool free)
+{
+    for (QAction *a : std::as_const(m_portActions))
+        a->setEnabled(free);
 }
 
 void LogWindow::clearLog()
@@ -278,14 +294,21 @@ bool LogWindow::saveLog(const QString &fileName, QString *error) const
 
 void LogWindow::saveLogAs()
 {
-    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить лог"), QStringLiteral("log.txt"),
-        QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+    const QString fileName = chooseSaveFile
+        ? chooseSaveFile()
+        : QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить лог"), QStringLiteral("log.txt"),
+            QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
     if (fileName.isEmpty())
         return;
     QString error;
-    if (!saveLog(fileName, &error))
-        QMessageBox::warning(
-            this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось сохранить лог в файл %1:\n%2").arg(fileName, error));
+    const bool saved = saveLog(fileName, &error);
+    // Said beside the log, where the user looks after pressing the button.
+    m_saveNote->setText(saved ? QStringLiteral("Лог сохранён: %1 (строк: %2)").arg(fileName).arg(m_view->lineCount())
+                              : QStringLiteral("Лог не сохранён в %1: %2").arg(fileName, error));
+    m_saveNote->setToolTip(m_saveNote->text());
+    QPalette palette = m_saveNote->palette();
+    palette.setColor(QPalette::WindowText, saved ? this->palette().color(QPalette::WindowText) : QColor(176, 0, 0));
+    m_saveNote->setPalette(palette);
 }
 
 void LogWindow::showEvent(QShowEvent *event)

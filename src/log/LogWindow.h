@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QWidget>
 
@@ -37,10 +38,16 @@ public:
     explicit LogWindow(Context context, QWidget *parent = nullptr);
     ~LogWindow() override;
 
+    // Another operation holds the port (false): switching the log waits.
+    void setPortFree(bool free);
+
     // Writes the shown lines to a UTF-8 text file.
     bool saveLog(const QString &fileName, QString *error) const;
 
     LogView *log() const { return m_view; }
+
+    // The file "Сохранить" writes to; the save dialog unless a test answers.
+    std::function<QString()> chooseSaveFile;
 
     // Takes the terminal's message header from fileName: the catalogue is
     // read from it and its folder stored as "MessagesPath". False, with the
@@ -84,4 +91,6 @@ private:
     LogFindBar *m_findBar = nullptr;
     QAction *m_findAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QList<QAction *> m_portActions; // "Включить лог", "Выключить лог"
+    QLabel *m_saveNote = nullptr; // how the last saving ended
 };

@@ -19,6 +19,7 @@ MessagesWindow::MessagesWindow(const MessageCatalogue &messages, std::function<Q
     setWindowTitle(QStringLiteral("Возможные сообщения от терминала"));
     resize(694, 707);
     m_list->setObjectName(QStringLiteral("messageList"));
+    m_list->setAccessibleName(windowTitle());
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({ QStringLiteral("Индекс"), QStringLiteral("Параметр"), QStringLiteral("Значение") });

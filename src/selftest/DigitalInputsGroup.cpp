@@ -3,19 +3,23 @@
 #include "SensorRadioGroup.h"
 
 #include "config/DigitalInputsParameter.h"
+#include "link/Link.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
-DigitalInputsGroup::DigitalInputsGroup(DigitalInputsParameter &inputsState, QWidget *parent)
+DigitalInputsGroup::DigitalInputsGroup(Link &link, DigitalInputsParameter &inputsState, QWidget *parent)
     : QGroupBox(QStringLiteral(" Тест цифровых входов "), parent)
+    , m_link(link)
     , m_inputsState(inputsState)
 {
     auto *readButton = new QPushButton(QStringLiteral("Прочитать"), this);
+    m_readButton = readButton;
     readButton->setObjectName(QStringLiteral("readInputsButton"));
     connect(readButton, &QPushButton::clicked, this, &DigitalInputsGroup::readInputs);
 
@@ -56,6 +60,9 @@ QWidget *DigitalInputsGroup::buildGrid()
         headerLayout->addWidget(caption, 1);
         auto *editor = new SensorRadioGroup(values);
         editor->setObjectName(QStringLiteral("inputState%1").arg(i + 1));
+        // "Датчик 1: Замкнут": the four groups offer the same two choices.
+        for (QRadioButton *choice : editor->findChildren<QRadioButton *>())
+            choice->setAccessibleName(caption->text() + QStringLiteral(": ") + choice->text());
         valuesLayout->addWidget(editor, 1);
         m_inputStates[static_cast<size_t>(i)] = editor;
     }
@@ -65,8 +72,14 @@ QWidget *DigitalInputsGroup::buildGrid()
     return frame;
 }
 
+void DigitalInputsGroup::setPortFree(bool free)
+{
+    m_readButton->setEnabled(free);
+}
+
 void DigitalInputsGroup::readInputs()
 {
+    const Link::Operation running(m_link, QStringLiteral("Чтение цифровых входов"));
     // A silent terminal leaves the flags, so the last good read stays shown.
     m_inputsState.readFromTerminal();
     for (int i = 0; i < int(m_inputStates.size()); ++i) {

@@ -4,8 +4,10 @@
 
 #include <array>
 
-class SensorRadioGroup;
 class DigitalInputsParameter;
+class Link;
+class QPushButton;
+class SensorRadioGroup;
 
 // The digital inputs check: "Прочитать" asks the terminal once for the state
 // of its four inputs and shows each as closed or open. No polling.
@@ -15,7 +17,10 @@ class DigitalInputsGroup : public QGroupBox
 public:
     static constexpr int RowHeaderWidth = 292;
 
-    DigitalInputsGroup(DigitalInputsParameter &inputsState, QWidget *parent = nullptr);
+    DigitalInputsGroup(Link &link, DigitalInputsParameter &inputsState, QWidget *parent = nullptr);
+
+    // Another operation holds the port (false): "Прочитать" waits.
+    void setPortFree(bool free);
 
     // The state shown for input i (0..3).
     SensorRadioGroup *inputState(int i) const { return m_inputStates.at(static_cast<size_t>(i)); }
@@ -27,6 +32,8 @@ public slots:
 private:
     QWidget *buildGrid();
 
+    Link &m_link;
     DigitalInputsParameter &m_inputsState;
+    QPushButton *m_readButton = nullptr;
     std::array<SensorRadioGroup *, 4> m_inputStates {};
 };

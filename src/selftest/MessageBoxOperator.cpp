@@ -1,8 +1,14 @@
 #include "MessageBoxOperator.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
+// Room a title bar takes besides the caption: the window's icon and its
+// buttons.
+constexpr int TitleBarExtra = 160;
+
 // The button and icon fields of the system's message box flags.
 constexpr int ButtonsMask = 0x0F;
 constexpr int IconMask = 0xF0;
@@ -55,6 +61,15 @@ int answerOf(int button)
 }
 } // namespace
 
+int MessageBoxOperator::captionWidth(const QWidget &box, const QString &caption)
+{
+    // A short question under a long caption: the box is made wide enough for
+    // the caption in the bold font window managers draw titles in.
+    QFont bold = box.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) + TitleBarExtra;
+}
+
 MessageBoxOperator::MessageBoxOperator(QWidget *owner)
     : m_owner(owner)
 {
@@ -66,5 +81,9 @@ int MessageBoxOperator::AskOperator(const QString &text, const QString &caption,
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(iconOf(flags), caption, shown, buttonsOf(flags), m_owner);
     box.setTextFormat(Qt::PlainText);
+    // The box sizes itself from its layout, so the width goes in as a spacer.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(box, caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     return answerOf(box.exec());
 }

@@ -12,6 +12,9 @@ public:
 
     int AskOperator(const QString &text, const QString &caption, int flags) override;
 
+    // The least width of a box whose title bar shows caption whole.
+    static int captionWidth(const QWidget &box, const QString &caption);
+
 private:
     QWidget *m_owner;
 };

@@ -36,6 +36,7 @@ bool SelfTest::start(quint8 selected)
 {
     m_testMask = selected;
     m_output.clearLines();
+    const Link::Operation running(m_link, QStringLiteral("Запуск самотестирования"));
     const QByteArray reply = m_link.Transact(Commands::startTests(m_testMask & ~TestItems::OperatorTests));
     if (reply.isEmpty() || static_cast<quint8>(reply.at(0)) != TestsStarted)
         return false;

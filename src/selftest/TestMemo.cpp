@@ -10,6 +10,7 @@ TestMemo::TestMemo(QWidget *parent)
     , m_highlighter(new TestHighlighter(document()))
 {
     setObjectName(QStringLiteral("testResults"));
+    setAccessibleName(QStringLiteral("Результаты тестов"));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("Courier New"));

@@ -1,6 +1,7 @@
 #include "TestPage.h"
 
 #include "DigitalInputsGroup.h"
+#include "ResultLine.h"
 #include "SelfTest.h"
 #include "TestItems.h"
 #include "TestMemo.h"
@@ -20,7 +21,7 @@ TestPage::TestPage(Link &link, Operator &op, DigitalInputsParameter &inputsState
     : QWidget(parent)
     , m_testMemo(new TestMemo(this))
     , m_selfTest(new SelfTest(link, op, *m_testMemo, this))
-    , m_inputs(new DigitalInputsGroup(inputsState, this))
+    , m_inputs(new DigitalInputsGroup(link, inputsState, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildTestGroup());
@@ -53,6 +54,7 @@ QWidget *TestPage::buildButtons()
     auto *startButton = new QPushButton(QStringLiteral("Старт"), panel);
     startButton->setObjectName(QStringLiteral("startButton"));
     connect(startButton, &QPushButton::clicked, this, &TestPage::startTests);
+    m_startButton = startButton;
     // A bench helper that switches the relays off; not shown to operators.
     auto *relaysOffButton = new QPushButton(QStringLiteral("Button1"), panel);
     relaysOffButton->setObjectName(QStringLiteral("relaysOffButton"));
@@ -74,8 +76,19 @@ quint8 TestPage::selectedTests() const
     return mask;
 }
 
+void TestPage::setPortFree(bool free)
+{
+    m_startButton->setEnabled(free);
+    m_inputs->setPortFree(free);
+}
+
 void TestPage::startTests()
 {
+    if (selectedTests() == 0) {
+        m_testMemo->clearLines();
+        m_testMemo->appendLine(ResultLine(QStringLiteral("Не выбран ни один тест: отметьте тесты и нажмите «Старт»")));
+        return;
+    }
     m_selfTest->start(selectedTests());
 }
 

@@ -9,6 +9,7 @@ class Link;
 class Operator;
 class QCheckBox;
 class QGroupBox;
+class QPushButton;
 class SelfTest;
 class TestMemo;
 
@@ -27,6 +28,9 @@ public:
     // The bits of the ticked items.
     quint8 selectedTests() const;
 
+    // Another operation holds the port (false): "Старт" and the inputs wait.
+    void setPortFree(bool free);
+
 public slots:
     void startTests();
     void switchRelaysOff();
@@ -39,4 +43,5 @@ private:
     SelfTest *m_selfTest;
     DigitalInputsGroup *m_inputs;
     QList<QCheckBox *> m_testItems;
+    QPushButton *m_startButton = nullptr;
 };

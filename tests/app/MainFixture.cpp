@@ -49,7 +49,7 @@ QList<WorkMode> MainFixture::modeCommands() const
     return modes;
 }
 
-MainWindow &MainFixture::start()
+MainWindow &MainFixture::start(bool contact)
 {
     main = std::make_unique<MainWindow>(link, xml);
     main->setPortOverride(portOverride);
@@ -100,6 +100,7 @@ MainWindow &MainFixture::start()
         writeQuestions << question;
         return writeAnswer;
     };
-    main->connectToTerminal();
+    if (contact)
+        main->connectToTerminal();
     return *main;
 }

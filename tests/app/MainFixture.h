@@ -24,8 +24,9 @@ public:
     MainFixture();
     ~MainFixture();
 
-    // Creates the window and runs its start-up and its first mode exchange.
-    MainWindow &start();
+    // Creates the window and runs its start-up and, unless told not to, its
+    // first mode exchange.
+    MainWindow &start(bool contact = true);
 
     QString settingsFile() const { return dir.filePath(QStringLiteral("tvConfigC.xml")); }
     void writeSetting(const QString &section, const QString &key, const QString &value);

@@ -3,12 +3,14 @@
 #include "FileSizeLimit.h"
 #include "MainFixture.h"
 
+#include "app/MainStatusBar.h"
 #include "link/Commands.h"
 #include "link/PortCatalog.h"
 #include "sim/SimMessageHeader.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTabWidget>
@@ -352,6 +354,9 @@ void tst_MainStartup::statusTipLeavesTheStatusPanels()
     MainWindow &w = f.start();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Every panel shown: a firmware text, a run under way.
+    f.part<MainStatusBar>().showFirmwareVersion(QStringLiteral("3.4.17"));
+    f.part<MainStatusBar>().progressBar()->setValue(40);
     // What pointing at an action with a status tip does, as on the sensors page.
     QStatusTipEvent tip(QStringLiteral("Очистить таблицу"));
     QCoreApplication::sendEvent(&w, &tip);

@@ -2,14 +2,19 @@
 // program runs.
 #include "MainFixture.h"
 
+#include "app/MainStatusBar.h"
 #include "app/StatusLamp.h"
+#include "config/ConfigGrid.h"
 #include "link/Commands.h"
 
 #include <QAction>
 #include <QEventLoop>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 void idle(int ms = 20)
@@ -48,6 +53,9 @@ private slots:
     void anotherPortAfterALoss();
     void failedChoiceKeepsTheOldPort();
     void noChoiceWhileTheBootloaderHasThePort();
+    void newPortIsContactedAndValuesUnread_data();
+    void newPortIsContactedAndValuesUnread();
+    void cancelledContactClosesThePort();
 };
 
 void tst_PortLoss::lampsFollowThePort()
@@ -165,7 +173,11 @@ void tst_PortLoss::anotherPortAfterALoss()
     QCOMPARE(f.readSetting(QStringLiteral("Setup"), QStringLiteral("Com")), QStringLiteral("/dev/pts/5"));
     idle();
     QVERIFY(lamp(f, "portLamp").isLit());
-    QVERIFY(f.part<QLabel>(QStringLiteral("firmwareLabel")).text().contains(QStringLiteral("/dev/pts/5")));
+    // Not "снова открыт": this port was never open before; the loss note goes.
+    QVERIFY2(f.part<QLabel>(QStringLiteral("firmwareLabel")).text().isEmpty(),
+        qPrintable(f.part<QLabel>(QStringLiteral("firmwareLabel")).text()));
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал на связи, порт /dev/pts/5"));
+    w.updateActions();
     QVERIFY(f.action(QStringLiteral("readAction")).isEnabled());
     // The terminal on the new port hears the mode of the page shown.
     QTRY_VERIFY_WITH_TIMEOUT(!f.modeCommands().isEmpty(), 2000);
@@ -211,6 +223,68 @@ void tst_PortLoss::noChoiceWhileTheBootloaderHasThePort()
     QVERIFY(!f.action(QStringLiteral("portAction")).isEnabled());
     w.choosePort();
     QCOMPARE(f.dialogShown.size(), 1); // start-up's only
+}
+
+void tst_PortLoss::newPortIsContactedAndValuesUnread_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("terminal answers") << true << "Терминал на связи, порт ttyUSB1";
+    QTest::newRow("silent port") << false << "Терминал не ответил на порту ttyUSB1";
+}
+
+void tst_PortLoss::newPortIsContactedAndValuesUnread()
+{
+    QFETCH(bool, answers);
+    QFETCH(QString, said);
+    MainFixture f;
+    f.dialogAnswer = [](Port::Settings &s, int showing) {
+        s.name = showing == 1 ? QStringLiteral("ttyUSB0") : QStringLiteral("ttyUSB1");
+        return true;
+    };
+    MainWindow &w = f.start();
+    w.updateActions();
+    // A reading of the terminal on the first port.
+    f.port().device = [&f](const QByteArray &frame) {
+        if (frame.size() >= 6)
+            f.port().reply(terminalFrame(static_cast<quint8>(frame[4]), QByteArray(1, '\0')));
+    };
+    f.action(QStringLiteral("readAction")).trigger();
+    const CellRef speed { QStringLiteral("speed"), 0 };
+    QCOMPARE(f.part<ConfigGrid>().mark(speed), GridCell::Mark::Plain);
+
+    f.answerModes = answers;
+    w.choosePort();
+    QCOMPARE(w.port()->settings().name, QStringLiteral("ttyUSB1"));
+    // The first contact of start-up, at once: the main mode, and a word on it.
+    QVERIFY(!f.modeCommands().isEmpty());
+    QCOMPARE(f.modeCommands().first(), WorkMode::Main);
+    QCOMPARE(f.part<MainStatusBar>().outcome(), said);
+    // What the page shows came from the other terminal.
+    QCOMPARE(f.part<ConfigGrid>().mark(speed), GridCell::Mark::Unread);
+}
+
+void tst_PortLoss::cancelledContactClosesThePort()
+{
+    MainFixture f;
+    f.answerModes = false;
+    MainWindow &w = f.start(false);
+    // The user presses "Отмена" while the terminal keeps silent.
+    f.port().device = [&w](const QByteArray &) {
+        if (auto *connecting = w.findChild<QProgressDialog *>(QStringLiteral("connectingDialog")))
+            QTest::mouseClick(connecting->findChild<QPushButton *>(), Qt::LeftButton);
+    };
+    w.connectToTerminal();
+    QVERIFY(!f.port().isOpen());
+    QCOMPARE(f.port().written.size(), 1);
+    idle();
+    QVERIFY(!lamp(f, "portLamp").isLit());
+    w.updateActions();
+    for (const char *name : { "readAction", "writeAction", "firmwareAction" })
+        QVERIFY2(!f.action(QString::fromLatin1(name)).isEnabled(), name);
+    QVERIFY(f.part<QToolButton>(QStringLiteral("portButton")).isVisibleTo(&w));
+    QCOMPARE(
+        f.part<MainStatusBar>().outcome(), QStringLiteral("Подключение отменено: порт %1 закрыт").arg(w.port()->settings().name));
 }
 
 QTEST_MAIN(tst_PortLoss)

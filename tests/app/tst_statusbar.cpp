@@ -5,6 +5,7 @@
 
 #include "app/ElidedLabel.h"
 #include "app/MainStatusBar.h"
+#include "app/MessageHistory.h"
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
@@ -12,7 +13,11 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -39,6 +44,8 @@ private slots:
     void panelsSideBySide();
     void configurationOutcomes_data();
     void configurationOutcomes();
+    void recentMessagesInFull();
+    void oneOperationAtATime();
 };
 
 void tst_StatusBar::elidedBetweenWords_data()
@@ -122,8 +129,11 @@ void tst_StatusBar::outcomeAndTips()
     QStatusTipEvent tip(QStringLiteral("Очистить таблицу"));
     QCoreApplication::sendEvent(&w, &tip);
     QCOMPARE(outcome.text(), tip.tip());
-    for (const char *name : { "portLamp", "transmitLamp", "receiveLamp", "firmwareLabel", "transferErrorsLabel", "progressBar" })
+    for (const char *name : { "portLamp", "transmitLamp", "receiveLamp", "transferErrorsLabel" })
         QVERIFY2(f.part<QWidget>(QString::fromLatin1(name)).isVisible(), name);
+    // Empty panels take no room: no firmware text yet, the bar idle.
+    QVERIFY(!f.part<QWidget>(QStringLiteral("firmwareLabel")).isVisible());
+    QVERIFY(!f.part<QWidget>(QStringLiteral("progressBar")).isVisible());
     QStatusTipEvent gone((QString()));
     QCoreApplication::sendEvent(&w, &gone);
     QCOMPARE(outcome.text(), QStringLiteral("Конфигурация записана"));
@@ -135,20 +145,43 @@ void tst_StatusBar::panelsSideBySide()
     MainWindow &w = f.start();
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    f.part<MainStatusBar>().showFirmwareVersion(QStringLiteral("TAV-FW 3.4.17 (12.03.2026)"));
+    const QString version = QStringLiteral("TAV-FW 3.4.17 (12.03.2026)");
+    f.part<MainStatusBar>().showFirmwareVersion(version);
+    f.part<MainStatusBar>().progressBar()->setValue(40);
+    f.part<MainStatusBar>().showOutcome(QStringLiteral("Чтение конфигурации: 17 из 38"));
     QCoreApplication::processEvents();
-    // Left to right, none over another: the firmware and the counts keep their widths.
+    // Left to right, none over another.
     QWidget *previous = nullptr;
-    for (const char *name :
-        { "portLamp", "transmitLamp", "receiveLamp", "firmwareLabel", "transferErrorsLabel", "outcomeLabel", "progressBar" }) {
+    for (const char *name : { "portLamp", "transmitLamp", "receiveLamp", "firmwareLabel", "transferErrorsLabel", "outcomeLabel",
+             "historyButton", "progressBar" }) {
         QWidget &panel = f.part<QWidget>(QString::fromLatin1(name));
+        QVERIFY2(panel.isVisible(), name);
         if (previous)
             QVERIFY2(panel.x() > previous->geometry().right(), name);
         previous = &panel;
     }
-    QCOMPARE(f.part<QWidget>(QStringLiteral("firmwareLabel")).width(), 210);
+    // The firmware panel is as wide as its text; the words get the rest, whole.
+    const QWidget &firmware = f.part<QWidget>(QStringLiteral("firmwareLabel"));
+    QVERIFY2(firmware.width() < 210, qPrintable(QString::number(firmware.width())));
+    QVERIFY(firmware.width() >= firmware.fontMetrics().horizontalAdvance(version));
     QCOMPARE(f.part<QWidget>(QStringLiteral("transferErrorsLabel")).width(), 190);
     QVERIFY(previous->geometry().right() < w.width());
+
+    // Idle, with no firmware text: an outcome as long as a reading's with
+    // its backup shows whole.
+    f.part<MainStatusBar>().showFirmwareVersion({});
+    f.part<MainStatusBar>().progressBar()->setValue(0);
+    for (const QString &said : { QStringLiteral("Конфигурация прочитана; резервная копия сохранена"),
+             QStringLiteral("Терминал не ответил: прочитано 15 из 38 значений"),
+             QStringLiteral("Прошивка загружена: 1025 строк, ошибок 0, за 3 мин 12 с") }) {
+        f.part<MainStatusBar>().showOutcome(said);
+        QCoreApplication::processEvents();
+        QVERIFY(!firmware.isVisible());
+        QVERIFY(!f.part<QWidget>(QStringLiteral("progressBar")).isVisible());
+        const QWidget &outcome = f.part<QWidget>(QStringLiteral("outcomeLabel"));
+        QVERIFY2(outcome.contentsRect().width() >= outcome.fontMetrics().horizontalAdvance(said),
+            qPrintable(QStringLiteral("%1 for %2").arg(outcome.width()).arg(outcome.fontMetrics().horizontalAdvance(said))));
+    }
 }
 
 void tst_StatusBar::configurationOutcomes_data()
@@ -219,6 +252,70 @@ void tst_StatusBar::configurationOutcomes()
     QVERIFY2(outcome.startsWith(said), qPrintable(outcome));
     // A failure has its box as before; the bar only sums it up.
     QCOMPARE(boxes.isEmpty(), !said.startsWith(QStringLiteral("Ошибка")));
+}
+
+void tst_StatusBar::recentMessagesInFull()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto &bar = f.part<MainStatusBar>();
+    const QString path = QStringLiteral("/home/engineer/.local/share/taviron/backups/861234567890123/2026-12-13T05-00-00Z.json");
+    bar.showOutcome(QStringLiteral("Профиль сохранён: ") + path);
+    bar.showOutcome(QStringLiteral("Конфигурация записана"));
+    // A click on the words shows them all, each whole, to read and copy.
+    QTest::mouseClick(&f.part<QLabel>(QStringLiteral("outcomeLabel")), Qt::LeftButton);
+    QVERIFY(bar.history()->isVisible());
+    const QStringList lines = bar.history()->text().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() >= 3, qPrintable(bar.history()->text()));
+    QVERIFY2(lines.at(lines.size() - 2).endsWith(QStringLiteral("Профиль сохранён: ") + path), qPrintable(lines.join('|')));
+    QVERIFY(lines.last().endsWith(QStringLiteral("Конфигурация записана")));
+    QVERIFY(f.action(QStringLiteral("historyAction")).shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+}
+
+void tst_StatusBar::oneOperationAtATime()
+{
+    MainFixture f;
+    MainWindow &w = f.start();
+    w.createWindows();
+    w.updateActions();
+    // What the window offers while the terminal is being read.
+    QStringList said;
+    QMap<QString, bool> enabledDuring;
+    const auto look = [&] {
+        w.updateActions();
+        said << f.part<QLabel>(QStringLiteral("outcomeLabel")).text();
+        for (const char *name : { "readAction", "writeAction", "firmwareAction", "portAction", "compareAction" })
+            enabledDuring[QString::fromLatin1(name)] = f.action(QString::fromLatin1(name)).isEnabled();
+        enabledDuring[QStringLiteral("tabs")] = f.pages().tabBar()->isEnabled();
+        enabledDuring[QStringLiteral("start")] = f.part<QPushButton>(QStringLiteral("startButton")).isEnabled();
+        enabledDuring[QStringLiteral("inputs")] = f.part<QPushButton>(QStringLiteral("readInputsButton")).isEnabled();
+        enabledDuring[QStringLiteral("fuel table")] = f.part<QAction>(QStringLiteral("readTableAction")).isEnabled();
+        enabledDuring[QStringLiteral("log on")] = f.part<QToolButton>(QStringLiteral("enableLogButton")).isEnabled();
+    };
+    int frames = 0;
+    f.port().device = [&](const QByteArray &frame) {
+        if (frame.size() < 6)
+            return;
+        if (++frames == 10)
+            look();
+        f.port().reply(terminalFrame(static_cast<quint8>(frame[4]), QByteArray(1, '\0')));
+    };
+    f.action(QStringLiteral("readAction")).trigger();
+    QVERIFY(frames > 10);
+    for (auto it = enabledDuring.cbegin(); it != enabledDuring.cend(); ++it)
+        QVERIFY2(!it.value(), qPrintable(it.key() + QStringLiteral(" enabled during the reading")));
+    QVERIFY2(QRegularExpression(QStringLiteral("^Чтение конфигурации: \\d+ из 38$")).match(said.value(0)).hasMatch(),
+        qPrintable(said.value(0)));
+    // Free again as soon as it ended, and the word says how.
+    QVERIFY(f.action(QStringLiteral("firmwareAction")).isEnabled());
+    QVERIFY(f.pages().tabBar()->isEnabled());
+    QVERIFY(f.part<QPushButton>(QStringLiteral("startButton")).isEnabled());
+    QVERIFY(f.part<QToolButton>(QStringLiteral("enableLogButton")).isEnabled());
+    QVERIFY2(f.part<MainStatusBar>().outcome().startsWith(QStringLiteral("Конфигурация прочитана")),
+        qPrintable(f.part<MainStatusBar>().outcome()));
+    QCOMPARE(f.part<QLabel>(QStringLiteral("outcomeLabel")).text(), f.part<MainStatusBar>().outcome());
 }
 
 QTEST_MAIN(tst_StatusBar)

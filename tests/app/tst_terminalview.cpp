@@ -4,8 +4,10 @@
 #include "VirtualPump.h"
 #include "app/TerminalView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,6 +40,9 @@ private slots:
     void longLines_data();
     void longLines();
     void navigationKeepsFiftyRows();
+    void hintUntilFirstBytes();
+    void controlKeysGoToTheTerminal_data();
+    void controlKeysGoToTheTerminal();
     void scrollbackKeepsTheNewest5000Lines();
     void keysAndPaste_data();
     void keysAndPaste();
@@ -173,6 +178,76 @@ void tst_TerminalView::copiesTheSelection()
     QApplication::clipboard()->clear();
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("line\nsecond"));
+}
+
+// Counts the pixels of the view that are not black.
+int litPixels(TerminalView &view)
+{
+    const QImage image = view.grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            lit += image.pixelColor(x, y) != Qt::black ? 1 : 0;
+    return lit;
+}
+
+void tst_TerminalView::hintUntilFirstBytes()
+{
+    TerminalView view({});
+    view.resize(400, 300);
+    view.verticalScrollBar()->hide();
+    view.horizontalScrollBar()->hide();
+    const int blank = litPixels(view);
+    view.setHint(QStringLiteral("Здесь будет текст модема"));
+    QVERIFY(view.hintShown());
+    // Not plain black: the hint is drawn.
+    QVERIFY2(litPixels(view) > blank + 50, qPrintable(QString::number(litPixels(view))));
+    QCOMPARE(view.accessibleDescription(), QStringLiteral("Здесь будет текст модема"));
+    view.portBytes(QByteArray());
+    QVERIFY(view.hintShown());
+    view.portBytes("OK\r\n");
+    QVERIFY(!view.hintShown());
+    QVERIFY(view.accessibleDescription().isEmpty());
+    QCOMPARE(nonEmpty(view.lines()), QStringList { "OK" });
+}
+
+void tst_TerminalView::controlKeysGoToTheTerminal_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("toTerminal"); // false: the window's action takes them
+
+    QTest::newRow("Ctrl+M is CR") << QKeySequence(Qt::CTRL | Qt::Key_M) << true;
+    QTest::newRow("Ctrl+L") << QKeySequence(Qt::CTRL | Qt::Key_L) << true;
+    QTest::newRow("F5") << QKeySequence(Qt::Key_F5) << true;
+    QTest::newRow("Ctrl+Shift+H stays the window's") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H) << false;
+}
+
+void tst_TerminalView::controlKeysGoToTheTerminal()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, toTerminal);
+
+    VirtualPump pump;
+    ScriptedPort port(pump);
+    port.open();
+    QWidget window;
+    auto *view = new TerminalView({}, &window);
+    view->setPort(&port);
+    port.attachSink(view);
+    // A window action on the same keys, as the main window has.
+    QAction action(&window);
+    action.setShortcut(keys);
+    window.addAction(&action);
+    QSignalSpy triggered(&action, &QAction::triggered);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    QTest::keySequence(view, keys);
+    // What the platform makes of the key (Ctrl+L is 0x0C on X11) is its own
+    // business; here: the key reached the terminal, and only the terminal.
+    QCOMPARE(!port.written.isEmpty(), toTerminal);
+    QCOMPARE(triggered.size(), toTerminal ? 0 : 1);
 }
 
 QTEST_MAIN(tst_TerminalView)

@@ -109,6 +109,8 @@ private slots:
     void closeButton();
     void findWrapsAround();
     void saveLogAsUtf8();
+    void saveButtonSaysOutcome_data();
+    void saveButtonSaysOutcome();
     void headerProblemNotice_data();
     void headerProblemNotice();
     void chosenHeaderIsUsedAndStored();
@@ -121,17 +123,21 @@ void tst_LogWindow::lines_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("restarts");
 
+    QTest::addColumn<bool>("bannerShown");
+
     QTest::newRow("lines in order") << QList<Frame> { { 0, "1" }, { 2, {} }, { 3, "A\r\nB" } } << true
-                                    << QStringList { "Старт1", "{AT+CSQ OK}", "НомерA B" } << 0;
+                                    << QStringList { "Старт1", "{AT+CSQ OK}", "НомерA B" } << 0 << false;
     QTest::newRow("numbers the catalogue lacks shown as numbers")
-        << QList<Frame> { { 0, {} }, { 4, "x\r\ny" }, { 1000, {} } } << true << QStringList { "Старт", "№4: x y", "№1000" } << 0;
-    QTest::newRow("CLEAR with the box") << QList<Frame> { { 0, {} }, { 1, {} } } << true << QStringList {} << 1;
+        << QList<Frame> { { 0, {} }, { 4, "x\r\ny" }, { 1000, {} } } << true << QStringList { "Старт", "№4: x y", "№1000" } << 0
+        << false;
+    // An emptied view is not left blank: until records come the log is off.
+    QTest::newRow("CLEAR with the box") << QList<Frame> { { 0, {} }, { 1, {} } } << true << QStringList {} << 1 << true;
     QTest::newRow("CLEAR without the box") << QList<Frame> { { 0, {} }, { 1, {} } } << false << QStringList { "Старт", "CLEAR" }
-                                           << 1;
+                                           << 1 << false;
     QTest::newRow("lines after CLEAR") << QList<Frame> { { 0, {} }, { 1, {} }, { 2, {} } } << true
-                                       << QStringList { "{AT+CSQ OK}" } << 1;
+                                       << QStringList { "{AT+CSQ OK}" } << 1 << false;
     QTest::newRow("CLEARx is an ordinary line")
-        << QList<Frame> { { 0, {} }, { 1, "x" } } << true << QStringList { "Старт", "CLEARx" } << 0;
+        << QList<Frame> { { 0, {} }, { 1, "x" } } << true << QStringList { "Старт", "CLEARx" } << 0 << false;
 }
 
 void tst_LogWindow::lines()
@@ -140,6 +146,7 @@ void tst_LogWindow::lines()
     QFETCH(bool, clearOnReboot);
     QFETCH(QStringList, expected);
     QFETCH(int, restarts);
+    QFETCH(bool, bannerShown);
 
     Rig rig;
     rig.clearOnRestart()->setChecked(clearOnReboot);
@@ -147,6 +154,7 @@ void tst_LogWindow::lines()
         rig.frame(f.number, f.data);
     QCOMPARE(rig.lines(), expected);
     QCOMPARE(rig.restartTimerStarts, restarts);
+    QCOMPARE(!rig.logOffBanner()->isHidden(), bannerShown);
 }
 
 void tst_LogWindow::logOffBannerShown()
@@ -349,6 +357,36 @@ void tst_LogWindow::findWrapsAround()
     QCOMPARE(edit->styleSheet().contains("red"), true);
     QTest::keyClick(edit, Qt::Key_Escape);
     QVERIFY(!rig.findBar()->isVisible());
+}
+
+void tst_LogWindow::saveButtonSaysOutcome_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("saved") << "log.txt"
+                           << "Лог сохранён: %1 (строк: 2)";
+    QTest::newRow("not saved") << "no/such/dir/log.txt"
+                               << "Лог не сохранён в %1: ";
+}
+
+void tst_LogWindow::saveButtonSaysOutcome()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, said);
+
+    Rig rig;
+    rig.frame(0);
+    rig.frame(2);
+    const QString path = rig.dir.filePath(file);
+    rig.form->chooseSaveFile = [&] { return path; };
+    auto *button = rig.form->findChild<QToolButton *>("saveButton");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QString("Сохранить"));
+    rig.click("saveButton");
+    const QString note = rig.form->findChild<QLabel *>("saveNote")->text();
+    QVERIFY2(note.startsWith(said.arg(path)), qPrintable(note));
+    QCOMPARE(QFile::exists(path), file == "log.txt");
 }
 
 void tst_LogWindow::saveLogAsUtf8()

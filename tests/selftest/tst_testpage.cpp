@@ -151,6 +151,8 @@ void tst_TestPage::startSendsTickedTerminalTests_data()
     QTest::newRow("all seven") << QList<int> { 0, 1, 2, 3, 4, 5, 6 } << 0x17 << 0xDF;
     QTest::newRow("only audio") << QList<int> { 3 } << 0x00 << 0x08;
     QTest::newRow("gsm imei and relays") << QList<int> { 2, 5 } << 0x04 << 0x44;
+    // Nothing to run: refused with a word, nothing sent.
+    QTest::newRow("nothing ticked") << QList<int> {} << -1 << 0;
 }
 
 void tst_TestPage::startSendsTickedTerminalTests()
@@ -163,10 +165,15 @@ void tst_TestPage::startSendsTickedTerminalTests()
     for (int i : ticked)
         rig.items().at(i)->setChecked(true);
     QTest::mouseClick(rig.button(QStringLiteral("startButton")), Qt::LeftButton);
-    QCOMPARE(rig.port.written, QList<QByteArray> { programFrame(Commands::startTests(quint8(sent))) });
-    QCOMPARE(int(rig.page.selfTest().testMask()), mask);
     const QStringList shown = rig.page.memo()->toPlainText().split(u'\n');
     QCOMPARE(shown.size(), 1);
+    if (sent < 0) {
+        QVERIFY(rig.port.written.isEmpty());
+        QCOMPARE(shown.first(), QStringLiteral("Не выбран ни один тест: отметьте тесты и нажмите «Старт»"));
+        return;
+    }
+    QCOMPARE(rig.port.written, QList<QByteArray> { programFrame(Commands::startTests(quint8(sent))) });
+    QCOMPARE(int(rig.page.selfTest().testMask()), mask);
     QVERIFY2(shown.first().endsWith(QStringLiteral(" Процесс самотестирования запущен")), qPrintable(shown.first()));
 }
 
