@@ -4,6 +4,7 @@
 
 #include "app/MainStatusBar.h"
 #include "app/StatusLamp.h"
+#include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
 #include "link/Commands.h"
 
@@ -55,6 +56,7 @@ private slots:
     void noChoiceWhileTheBootloaderHasThePort();
     void newPortIsContactedAndValuesUnread_data();
     void newPortIsContactedAndValuesUnread();
+    void oldTerminalsValuesAreSentToTheNewOne();
     void cancelledContactClosesThePort();
 };
 
@@ -262,6 +264,41 @@ void tst_PortLoss::newPortIsContactedAndValuesUnread()
     QCOMPARE(f.part<MainStatusBar>().outcome(), said);
     // What the page shows came from the other terminal.
     QCOMPARE(f.part<ConfigGrid>().mark(speed), GridCell::Mark::Unread);
+}
+
+// What the first terminal held says nothing of the second: a value typed
+// as the first one had it is still a change, and a writing sends it.
+void tst_PortLoss::oldTerminalsValuesAreSentToTheNewOne()
+{
+    MainFixture f;
+    f.dialogAnswer = [](Port::Settings &s, int showing) {
+        s.name = showing == 1 ? QStringLiteral("ttyUSB0") : QStringLiteral("ttyUSB1");
+        return true;
+    };
+    MainWindow &w = f.start();
+    w.updateActions();
+    const auto answer = [&f](const QByteArray &frame) {
+        if (frame.size() < 6)
+            return;
+        const auto code = static_cast<quint8>(frame[4]);
+        f.port().reply(terminalFrame(code, code == 25 ? QByteArray::fromHex("6E00") : QByteArray())); // Speed 110
+    };
+    f.port().device = answer;
+    f.action(QStringLiteral("readAction")).trigger();
+    f.answerModes = true;
+    w.choosePort();
+    f.port().device = answer;
+    QStringList errors;
+    f.part<ConfigActions>().showError = [&errors](const QString &text) { errors << text; };
+    f.type({ QStringLiteral("speed"), 0 }, qint64(110));
+    QCOMPARE(f.part<ConfigGrid>().mark({ QStringLiteral("speed"), 0 }), GridCell::Mark::Changed);
+    f.port().written.clear();
+    f.action(QStringLiteral("writeAction")).trigger();
+    QStringList sent;
+    for (const QByteArray &frame : f.port().written)
+        sent << QString::fromLatin1(frame.mid(4, frame.size() - 5).toHex(' '));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QVERIFY2(sent.contains(QStringLiteral("98 02 6e 00")), qPrintable(sent.join(QStringLiteral(" | "))));
 }
 
 void tst_PortLoss::cancelledContactClosesThePort()
