@@ -19,7 +19,9 @@ QString beyond(const ConfigField &f, double x)
 {
     if (!f.decl->limited() || (x >= f.decl->minimum && x <= f.decl->maximum))
         return {};
-    return QStringLiteral("вне пределов редактора (от %1 до %2)").arg(shortest(f.decl->minimum), shortest(f.decl->maximum));
+    // The cell cannot show it (a spin box clamps): the note names it.
+    return QStringLiteral("%1 вне пределов редактора (от %2 до %3)")
+        .arg(shortest(x), shortest(f.decl->minimum), shortest(f.decl->maximum));
 }
 
 double decimal(const QJsonValue &v)

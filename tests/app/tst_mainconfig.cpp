@@ -264,6 +264,8 @@ void tst_MainConfig::valuesBeyondTheEditorsTravelBack()
     answerFrom(f, {});
     f.action(QStringLiteral("loadAction")).trigger();
     QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация прочитана из файла настроек"));
+    const QString note = f.part<ConfigGrid>().cell("speed", 0)->toolTip();
+    QVERIFY2(note.contains(QStringLiteral("350")) && note.contains(QStringLiteral("как есть")), qPrintable(note));
     f.port().written.clear();
     f.action(QStringLiteral("writeAction")).trigger();
     QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация записана"));
