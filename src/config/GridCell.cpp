@@ -18,6 +18,10 @@ GridCell::GridCell(const EditorDef &def, QWidget *parent)
     // Cells share their row by weight; an editor's own wish for width (a
     // spin box sized for ten digits) must not push the grid wider.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A cell paints its own background: in a row of several values the row
+    // behind it is the grey of the lines between the cells.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
     build();
     setValue(def.initial);
     m_plainPalette = palette();
@@ -187,7 +191,6 @@ void GridCell::setMark(Mark mark, const QString &note)
         for (const QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
             look.setColor(role, grey);
     }
-    setAutoFillBackground(mark == Mark::Changed);
     setPalette(look);
     QStringList tips;
     if (mark == Mark::Unread)

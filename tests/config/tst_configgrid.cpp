@@ -46,6 +46,7 @@ private slots:
     void writeErrorIsShown();
     void readEditWriteOnTheWire();
     void stopButtonEndsTheReading();
+    void noGreyCellsAfterReadingAndWriting();
 };
 
 void tst_ConfigGrid::rowsFollowTheTable()
@@ -377,6 +378,49 @@ void tst_ConfigGrid::readEditWriteOnTheWire()
     QCOMPARE(grid.value({ "alarmFlags", 0 }), QVariant(!alarmSms));
     QCOMPARE(page.params.at<ParamId::PerimeterLatitude>().floatValue(), 55.7522f);
     QCOMPARE(page.params.at<ParamId::PerimeterLongitude>().floatValue(), 37.6156f);
+}
+
+// Every value cell of the page, marked plain and painted in the plain base
+// colour as the user sees it in its row (not the grey between cells).
+static void verifyAllPlain(const ConfigGrid &grid, const char *when)
+{
+    const QColor base = grid.palette().color(QPalette::Base);
+    for (GridRow *row : grid.rows()) {
+        if (row->isCategory())
+            continue;
+        const QImage seen = row->grab().toImage();
+        for (int i = 0; i < row->cellCount(); ++i) {
+            const GridCell *cell = row->cell(i);
+            const QString where = QStringLiteral("%1 %2 %3").arg(QLatin1String(when), row->def().name).arg(i);
+            QVERIFY2(cell->mark() == GridCell::Mark::Plain, qPrintable(where));
+            // The layout's margin at the cell's left edge shows its background.
+            const QPoint edge = cell->geometry().topLeft() + QPoint(0, cell->height() / 2);
+            QVERIFY2(seen.pixelColor(edge) == base, qPrintable(where + " " + seen.pixelColor(edge).name()));
+        }
+    }
+}
+
+void tst_ConfigGrid::noGreyCellsAfterReadingAndWriting()
+{
+    SimConfigPage page;
+    page.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.grid));
+    // Changes in rows of several values, then a full reading over them.
+    const auto change = [&page] {
+        page.grid.cell("speedFlags", 1)->findChild<QCheckBox *>()->click();
+        const QList<QRadioButton *> input = page.grid.cell("inputs", 2)->findChildren<QRadioButton *>();
+        input.at(input.at(1)->isChecked() ? 0 : 1)->click();
+        QLineEdit *apn = page.grid.cell("apn", 1)->findChild<QLineEdit *>();
+        apn->setFocus();
+        QTest::keyClicks(apn, "x");
+        QCOMPARE(page.grid.mark({ "inputs", 2 }), GridCell::Mark::Changed);
+    };
+    change();
+    QVERIFY(page.actions.readConfig().ok());
+    verifyAllPlain(page.grid, "read");
+    change();
+    QVERIFY(page.actions.writeConfig().ok());
+    verifyAllPlain(page.grid, "written");
 }
 
 QTEST_MAIN(tst_ConfigGrid)
