@@ -118,7 +118,11 @@ void GridCell::show(const QVariant &value)
     case EditorKind::Radio: {
         const QSignalBlocker blockOpen(m_open);
         const QSignalBlocker blockClosed(m_closed);
-        (value.toBool() ? m_open : m_closed)->setChecked(true);
+        // An input never read nor loaded is neither: no choice is ticked.
+        m_open->group()->setExclusive(value.isValid());
+        m_open->setChecked(value.isValid() && value.toBool());
+        m_closed->setChecked(value.isValid() && !value.toBool());
+        m_open->group()->setExclusive(true);
         break;
     }
     }

@@ -42,6 +42,7 @@ private slots:
     void spinLimitsHoldForTheUser();
     void maskedCellKeepsWhatWasTyped();
     void inputNamesAndStates();
+    void inputsUnknownUntilRead();
     void readFromSimulator();
     void writeErrorIsShown();
     void readEditWriteOnTheWire();
@@ -225,6 +226,29 @@ void tst_ConfigGrid::inputNamesAndStates()
     ParamsFile::copyFromCells(params, grid);
     QCOMPARE(params.at<ParamId::DigitalInputs>().stateByte(), quint8(0x0A));
     QCOMPARE(params.at<ParamId::DigitalInputs>().name(2), QStringLiteral("Капот"));
+}
+
+void tst_ConfigGrid::inputsUnknownUntilRead()
+{
+    SimConfigPage page;
+    const auto ticked = [&page](int input) {
+        int n = 0;
+        for (const QRadioButton *choice : page.grid.cell("inputs", input)->findChildren<QRadioButton *>())
+            n += choice->isChecked();
+        return n;
+    };
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(ticked(i), 0);
+        QVERIFY(page.grid.cell("inputs", i)->isNull());
+    }
+    QVERIFY(page.actions.readConfig().ok());
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(ticked(i), 1);
+    // Once known, a click moves the choice: the two stay exclusive.
+    QRadioButton *open = page.grid.cell("inputs", 0)->findChildren<QRadioButton *>().at(1);
+    QRadioButton *closed = page.grid.cell("inputs", 0)->findChildren<QRadioButton *>().at(0);
+    (open->isChecked() ? closed : open)->click();
+    QCOMPARE(ticked(0), 1);
 }
 
 void tst_ConfigGrid::readFromSimulator()
