@@ -39,7 +39,8 @@ private slots:
     void copyMenu();
     void numbersOutsideTheEditorLimits_data();
     void numbersOutsideTheEditorLimits();
-    void spinLimitsHoldForTheUser();
+    void typingBeyondTheLimitsIsRefusedVisibly();
+    void oneWriteNamesEveryBadValue();
     void maskedCellKeepsWhatWasTyped();
     void inputNamesAndStates();
     void inputsUnknownUntilRead();
@@ -166,24 +167,70 @@ void tst_ConfigGrid::numbersOutsideTheEditorLimits()
     QCOMPARE(grid.cell(row, editor)->findChild<QLineEdit *>()->text(), shown);
 }
 
-void tst_ConfigGrid::spinLimitsHoldForTheUser()
+void tst_ConfigGrid::typingBeyondTheLimitsIsRefusedVisibly()
 {
     ConfigGrid grid;
     grid.setValue({ "speed", 0 }, qint64(0));
-    auto *speed = grid.cell("speed", 0)->findChild<QAbstractSpinBox *>();
-    speed->findChild<QLineEdit *>()->selectAll();
-    QTest::keyClicks(speed, "350"); // the last digit would pass 300: refused
-    QTest::keyClick(speed, Qt::Key_Enter);
-    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(35)));
-    // A distance shown below its minimum: what the user enters is held to it.
+    GridCell *cell = grid.cell("speed", 0);
+    auto *speed = cell->findChild<QAbstractSpinBox *>();
+    QLineEdit *text = speed->findChild<QLineEdit *>();
+    const auto type = [&](const char *keys) {
+        text->selectAll();
+        QTest::keyClicks(speed, keys);
+        QTest::keyClick(speed, Qt::Key_Enter);
+    };
+    // No digit is swallowed: the value stays as typed, shown refused.
+    type("99999");
+    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(99999)));
+    QCOMPARE(text->text(), QStringLiteral("99999"));
+    QVERIFY(cell->isRefused());
+    QVERIFY2(speed->toolTip().contains(QStringLiteral("от 0 до 300")), qPrintable(speed->toolTip()));
+    QCOMPARE(speed->palette().color(QPalette::Text), QColor(Qt::red));
+    type("90");
+    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(90)));
+    QVERIFY(!cell->isRefused());
+    QVERIFY(speed->toolTip().isEmpty());
+    // Text that is no number is still refused as it is typed.
+    type("9x");
+    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(9)));
+    // Stepping from a value shown below the minimum goes to the limit.
     grid.setValue({ "distance", 0 }, qint64(0));
     auto *distance = grid.cell("distance", 0)->findChild<QAbstractSpinBox *>();
     distance->stepUp();
     QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(100)));
+    QVERIFY(!grid.cell("distance", 0)->isRefused());
     distance->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(distance, "50");
     QTest::keyClick(distance, Qt::Key_Enter);
-    QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(100)));
+    QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(50)));
+    QVERIFY2(distance->toolTip().contains(QStringLiteral("от 100 до 4294967295")), qPrintable(distance->toolTip()));
+}
+
+void tst_ConfigGrid::oneWriteNamesEveryBadValue()
+{
+    SimConfigPage page;
+    page.grid.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page.grid));
+    const auto type = [&page](const char *row, int editor, const char *keys) {
+        QWidget *cell = page.grid.cell(row, editor);
+        QWidget *editorWidget = cell->findChild<QAbstractSpinBox *>();
+        if (!editorWidget)
+            editorWidget = cell->findChild<QLineEdit *>();
+        editorWidget->setFocus();
+        QTest::keyClicks(editorWidget, keys);
+        QTest::keyClick(editorWidget, Qt::Key_Tab);
+    };
+    type("speed", 0, "99999");
+    type("timer", 0, "02/1");
+    type("server", 1, "65536");
+    page.actions.writeConfig();
+    QCOMPARE(page.errors.size(), 1);
+    const QString message = page.errors.first();
+    QCOMPARE(message.count(QLatin1Char('\n')), 2);
+    for (const QString &part : { QStringLiteral("«Скорость (км/ч)»"), QStringLiteral("99999"), QStringLiteral("300"),
+             QStringLiteral("«Таймер (Дни/часы/минуты/секунды)»"), QStringLiteral("«Порт»"), QStringLiteral("65536") })
+        QVERIFY2(message.contains(part), qPrintable(part + QStringLiteral(" in ") + message));
+    QVERIFY(page.port.written.isEmpty());
 }
 
 void tst_ConfigGrid::maskedCellKeepsWhatWasTyped()
