@@ -33,6 +33,18 @@ QString share(const char *verb, const ConfigResult &result)
     return QStringLiteral("%1 %2 из %3 значений").arg(QString::fromUtf8(verb)).arg(result.done).arg(result.total);
 }
 
+// "2 значения не подходят", "5 значений не подходят".
+QString badValuesText(int n)
+{
+    const int tens = n % 100;
+    const int ones = n % 10;
+    const char *word = (tens >= 11 && tens <= 14) ? "значений не подходят"
+        : ones == 1                               ? "значение не подходит"
+        : (ones >= 2 && ones <= 4)                ? "значения не подходят"
+                                                  : "значений не подходят";
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
 // Who stopped the run: a silent terminal, or one that refused the request
 // every time it was sent.
 QString unansweredSubject(const Link::TransactionReport &last)
@@ -50,7 +62,12 @@ Said configOutcome(ConfigActions::Operation operation, const ConfigResult &resul
             : operation == Op::Write               ? QStringLiteral("Ошибка записи: ")
             : operation == Op::Load                ? QStringLiteral("Ошибка чтения файла настроек: ")
                                     : QStringLiteral("Ошибка сохранения в файл настроек: ");
-        // The first line says it; the box shown with it has the rest.
+        // The first line says it; the box shown with it has the rest. A
+        // writing names every bad value there; the bar counts them.
+        const int bad = static_cast<int>(result.error.count(QLatin1Char('\n'))) + 1;
+        if (operation == Op::Write && bad > 1)
+            return { what + badValuesText(bad) + QStringLiteral(": ") + result.error.section(QLatin1Char('\n'), 0, 0),
+                Outcome::Failed };
         return { what + result.error.section(QLatin1Char('\n'), 0, 0), Outcome::Failed };
     }
     const bool reading = operation == Op::Read;

@@ -62,9 +62,10 @@ public:
         m_profile.parameters.insert(f.name());
     }
 
-    void problem(ProfileProblem::Kind kind, const QString &key, const QString &value, const QString &allowed = {})
+    void problem(ProfileProblem::Kind kind, const QString &key, const QString &value, const QString &caption = {},
+        ProfileProblem::Expected expected = ProfileProblem::Expected::Nothing, const QString &allowed = {})
     {
-        m_profile.problems.append({ kind, key, value, allowed });
+        m_profile.problems.append({ kind, key, value, expected, allowed, caption });
     }
 
 private:
@@ -79,20 +80,20 @@ private:
         const ValueKind::Json form = ValueKind::of(f).json();
         if (form == ValueKind::Json::Text) {
             if (!v.isString()) {
-                problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a text"));
+                problem(ProfileProblem::WrongType, key, describe(v), ConfigTable::title(f), ProfileProblem::Expected::Text);
                 return false;
             }
             cells.setValue(f.cell, v.toString());
             return encodable(f, v, cells);
         }
         if (!v.isDouble()) {
-            problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a number"));
+            problem(ProfileProblem::WrongType, key, describe(v), ConfigTable::title(f), ProfileProblem::Expected::Number);
             return false;
         }
         const double x = v.toDouble();
         const bool whole = form == ValueKind::Json::Integer;
         if (whole && x != std::floor(x)) {
-            problem(ProfileProblem::WrongType, key, describe(v), QStringLiteral("a whole number"));
+            problem(ProfileProblem::WrongType, key, describe(v), ConfigTable::title(f), ProfileProblem::Expected::WholeNumber);
             return false;
         }
         if (whole)
@@ -113,7 +114,8 @@ private:
         try {
             ValueKind::of(f).take(dry, f, cells, Use::Travel);
         } catch (const ParameterError &e) {
-            problem(ProfileProblem::NotEncodable, f.name(), describe(v), e.text());
+            problem(ProfileProblem::NotEncodable, f.name(), describe(v), ConfigTable::title(f), ProfileProblem::Expected::Nothing,
+                e.text());
             return false;
         }
         return true;
@@ -131,22 +133,29 @@ private:
                 texts << ConfigJson::inputNameKey(i);
         }
         if (!v.isObject()) {
-            problem(ProfileProblem::WrongType, f.name(), describe(v),
-                QStringLiteral("an object with %1").arg(flags.join(QStringLiteral(", "))));
+            problem(ProfileProblem::WrongType, f.name(), describe(v), ConfigTable::title(f), ProfileProblem::Expected::Members,
+                flags.join(QStringLiteral(", ")));
             return;
         }
         const QJsonObject o = v.toObject();
         const QString prefix = f.name() + QLatin1Char('.');
+        // A member is named as its cell: "Скорость: SMS", "Датчик 2".
+        const auto memberCaption = [&f, inputs](int i) {
+            const QString cell = ConfigRows::editor(f.cell.row, f.cellAt(i).editor)->caption;
+            return inputs ? cell : ConfigTable::title(f) + QStringLiteral(": ") + cell;
+        };
         for (const QString &member : o.keys()) {
             const QJsonValue m = o.value(member);
             if (const qsizetype i = flags.indexOf(member); i >= 0) {
                 if (!m.isBool())
-                    problem(ProfileProblem::WrongType, prefix + member, describe(m), QStringLiteral("true or false"));
+                    problem(ProfileProblem::WrongType, prefix + member, describe(m), memberCaption(int(i)),
+                        ProfileProblem::Expected::Boolean);
                 cells.setValue(f.cellAt(int(i)), m.toBool());
                 values << f.cellAt(int(i));
             } else if (const qsizetype n = texts.indexOf(member); n >= 0) {
                 if (!m.isString())
-                    problem(ProfileProblem::WrongType, prefix + member, describe(m), QStringLiteral("a text"));
+                    problem(ProfileProblem::WrongType, prefix + member, describe(m), memberCaption(int(n)),
+                        ProfileProblem::Expected::Text);
                 cells.setCaption(f.cellAt(int(n)), m.toString());
                 names << f.cellAt(int(n));
             } else {
@@ -156,9 +165,9 @@ private:
         // The terminal takes all flags of an object in one byte: a missing
         // one would be sent as false.
         if (m_keys == ProfileKeys::Writable)
-            for (const QString &flag : std::as_const(flags))
-                if (!o.contains(flag))
-                    problem(ProfileProblem::Missing, prefix + flag, {});
+            for (int i = 0; i < flags.size(); ++i)
+                if (!o.contains(flags.at(i)))
+                    problem(ProfileProblem::Missing, prefix + flags.at(i), {}, memberCaption(i));
         std::sort(values.begin(), values.end(), [](const CellRef &a, const CellRef &b) { return a.editor < b.editor; });
         std::sort(names.begin(), names.end(), [](const CellRef &a, const CellRef &b) { return a.editor < b.editor; });
     }
@@ -239,5 +248,13 @@ QStringList ConfigProfile::lines(const QString &fileName) const
     QStringList list;
     for (const ProfileProblem &p : problems)
         list << QStringLiteral("%1: %2").arg(fileName, p.text());
+    return list;
+}
+
+QStringList ConfigProfile::windowLines() const
+{
+    QStringList list;
+    for (const ProfileProblem &p : problems)
+        list << p.text(ProfileProblem::Reader::Window);
     return list;
 }

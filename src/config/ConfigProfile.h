@@ -51,6 +51,9 @@ public:
     // The file error, or one line per problem ("base.json: Speed: ..."),
     // each with the file's name in front.
     QStringList lines(const QString &fileName) const;
+    // One line per problem as the window words it, naming rows; the
+    // window's message names the file.
+    QStringList windowLines() const;
 
     QString fileError;
     QJsonObject json; // the object as the file holds it

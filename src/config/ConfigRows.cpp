@@ -50,7 +50,7 @@ EditorDef check(const QString &caption, int width = 0)
 }
 EditorDef radio(const QString &caption)
 {
-    return def(caption, EditorKind::Radio, QVariant(false));
+    return def(caption, EditorKind::Radio, QVariant()); // unknown until read or loaded
 }
 
 RowDef category(const QString &name, const QString &caption, const QString &parent = {}, bool expandable = true)

@@ -18,6 +18,10 @@ GridCell::GridCell(const EditorDef &def, QWidget *parent)
     // Cells share their row by weight; an editor's own wish for width (a
     // spin box sized for ten digits) must not push the grid wider.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A cell paints its own background: in a row of several values the row
+    // behind it is the grey of the lines between the cells.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
     build();
     setValue(def.initial);
     m_plainPalette = palette();
@@ -57,6 +61,12 @@ void GridCell::build()
     case EditorKind::FloatSpin:
         m_spin = new GridSpinBox(m_def.minimum, m_def.maximum, m_def.kind == EditorKind::IntSpin ? 0 : m_def.decimals, this);
         connect(m_spin, &QDoubleSpinBox::valueChanged, this, &GridCell::takeSpin);
+        // A typed number the range held to the value already there changes
+        // nothing in the spin box, yet it is not what the user asked for.
+        connect(m_spin, &QAbstractSpinBox::editingFinished, this, [this] {
+            if (const std::optional<double> typed = m_spin->typed(); typed && *typed != m_value.toDouble())
+                takeSpin();
+        });
         layout->addWidget(m_spin);
         break;
     case EditorKind::Check:
@@ -104,6 +114,7 @@ void GridCell::show(const QVariant &value)
     case EditorKind::FloatSpin: {
         const QSignalBlocker block(m_spin);
         m_spin->showValue(value.toDouble());
+        showRefused(false);
         break;
     }
     case EditorKind::Check: {
@@ -114,7 +125,11 @@ void GridCell::show(const QVariant &value)
     case EditorKind::Radio: {
         const QSignalBlocker blockOpen(m_open);
         const QSignalBlocker blockClosed(m_closed);
-        (value.toBool() ? m_open : m_closed)->setChecked(true);
+        // An input never read nor loaded is neither: no choice is ticked.
+        m_open->group()->setExclusive(value.isValid());
+        m_open->setChecked(value.isValid() && value.toBool());
+        m_closed->setChecked(value.isValid() && !value.toBool());
+        m_open->group()->setExclusive(true);
         break;
     }
     }
@@ -148,7 +163,23 @@ void GridCell::takeSpin()
         m_spin->showValue(entered);
     }
     m_value = m_def.kind == EditorKind::IntSpin ? QVariant(qint64(entered)) : QVariant(entered);
+    showRefused(!m_spin->withinLimits(entered));
     emit edited();
+}
+
+void GridCell::showRefused(bool refused)
+{
+    if (refused == m_refused)
+        return;
+    m_refused = refused;
+    // Kept as typed, for the writing to name; the user sees it at once.
+    QPalette look;
+    if (refused)
+        look.setColor(QPalette::Text, Qt::red);
+    m_spin->setPalette(look);
+    const QString tip = refused ? QStringLiteral("Значение вне пределов: допустимо %1").arg(m_spin->limitsText()) : QString();
+    m_spin->setToolTip(tip);
+    m_spin->setAccessibleDescription(tip);
 }
 
 void GridCell::commitEdit()
@@ -187,7 +218,6 @@ void GridCell::setMark(Mark mark, const QString &note)
         for (const QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
             look.setColor(role, grey);
     }
-    setAutoFillBackground(mark == Mark::Changed);
     setPalette(look);
     QStringList tips;
     if (mark == Mark::Unread)

@@ -36,6 +36,8 @@ public:
     // a tooltip saying why). The note goes into the tooltip too.
     enum class Mark { Plain, Changed, Unread };
     Mark mark() const { return m_mark; }
+    // A number typed beyond the editor's limits, kept as typed.
+    bool isRefused() const { return m_refused; }
     QString note() const { return m_note; }
     void setMark(Mark mark, const QString &note = {});
 
@@ -47,6 +49,8 @@ private:
     void show(const QVariant &value);
     void takeText();
     void takeSpin();
+    // A number typed beyond the editor's limits: red, the limits in the tooltip.
+    void showRefused(bool refused);
 
     EditorDef m_def;
     QVariant m_value;
@@ -54,6 +58,7 @@ private:
     QString m_note;
     QPalette m_plainPalette;
     QString m_formatTip; // masked editors: the form the text must have
+    bool m_refused = false;
     QLineEdit *m_edit = nullptr;
     QLabel *m_label = nullptr;
     GridSpinBox *m_spin = nullptr;

@@ -100,10 +100,6 @@ void GridRow::buildEditors()
         header->addWidget(caption, qMax(1, caption->fontMetrics().horizontalAdvance(e.caption)));
         m_captions << caption;
         auto *cell = new GridCell(e, this);
-        if (several) {
-            cell->setAutoFillBackground(true);
-            cell->setBackgroundRole(QPalette::Base);
-        }
         values->addWidget(cell, weight(e));
         m_cells << cell;
         nameEditors(static_cast<int>(m_cells.size()) - 1);

@@ -1,5 +1,7 @@
 #include "GridSpinBox.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 GridSpinBox::GridSpinBox(double minimum, double maximum, int decimals, QWidget *parent)
@@ -21,11 +23,50 @@ void GridSpinBox::showValue(double value)
     // QDoubleSpinBox would otherwise clamp what the terminal reported.
     setRange(std::min(m_minimum, value), std::max(m_maximum, value));
     setValue(value);
+    m_typed.reset();
 }
 
 double GridSpinBox::enteredValue() const
 {
-    return std::clamp(value(), m_minimum, m_maximum);
+    return m_typed ? *m_typed : std::clamp(value(), m_minimum, m_maximum);
+}
+
+QString GridSpinBox::limitsText() const
+{
+    return QStringLiteral("от %1 до %2").arg(textFromValue(m_minimum), textFromValue(m_maximum));
+}
+
+double GridSpinBox::valueFromText(const QString &text) const
+{
+    // The base class would hold the number to the range before anyone saw it.
+    bool ok = false;
+    const double typed = locale().toDouble(text, &ok);
+    if (!ok)
+        return value();
+    m_typed = typed;
+    return typed;
+}
+
+QValidator::State GridSpinBox::validate(QString &input, int &) const
+{
+    // Any number of the editor's form may be typed, beyond the limits too:
+    // swallowing a digit would change the value without a word.
+    const QString sign = m_minimum < 0 ? QStringLiteral("-?") : QString();
+    const QString fraction = decimals() > 0 ? QStringLiteral("(\\.\\d{0,%1})?").arg(decimals()) : QString();
+    static const int MaxDigits = 15;
+    const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("%1\\d{0,%2}%3").arg(sign).arg(MaxDigits).arg(fraction)));
+    if (!form.match(input).hasMatch())
+        return QValidator::Invalid;
+    bool ok = false;
+    locale().toDouble(input, &ok);
+    return ok ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void GridSpinBox::stepBy(int steps)
+{
+    m_typed.reset();
+    QDoubleSpinBox::stepBy(steps);
 }
 
 QString GridSpinBox::textFromValue(double value) const

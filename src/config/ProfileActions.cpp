@@ -105,7 +105,7 @@ void ProfileActions::takeProfile(const QString &path)
     m_config.showOrigins();
     if (!profile.problems.isEmpty()) {
         showError(QStringLiteral("Эти значения из %1 не загружены, в строках оставлены прежние:\n%2")
-                      .arg(name, profile.lines(name).join(QLatin1Char('\n'))));
+                      .arg(name, profile.windowLines().join(QLatin1Char('\n'))));
         emit finished(
             QStringLiteral("Из %1 загружено значений: %2, не загружено: %3").arg(name).arg(taken).arg(profile.problems.size()),
             false);
@@ -129,7 +129,7 @@ void ProfileActions::compareWith(const QString &path)
     const ConfigProfile &profile = *loaded;
     if (!profile.problems.isEmpty())
         showError(
-            QStringLiteral("Эти значения из %1 не сравниваются:\n%2").arg(name, profile.lines(name).join(QLatin1Char('\n'))));
+            QStringLiteral("Эти значения из %1 не сравниваются:\n%2").arg(name, profile.windowLines().join(QLatin1Char('\n'))));
     const QJsonObject json = profile.json;
     CompareDialog dialog(
         path, [this, json] { return ConfigDiff::compare(pageJson().toObject(), json); },

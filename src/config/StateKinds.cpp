@@ -80,6 +80,12 @@ public:
         if (captions == ShowCaptions::Yes)
             for (int i = 0; i < f.cellCount; ++i)
                 cells.setCaption(f.cellAt(i), p.as<DigitalInputsParameter>(f.id()).name(i));
+        // An input never read nor loaded is neither closed nor open.
+        if (!p.param(f.id()).hasValue()) {
+            for (int i = 0; i < f.cellCount; ++i)
+                cells.setValue(f.cellAt(i), QVariant());
+            return;
+        }
         StatesKind::show(p, f, cells, captions);
     }
     FieldValue take(TerminalParams &p, const ConfigField &f, const ConfigCells &cells, Use use) const override

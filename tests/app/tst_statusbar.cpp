@@ -210,6 +210,9 @@ void tst_StatusBar::configurationOutcomes_data()
     QTest::newRow("write, a value out of range") << "writeAction:bad"
                                                  << "answers"
                                                  << "Ошибка записи: ";
+    QTest::newRow("write, several values out of range") << "writeAction:bads"
+                                                        << "answers"
+                                                        << "Ошибка записи: 2 значения не подходят: ";
     QTest::newRow("write, no value known") << "writeAction:fresh"
                                            << "answers"
                                            << "Нечего записывать: ни одно значение не прочитано, не загружено и не введено";
@@ -245,8 +248,10 @@ void tst_StatusBar::configurationOutcomes()
         const quint8 code = terminal == QLatin1String("refuses") ? 0xFF : static_cast<quint8>(frame[4]);
         f.port().reply(terminalFrame(code, QByteArray(1, '\0')));
     };
-    if (action.endsWith(QStringLiteral(":bad")))
+    if (action.endsWith(QStringLiteral(":bad")) || action.endsWith(QStringLiteral(":bads")))
         f.type({ QStringLiteral("server"), 0 }, QStringLiteral("999.1.2.3"));
+    if (action.endsWith(QStringLiteral(":bads")))
+        f.type({ QStringLiteral("server"), 1 }, QStringLiteral("65536"));
     f.action(action.section(QLatin1Char(':'), 0, 0)).trigger();
     const QString outcome = f.part<MainStatusBar>().outcome();
     QVERIFY2(outcome.startsWith(said), qPrintable(outcome));

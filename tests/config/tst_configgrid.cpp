@@ -39,13 +39,16 @@ private slots:
     void copyMenu();
     void numbersOutsideTheEditorLimits_data();
     void numbersOutsideTheEditorLimits();
-    void spinLimitsHoldForTheUser();
+    void typingBeyondTheLimitsIsRefusedVisibly();
+    void oneWriteNamesEveryBadValue();
     void maskedCellKeepsWhatWasTyped();
     void inputNamesAndStates();
+    void inputsUnknownUntilRead();
     void readFromSimulator();
     void writeErrorIsShown();
     void readEditWriteOnTheWire();
     void stopButtonEndsTheReading();
+    void noGreyCellsAfterReadingAndWriting();
 };
 
 void tst_ConfigGrid::rowsFollowTheTable()
@@ -164,24 +167,70 @@ void tst_ConfigGrid::numbersOutsideTheEditorLimits()
     QCOMPARE(grid.cell(row, editor)->findChild<QLineEdit *>()->text(), shown);
 }
 
-void tst_ConfigGrid::spinLimitsHoldForTheUser()
+void tst_ConfigGrid::typingBeyondTheLimitsIsRefusedVisibly()
 {
     ConfigGrid grid;
     grid.setValue({ "speed", 0 }, qint64(0));
-    auto *speed = grid.cell("speed", 0)->findChild<QAbstractSpinBox *>();
-    speed->findChild<QLineEdit *>()->selectAll();
-    QTest::keyClicks(speed, "350"); // the last digit would pass 300: refused
-    QTest::keyClick(speed, Qt::Key_Enter);
-    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(35)));
-    // A distance shown below its minimum: what the user enters is held to it.
+    GridCell *cell = grid.cell("speed", 0);
+    auto *speed = cell->findChild<QAbstractSpinBox *>();
+    QLineEdit *text = speed->findChild<QLineEdit *>();
+    const auto type = [&](const char *keys) {
+        text->selectAll();
+        QTest::keyClicks(speed, keys);
+        QTest::keyClick(speed, Qt::Key_Enter);
+    };
+    // No digit is swallowed: the value stays as typed, shown refused.
+    type("99999");
+    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(99999)));
+    QCOMPARE(text->text(), QStringLiteral("99999"));
+    QVERIFY(cell->isRefused());
+    QVERIFY2(speed->toolTip().contains(QStringLiteral("от 0 до 300")), qPrintable(speed->toolTip()));
+    QCOMPARE(speed->palette().color(QPalette::Text), QColor(Qt::red));
+    type("90");
+    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(90)));
+    QVERIFY(!cell->isRefused());
+    QVERIFY(speed->toolTip().isEmpty());
+    // Text that is no number is still refused as it is typed.
+    type("9x");
+    QCOMPARE(grid.value({ "speed", 0 }), QVariant(qint64(9)));
+    // Stepping from a value shown below the minimum goes to the limit.
     grid.setValue({ "distance", 0 }, qint64(0));
     auto *distance = grid.cell("distance", 0)->findChild<QAbstractSpinBox *>();
     distance->stepUp();
     QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(100)));
+    QVERIFY(!grid.cell("distance", 0)->isRefused());
     distance->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(distance, "50");
     QTest::keyClick(distance, Qt::Key_Enter);
-    QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(100)));
+    QCOMPARE(grid.value({ "distance", 0 }), QVariant(qint64(50)));
+    QVERIFY2(distance->toolTip().contains(QStringLiteral("от 100 до 4294967295")), qPrintable(distance->toolTip()));
+}
+
+void tst_ConfigGrid::oneWriteNamesEveryBadValue()
+{
+    SimConfigPage page;
+    page.grid.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page.grid));
+    const auto type = [&page](const char *row, int editor, const char *keys) {
+        QWidget *cell = page.grid.cell(row, editor);
+        QWidget *editorWidget = cell->findChild<QAbstractSpinBox *>();
+        if (!editorWidget)
+            editorWidget = cell->findChild<QLineEdit *>();
+        editorWidget->setFocus();
+        QTest::keyClicks(editorWidget, keys);
+        QTest::keyClick(editorWidget, Qt::Key_Tab);
+    };
+    type("speed", 0, "99999");
+    type("timer", 0, "02/1");
+    type("server", 1, "65536");
+    page.actions.writeConfig();
+    QCOMPARE(page.errors.size(), 1);
+    const QString message = page.errors.first();
+    QCOMPARE(message.count(QLatin1Char('\n')), 2);
+    for (const QString &part : { QStringLiteral("«Скорость (км/ч)»"), QStringLiteral("99999"), QStringLiteral("300"),
+             QStringLiteral("«Таймер (Дни/часы/минуты/секунды)»"), QStringLiteral("«Порт»"), QStringLiteral("65536") })
+        QVERIFY2(message.contains(part), qPrintable(part + QStringLiteral(" in ") + message));
+    QVERIFY(page.port.written.isEmpty());
 }
 
 void tst_ConfigGrid::maskedCellKeepsWhatWasTyped()
@@ -224,6 +273,29 @@ void tst_ConfigGrid::inputNamesAndStates()
     ParamsFile::copyFromCells(params, grid);
     QCOMPARE(params.at<ParamId::DigitalInputs>().stateByte(), quint8(0x0A));
     QCOMPARE(params.at<ParamId::DigitalInputs>().name(2), QStringLiteral("Капот"));
+}
+
+void tst_ConfigGrid::inputsUnknownUntilRead()
+{
+    SimConfigPage page;
+    const auto ticked = [&page](int input) {
+        int n = 0;
+        for (const QRadioButton *choice : page.grid.cell("inputs", input)->findChildren<QRadioButton *>())
+            n += choice->isChecked();
+        return n;
+    };
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(ticked(i), 0);
+        QVERIFY(page.grid.cell("inputs", i)->isNull());
+    }
+    QVERIFY(page.actions.readConfig().ok());
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(ticked(i), 1);
+    // Once known, a click moves the choice: the two stay exclusive.
+    QRadioButton *open = page.grid.cell("inputs", 0)->findChildren<QRadioButton *>().at(1);
+    QRadioButton *closed = page.grid.cell("inputs", 0)->findChildren<QRadioButton *>().at(0);
+    (open->isChecked() ? closed : open)->click();
+    QCOMPARE(ticked(0), 1);
 }
 
 void tst_ConfigGrid::readFromSimulator()
@@ -377,6 +449,49 @@ void tst_ConfigGrid::readEditWriteOnTheWire()
     QCOMPARE(grid.value({ "alarmFlags", 0 }), QVariant(!alarmSms));
     QCOMPARE(page.params.at<ParamId::PerimeterLatitude>().floatValue(), 55.7522f);
     QCOMPARE(page.params.at<ParamId::PerimeterLongitude>().floatValue(), 37.6156f);
+}
+
+// Every value cell of the page, marked plain and painted in the plain base
+// colour as the user sees it in its row (not the grey between cells).
+static void verifyAllPlain(const ConfigGrid &grid, const char *when)
+{
+    const QColor base = grid.palette().color(QPalette::Base);
+    for (GridRow *row : grid.rows()) {
+        if (row->isCategory())
+            continue;
+        const QImage seen = row->grab().toImage();
+        for (int i = 0; i < row->cellCount(); ++i) {
+            const GridCell *cell = row->cell(i);
+            const QString where = QStringLiteral("%1 %2 %3").arg(QLatin1String(when), row->def().name).arg(i);
+            QVERIFY2(cell->mark() == GridCell::Mark::Plain, qPrintable(where));
+            // The layout's margin at the cell's left edge shows its background.
+            const QPoint edge = cell->geometry().topLeft() + QPoint(0, cell->height() / 2);
+            QVERIFY2(seen.pixelColor(edge) == base, qPrintable(where + " " + seen.pixelColor(edge).name()));
+        }
+    }
+}
+
+void tst_ConfigGrid::noGreyCellsAfterReadingAndWriting()
+{
+    SimConfigPage page;
+    page.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.grid));
+    // Changes in rows of several values, then a full reading over them.
+    const auto change = [&page] {
+        page.grid.cell("speedFlags", 1)->findChild<QCheckBox *>()->click();
+        const QList<QRadioButton *> input = page.grid.cell("inputs", 2)->findChildren<QRadioButton *>();
+        input.at(input.at(1)->isChecked() ? 0 : 1)->click();
+        QLineEdit *apn = page.grid.cell("apn", 1)->findChild<QLineEdit *>();
+        apn->setFocus();
+        QTest::keyClicks(apn, "x");
+        QCOMPARE(page.grid.mark({ "inputs", 2 }), GridCell::Mark::Changed);
+    };
+    change();
+    QVERIFY(page.actions.readConfig().ok());
+    verifyAllPlain(page.grid, "read");
+    change();
+    QVERIFY(page.actions.writeConfig().ok());
+    verifyAllPlain(page.grid, "written");
 }
 
 QTEST_MAIN(tst_ConfigGrid)

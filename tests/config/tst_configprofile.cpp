@@ -107,7 +107,9 @@ void tst_ConfigProfile::problemParts()
     const ProfileProblem &volts = profile.problems.at(2);
     QCOMPARE(volts.kind, ProfileProblem::WrongType);
     QCOMPARE(volts.value, QStringLiteral("\"13.8\""));
-    QCOMPARE(volts.allowed, QStringLiteral("a number"));
+    QCOMPARE(volts.expected, ProfileProblem::Expected::Number);
+    QCOMPARE(volts.text(ProfileProblem::Reader::Window),
+        QStringLiteral("«Максимальное напряжение (В)»: ожидалось число, в файле \"13.8\""));
     QVERIFY(profile.parameters.contains(QStringLiteral("PerimeterRadius")));
     QVERIFY(profile.parameters.contains(QStringLiteral("Distance")));
     QCOMPARE(profile.lines(QStringLiteral("base.json")).at(1), QStringLiteral("base.json: ") + speed.text());

@@ -529,9 +529,9 @@ void tst_ConfigSequences::missingSection()
     CellMap cells;
     cells.setValue({ "timerFlags", 0 }, true);
     ParamsFile::copyToCells(*params, cells);
-    // The check boxes of flags and inputs show off.
+    // The check boxes of flags show off; the inputs neither state.
     for (const ConfigField &field : ConfigTable::fields()) {
-        const bool box = field.type() == ValueType::EventFlags || field.type() == ValueType::Inputs;
+        const bool box = field.type() == ValueType::EventFlags;
         for (int i = 0; i < field.cellCount && !field.identity(); ++i)
             QVERIFY2(box ? cells.value(field.cellAt(i)) == QVariant(false) : !cells.value(field.cellAt(i)).isValid(),
                 qPrintable(field.name()));

@@ -107,13 +107,19 @@ void tst_ProfileActions::importListsEveryProblem()
     page.grid.setValue({ "speed", 0 }, qint64(60));
     page.grid.setValue({ "apn", 0 }, "before");
     page.chosenFile = page.writeFile(
-        "bad.json", R"({"Speed": 99999, "Colour": "red", "APN": "m2m", "Timer": "02/1", "SpeedProp": {"sms": true}})");
+        "bad.json", R"({"Speed": 99999, "Colour": "red", "APN": "m2m", "Timer": "02/1", "SpeedProp": {"sms": true},
+                        "Distance": "fast", "DSensor": {"DS1": 1, "DS2": true, "DS3": true, "DS4": true}})");
     page.profiles.importProfile();
     QCOMPARE(page.errors.size(), 1);
     const QString message = page.errors.first();
-    for (const char *key : { "Speed", "Colour", "Timer" })
-        QVERIFY2(message.contains(QString::fromLatin1(key)), qPrintable(message));
-    QVERIFY2(!message.contains("APN"), qPrintable(message));
+    // In the window's language, each row named by its caption.
+    for (const QString &line : { QStringLiteral("«Скорость (км/ч)»: значение «99999»"),
+             QStringLiteral("Неизвестный ключ «Colour»"), QStringLiteral("«Таймер (Дни/часы/минуты/секунды)»"),
+             QStringLiteral("«Дистанция (метры)»: ожидалось число, в файле \"fast\""),
+             QStringLiteral("«Датчик 1»: ожидалось true или false, в файле 1") })
+        QVERIFY2(message.contains(line), qPrintable(line + QStringLiteral("\n---\n") + message));
+    for (const char *english : { "unknown key", "expected", "missing", "Speed", "APN" })
+        QVERIFY2(!message.contains(QString::fromLatin1(english)), qPrintable(message));
     QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 60); // a bad value leaves the cell
     QCOMPARE(page.grid.mark({ "speed", 0 }), GridCell::Mark::Plain);
     QCOMPARE(page.grid.value({ "apn", 0 }), QVariant("m2m"));
