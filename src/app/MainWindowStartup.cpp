@@ -79,7 +79,12 @@ void MainWindow::start()
         showSettingsNotSaved();
     m_link.NakCount = 0;
     m_link.CrcErrorCount = 0;
+    const QStringList damaged = ParamsFile::dropDamaged(*m_params);
     ParamsFile::copyToCells(*m_params, *m_configGrid);
+    if (!damaged.isEmpty())
+        m_statusBar->showOutcome(
+            QStringLiteral("Файл настроек: повреждённые значения не загружены: ") + damaged.join(QStringLiteral("; ")),
+            MainStatusBar::Outcome::Failed);
     m_link.PortConnected = m_ports->isOpen();
     FormState(m_xml, MainFormSection).restore(*this, false);
 }

@@ -56,6 +56,13 @@ public:
     // False until a reading, the settings file, a profile or the user gave a
     // value: such an object is shown empty and never sent.
     bool hasValue() const { return m_hasValue; }
+    // Back to no value at all (a damaged one from the settings file).
+    void dropValue()
+    {
+        m_value.clear();
+        m_hasValue = false;
+        m_origin = ValueOrigin::None;
+    }
     // The value bytes the terminal last gave or took; nothing before.
     const std::optional<QByteArray> &terminalBytes() const { return m_terminal; }
     // True once the value was read from the terminal, until the next load; a

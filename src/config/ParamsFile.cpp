@@ -61,6 +61,26 @@ void ParamsFile::copyFromCells(TerminalParams &params, ConfigCells &cells)
     }
 }
 
+QStringList ParamsFile::dropDamaged(TerminalParams &params)
+{
+    XmlStore *store = params.store();
+    if (!store)
+        return {};
+    store->open();
+    QStringList dropped;
+    for (const ConfigField &field : ConfigTable::fields()) {
+        Parameter &param = params.param(field.id());
+        if (field.identity() || param.origin() != ValueOrigin::Stored)
+            continue;
+        if (const QString why = refusal(params, field); !why.isEmpty()) {
+            dropped << why;
+            param.dropValue();
+        }
+    }
+    store->close();
+    return dropped;
+}
+
 ConfigResult ParamsFile::load(TerminalParams &params, ConfigCells &cells)
 {
     cells.commitEdits();

@@ -2,6 +2,8 @@
 
 #include "ConfigResult.h"
 
+#include <QStringList>
+
 class ConfigCells;
 class TerminalParams;
 
@@ -22,6 +24,10 @@ public:
     static ConfigResult save(TerminalParams &params, ConfigCells &cells);
 
     static void copyToCells(const TerminalParams &params, ConfigCells &cells);
+    // The values the objects took from the settings file as they were
+    // created, checked as "load" checks them: a damaged one is dropped (no
+    // value, never sent). Returns a line for each (key, text, why).
+    static QStringList dropDamaged(TerminalParams &params);
     // Raises ParameterError for a cell that cannot become its parameter's value.
     static void copyFromCells(TerminalParams &params, ConfigCells &cells);
 };

@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 
 #include "app/MainStatusBar.h"
+#include "app/MessageHistory.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigBackups.h"
 #include "config/ConfigGrid.h"
@@ -30,6 +31,7 @@ private slots:
     void readCutShortAsksBeforeWriting();
     void readCutByPortLoss();
     void editSavedToFileIsStillWritten();
+    void damagedStoredValuesAreNamedAtStartUp();
     void valuesBeyondTheEditorsTravelBack();
 };
 
@@ -274,6 +276,24 @@ void tst_MainConfig::valuesBeyondTheEditorsTravelBack()
         written.insert(quint8(quint8(body(frame).at(0)) - 127), body(frame).mid(2));
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         QCOMPARE(written.value(it.key()).toHex(' '), it.value().toHex(' '));
+}
+
+// A hand-edited settings file: what the terminal could not take is not shown
+// as a value (and so never sent), and the window says which and why.
+void tst_MainConfig::damagedStoredValuesAreNamedAtStartUp()
+{
+    MainFixture f;
+    f.writeSetting("Params", "Speed", "abc");
+    f.writeSetting("Params", "IPAddr", "999.1.1.1");
+    f.writeSetting("Params", "APN", QStringLiteral("Интернет"));
+    f.start();
+    ConfigGrid &grid = f.part<ConfigGrid>();
+    QVERIFY(!grid.value({ "speed", 0 }).isValid());
+    QVERIFY(!grid.value({ "server", 0 }).isValid());
+    QCOMPARE(grid.value({ "apn", 0 }), QVariant(QStringLiteral("Интернет")));
+    const QString said = f.part<MainStatusBar>().history()->text();
+    for (const char *part : { "Файл настроек: повреждённые значения не загружены", "Speed = «abc»", "IPAddr = «999.1.1.1»" })
+        QVERIFY2(said.contains(QString::fromUtf8(part)), qPrintable(said));
 }
 
 QTEST_MAIN(tst_MainConfig)
