@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 constexpr int WindowWidth = 913;
 constexpr int WindowHeight = 986;
@@ -332,7 +334,12 @@ void MainWindow::readConfiguration()
 void MainWindow::writeConfiguration()
 {
     const Link::Operation running(m_link, QStringLiteral("Запись конфигурации"));
+    // The reading back counts its own values under its own name.
+    std::optional<Link::Operation> checking;
+    const QMetaObject::Connection checkStarted = connect(
+        m_configActions, &ConfigActions::checking, this, [&] { checking.emplace(m_link, QStringLiteral("Проверка записи")); });
     m_configActions->writeConfig();
+    disconnect(checkStarted);
 }
 
 void MainWindow::showLogWindow()

@@ -54,9 +54,32 @@ QString unansweredSubject(const Link::TransactionReport &last)
     return QStringLiteral("Терминал не ответил");
 }
 
+// A complete writing, and how reading back what it sent ended.
+Said checkOutcome(const ConfigResult &result, const Link::TransactionReport &last)
+{
+    const ConfigResult::Check &check = *result.check;
+    switch (check.outcome) {
+    case ConfigResult::Done:
+        return { QStringLiteral("Конфигурация записана и проверена") };
+    case ConfigResult::Failed:
+        return { result.error, Outcome::Failed };
+    case ConfigResult::Stopped:
+        return {
+            QStringLiteral("Запись выполнена, проверка остановлена: проверено %1 из %2 значений").arg(check.done).arg(check.total)
+        };
+    default:
+        break;
+    }
+    QString subject = unansweredSubject(last);
+    subject[0] = subject[0].toLower();
+    return { QStringLiteral("Запись выполнена, проверка не удалась: ") + subject, Outcome::Failed };
+}
+
 Said configOutcome(ConfigActions::Operation operation, const ConfigResult &result, const Link::TransactionReport &last)
 {
     using Op = ConfigActions::Operation;
+    if (operation == Op::Write && result.outcome == ConfigResult::Done && result.check)
+        return checkOutcome(result, last);
     if (result.outcome == ConfigResult::Failed) {
         const QString what = operation == Op::Read ? QStringLiteral("Ошибка чтения: ")
             : operation == Op::Write               ? QStringLiteral("Ошибка записи: ")

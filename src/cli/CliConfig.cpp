@@ -64,7 +64,7 @@ void CliConfig::read()
     failIfUnanswered(QStringLiteral("reading"));
 }
 
-void CliConfig::write(const QSet<QString> &parameters)
+QStringList CliConfig::write(const QSet<QString> &parameters)
 {
     ConfigProgress progress(static_cast<int>(ConfigTable::readOrder().size()), {}, [this] { return m_unanswered.has_value(); });
     const ConfigResult result = ConfigWriter::run(params, cells, progress, parameters);
@@ -72,6 +72,7 @@ void CliConfig::write(const QSet<QString> &parameters)
     // The file was checked with the same writer before anything was sent.
     if (result.outcome == ConfigResult::Failed)
         throw CliError::usage(result.error);
+    return result.sent;
 }
 
 void CliConfig::readInputs()

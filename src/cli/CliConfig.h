@@ -23,8 +23,8 @@ public:
     // Raises CliError (no answer) when a request went unanswered.
     void read();
     // Sends only the requests of the named parameters; the sequence and its
-    // order are the page's.
-    void write(const QSet<QString> &parameters);
+    // order are the page's. The parameters the terminal took, in that order.
+    QStringList write(const QSet<QString> &parameters);
     // The present state of the digital inputs (InputsState).
     void readInputs();
 

@@ -10,6 +10,7 @@
 #include "config/ConfigJson.h"
 #include "config/ConfigProfile.h"
 #include "config/ParamsFile.h"
+#include "config/WriteCheck.h"
 #include "settings/XmlStore.h"
 
 #include <QCommandLineParser>
@@ -98,13 +99,12 @@ QString jsonText(const QJsonValue &v)
     return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
-void verify(CliContext &ctx, const ConfigProfile &profile)
+// config: what the writing left in the objects, the parameters it sent.
+void verify(CliContext &ctx, CliConfig &config, const QStringList &sent)
 {
+    const QJsonObject written = WriteCheck::valuesOf(config.params, config.cells, sent);
     const QJsonObject held = CliConfig::readJson(ctx.session(), ctx.settingsFile()).toObject();
-    QJsonObject written;
-    for (const QString &key : profile.parameters)
-        written.insert(key, profile.json.value(key));
-    const QList<ConfigDifference> lost = ConfigDiff::compare(held, written, ProfileKeys::Writable);
+    const QList<ConfigDifference> lost = WriteCheck::notKept(written, held);
     if (lost.isEmpty())
         return;
     QStringList keys;
@@ -173,9 +173,9 @@ CliCommand writeCommand()
         }
         CliConfig config(ctx.session(), nullptr);
         profile.applyTo(config.params, config.cells);
-        config.write(profile.parameters);
+        const QStringList sent = config.write(profile.parameters);
         if (parser.isSet(VerifyOption))
-            verify(ctx, profile);
+            verify(ctx, config, sent);
         return int(ExitDone);
     };
     return c;

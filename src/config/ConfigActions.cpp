@@ -1,5 +1,6 @@
 #include "ConfigActions.h"
 
+#include "CompareDialog.h"
 #include "ConfigGrid.h"
 #include "ConfigProgress.h"
 #include "ConfigReader.h"
@@ -9,6 +10,7 @@
 #include "ParameterError.h"
 #include "ParamsFile.h"
 #include "TerminalParams.h"
+#include "WriteCheck.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -100,8 +102,26 @@ ConfigResult ConfigActions::writeConfig()
                            .arg(unread.size())
                            .arg(unread.join(QStringLiteral(", "))));
     };
-    return runWithProgress(Operation::Write,
-        [this, approve](ConfigProgress &p) { return ConfigWriter::run(m_params, m_grid, p, std::nullopt, approve); });
+    return runWithProgress(Operation::Write, [this, approve](ConfigProgress &p) {
+        ConfigResult result = ConfigWriter::run(m_params, m_grid, p, std::nullopt, approve);
+        if (result.ok())
+            checkWriting(result, p);
+        return result;
+    });
+}
+
+void ConfigActions::checkWriting(ConfigResult &written, ConfigProgress &progress)
+{
+    emit checking();
+    const QList<ConfigDifference> lost = WriteCheck::run(m_params, m_grid, progress, written);
+    if (lost.isEmpty())
+        return;
+    QStringList named;
+    for (const ConfigDifference &d : lost)
+        named << QStringLiteral("%1 (записано %2, прочитано %3)")
+                     .arg(differenceCaption(d), differenceText(d.profile), differenceText(d.held));
+    written.error = QStringLiteral("Терминал не сохранил: ") + named.join(QStringLiteral("; "));
+    written.cell = lost.first().cell;
 }
 
 void ConfigActions::loadParams()

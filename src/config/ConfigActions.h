@@ -9,6 +9,7 @@
 #include <functional>
 
 class ConfigGrid;
+class ConfigProgress;
 class QProgressBar;
 class QWidget;
 class TerminalParams;
@@ -29,6 +30,7 @@ public:
 
     // How the run ended (Cancelled when another is under way).
     ConfigResult readConfig();
+    // A complete writing then reads back what it sent (result.check).
     ConfigResult writeConfig();
     void loadParams();
     void saveParams();
@@ -58,12 +60,18 @@ signals:
     // How an action ended, for the status bar (a failure has been shown too).
     void finished(ConfigActions::Operation operation, const ConfigResult &result);
     void changedCountChanged(int count);
-    // A reading or writing has moved done of its total values.
+    // A reading or writing (or the check after a writing) has moved done of
+    // its total values.
     void counted(int done, int total);
+    // A writing went through; the values it sent are being read back.
+    void checking();
 
 private:
     template <class Run> ConfigResult runWithProgress(Operation operation, Run run);
     void report(Operation operation, const ConfigResult &result);
+    // Reads back what a complete writing sent; the values the terminal did
+    // not keep are named in the result's error and stay changes.
+    void checkWriting(ConfigResult &written, ConfigProgress &progress);
     // A cell the user typed into: its parameter is a change, unless it now
     // holds what the terminal does.
     void takeEdit(const QString &row, int editor);

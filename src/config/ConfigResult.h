@@ -3,6 +3,9 @@
 #include "CellRef.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // How a reading, writing or parameter file action ended.
 struct ConfigResult
@@ -20,6 +23,18 @@ struct ConfigResult
     CellRef cell; // Failed on a cell's value: that cell; an empty row otherwise
     int done = 0; // reading and writing: values the terminal answered for
     int total = 0; // reading and writing: values the run was to move
+    QStringList sent {}; // writing: the parameters the terminal took, in the order written
 
-    bool ok() const { return outcome == Done; }
+    // A writing that read its values back: how that ended (Done: every value
+    // kept; Failed: some not kept, named in error; Unanswered or Stopped: cut
+    // short) and how many of how many values were read back.
+    struct Check
+    {
+        Outcome outcome = Done;
+        int done = 0;
+        int total = 0;
+    };
+    std::optional<Check> check {}; // none: nothing was read back
+
+    bool ok() const { return outcome == Done && (!check || check->outcome == Done); }
 };

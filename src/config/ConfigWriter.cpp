@@ -79,6 +79,7 @@ ConfigResult ConfigWriter::run(TerminalParams &params, ConfigCells &cells, Confi
         kind.keep(params, *field, value);
         params.param(field->id()).setOrigin(ValueOrigin::Terminal);
         ++result.done;
+        result.sent << field->name();
         progress.counted(result.done, result.total);
         if (stopped) {
             result.outcome = ConfigResult::Stopped;

@@ -33,6 +33,7 @@ private slots:
     void editSavedToFileIsStillWritten();
     void damagedStoredValuesAreNamedAtStartUp();
     void valuesBeyondTheEditorsTravelBack();
+    void writingCheckShowsItsProgressAndStops();
 };
 
 namespace {
@@ -42,14 +43,22 @@ QByteArray body(const QByteArray &frame)
     return frame.mid(4, frame.size() - 5);
 }
 
-// A terminal that answers each read with its bytes (one zero byte for the
-// rest) and each write with an acknowledgement.
+// What a terminal holding these parameter bytes answers to a frame: a read
+// with the bytes it holds (one zero byte for the rest), a write with an
+// acknowledgement, keeping what it carried.
+QByteArray keptAnswer(QHash<quint8, QByteArray> &held, const QByteArray &frame)
+{
+    const auto code = static_cast<quint8>(frame[4]);
+    if (code < 0x80)
+        return terminalFrame(code, held.value(code, QByteArray(1, '\0')));
+    held.insert(quint8(code - 127), body(frame).mid(2));
+    return terminalFrame(code, QByteArray(1, '\0'));
+}
+
+// A terminal that answers each read with its bytes and keeps what is written.
 void answerFrom(MainFixture &f, const QHash<quint8, QByteArray> &held)
 {
-    f.port().device = [&f, held](const QByteArray &frame) {
-        const auto code = static_cast<quint8>(frame[4]);
-        f.port().reply(terminalFrame(code, code < 0x80 ? held.value(code, QByteArray(1, '\0')) : QByteArray(1, '\0')));
-    };
+    f.port().device = [&f, kept = held](const QByteArray &frame) mutable { f.port().reply(keptAnswer(kept, frame)); };
 }
 } // namespace
 
@@ -140,10 +149,10 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     // The terminal answers the first five requests, then falls silent.
     int requests = 0;
     bool silent = true;
+    QHash<quint8, QByteArray> held;
     f.port().device = [&](const QByteArray &frame) {
-        const auto code = static_cast<quint8>(frame[4]);
         if (++requests <= 5 || !silent)
-            f.port().reply(terminalFrame(code, QByteArray(1, '\0')));
+            f.port().reply(keptAnswer(held, frame));
     };
     f.port().written.clear();
     f.action(QStringLiteral("readAction")).trigger();
@@ -185,7 +194,7 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     f.writeAnswer = true;
     f.action(QStringLiteral("writeAction")).trigger();
     QCOMPARE(f.writeQuestions.size(), 2);
-    QCOMPARE(bar.outcome(), QStringLiteral("Конфигурация записана"));
+    QCOMPARE(bar.outcome(), QStringLiteral("Конфигурация записана и проверена"));
     QCOMPARE(grid.mark({ "apn", 0 }), GridCell::Mark::Plain);
     QCOMPARE(grid.mark({ "speed", 0 }), GridCell::Mark::Plain);
     QVERIFY(changed.isHidden());
@@ -270,10 +279,11 @@ void tst_MainConfig::valuesBeyondTheEditorsTravelBack()
     QVERIFY2(note.contains(QStringLiteral("350")) && note.contains(QStringLiteral("как есть")), qPrintable(note));
     f.port().written.clear();
     f.action(QStringLiteral("writeAction")).trigger();
-    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация записана"));
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Конфигурация записана и проверена"));
     QHash<quint8, QByteArray> written;
     for (const QByteArray &frame : f.port().written)
-        written.insert(quint8(quint8(body(frame).at(0)) - 127), body(frame).mid(2));
+        if (quint8(body(frame).at(0)) >= 0x80)
+            written.insert(quint8(quint8(body(frame).at(0)) - 127), body(frame).mid(2));
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         QCOMPARE(written.value(it.key()).toHex(' '), it.value().toHex(' '));
 }
@@ -294,6 +304,40 @@ void tst_MainConfig::damagedStoredValuesAreNamedAtStartUp()
     const QString said = f.part<MainStatusBar>().history()->text();
     for (const char *part : { "Файл настроек: повреждённые значения не загружены", "Speed = «abc»", "IPAddr = «999.1.1.1»" })
         QVERIFY2(said.contains(QString::fromUtf8(part)), qPrintable(said));
+}
+
+// The reading back after a writing counts its own values in the status bar,
+// and the stop button ends it as it ends a reading.
+void tst_MainConfig::writingCheckShowsItsProgressAndStops()
+{
+    MainFixture f;
+    f.start();
+    answerFrom(f, { { 25, QByteArray::fromHex("6E00") } }); // Speed 110
+    f.action(QStringLiteral("readAction")).trigger();
+    f.type({ "speed", 0 }, qint64(90));
+    // The terminal keeps what it is sent; the user stops while the second
+    // value is read back (the speed, a number, is asked twice).
+    QHash<quint8, QByteArray> held;
+    int reads = 0;
+    QStringList said;
+    auto &outcomeLabel = f.part<QLabel>(QStringLiteral("outcomeLabel"));
+    f.port().device = [&](const QByteArray &frame) {
+        if (static_cast<quint8>(frame[4]) < 0x80 && ++reads == 3) {
+            said << outcomeLabel.text();
+            f.part<ConfigActions>().stopButton()->click();
+        }
+        f.port().reply(keptAnswer(held, frame));
+    };
+    f.port().written.clear();
+    f.action(QStringLiteral("writeAction")).trigger();
+    // The speed, the twelve event flags and the inputs went; nothing was
+    // asked after the request in flight.
+    QCOMPARE(said, QStringList { QStringLiteral("Проверка записи: 1 из 14") });
+    QCOMPARE(reads, 3);
+    QCOMPARE(
+        f.part<MainStatusBar>().outcome(), QStringLiteral("Запись выполнена, проверка остановлена: проверено 2 из 14 значений"));
+    QCOMPARE(f.link.operationText(), QString());
+    QCOMPARE(f.part<ConfigGrid>().mark({ "speed", 0 }), GridCell::Mark::Plain);
 }
 
 QTEST_MAIN(tst_MainConfig)

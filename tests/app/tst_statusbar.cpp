@@ -187,7 +187,10 @@ void tst_StatusBar::panelsSideBySide()
 void tst_StatusBar::configurationOutcomes_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("terminal"); // answers, silent, or refuses every request
+    // answers (keeping what is written), silent, refuses every request,
+    // forgets (acknowledges writes, reads give 0), deaf after writing (reads
+    // unanswered once something was written)
+    QTest::addColumn<QString>("terminal");
     QTest::addColumn<QString>("said");
     QTest::newRow("read") << "readAction"
                           << "answers"
@@ -200,7 +203,13 @@ void tst_StatusBar::configurationOutcomes_data()
                                              << "Терминал отказал 11 раз: конфигурация не прочитана";
     QTest::newRow("write") << "writeAction"
                            << "answers"
-                           << "Конфигурация записана";
+                           << "Конфигурация записана и проверена";
+    QTest::newRow("write, a value not kept") << "writeAction"
+                                             << "forgets"
+                                             << "Терминал не сохранил: Скорость (км/ч) (записано 90, прочитано 0)";
+    QTest::newRow("write, reading back unanswered") << "writeAction"
+                                                    << "deaf after writing"
+                                                    << "Запись выполнена, проверка не удалась: терминал не ответил";
     QTest::newRow("write, silent terminal") << "writeAction"
                                             << "silent"
                                             << "Терминал не ответил: конфигурация не записана";
@@ -240,13 +249,21 @@ void tst_StatusBar::configurationOutcomes()
     w.updateActions();
     QStringList boxes;
     f.part<ConfigActions>().showError = [&](const QString &text) { boxes << text; };
-    // A terminal that answers every request with its code and a 0, or with a
-    // negative reply.
+    // A terminal that answers every request with its code and a 0 (a read
+    // with what was written, if it keeps it), or with a negative reply.
+    QHash<quint8, QByteArray> kept;
+    bool written = false;
     f.port().device = [&](const QByteArray &frame) {
         if (terminal == QLatin1String("silent") || frame.size() < 6)
             return;
         const quint8 code = terminal == QLatin1String("refuses") ? 0xFF : static_cast<quint8>(frame[4]);
-        f.port().reply(terminalFrame(code, QByteArray(1, '\0')));
+        const bool read = code < 0x80;
+        if (read && written && terminal == QLatin1String("deaf after writing"))
+            return;
+        written = written || !read;
+        if (!read && terminal == QLatin1String("answers"))
+            kept.insert(quint8(code - 127), frame.mid(6, frame.size() - 7));
+        f.port().reply(terminalFrame(code, kept.value(code, QByteArray(1, '\0'))));
     };
     if (action.endsWith(QStringLiteral(":bad")) || action.endsWith(QStringLiteral(":bads")))
         f.type({ QStringLiteral("server"), 0 }, QStringLiteral("999.1.2.3"));

@@ -433,10 +433,16 @@ void tst_ConfigGrid::readEditWriteOnTheWire()
     actions.writeConfig();
     QVERIFY2(page.questions.isEmpty(), qPrintable(page.questions.join('\n'))); // everything was read
     const QStringList bodies = page.bodies();
+    QStringList writes;
+    for (const QString &body : bodies)
+        if (body.left(2).toUInt(nullptr, 16) >= 0x80)
+            writes << body;
     // The two edited values, in the order of writing, then the twelve event
     // flags and the inputs, which always go; the perimeter stays as it was.
+    // Then only the reading back of those.
     QCOMPARE(bodies.mid(0, 2), QStringList({ "88 08 6D 32 6D 2E 74 65 73 74", "98 02 5F 00" }));
-    QCOMPARE(bodies.size(), 2 + 13);
+    QCOMPARE(writes.size(), 2 + 13);
+    QCOMPARE(bodies.mid(0, writes.size()), writes);
     for (const QString &body : std::as_const(bodies))
         QVERIFY2(!body.startsWith("90") && !body.startsWith("91"), qPrintable(body));
     QCOMPARE(grid.mark({ "speed", 0 }), GridCell::Mark::Plain);
