@@ -30,7 +30,8 @@ public:
 
     // How the run ended (Cancelled when another is under way).
     ConfigResult readConfig();
-    // A complete writing then reads back what it sent (result.check).
+    // A complete writing then reads back what it sent (result.check); values
+    // the terminal did not keep are named in the result, not in a box.
     ConfigResult writeConfig();
     void loadParams();
     void saveParams();
