@@ -105,8 +105,8 @@ QList<RowDef> build()
          << editorRow(QStringLiteral("firmwareVersion"), general, firmware)
          << multiRow(QStringLiteral("simCcid"), general, { label(QStringLiteral("SIM-card CCID")).bind(P::SimCcid) })
          << editorRow(QStringLiteral("imei"), general, label(QStringLiteral("IMEI терминала"), QVariant()).bind(P::Imei))
-         << multiRow(QStringLiteral("adcFactor"), general,
-                { label(QStringLiteral("Коэффициент калибровки АЦП"), QVariant(0.0)).bind(P::AdcFactor) })
+         << multiRow(
+                QStringLiteral("adcFactor"), general, { label(QStringLiteral("Коэффициент калибровки АЦП")).bind(P::AdcFactor) })
          << multiRow(QStringLiteral("serialNumber"), general,
                 { masked(QStringLiteral("Серийный номер"), SerialNumberMask, QVariant()).bind(P::SerialNumber) });
 

@@ -113,7 +113,10 @@ void GridCell::show(const QVariant &value)
     case EditorKind::IntSpin:
     case EditorKind::FloatSpin: {
         const QSignalBlocker block(m_spin);
-        m_spin->showValue(value.toDouble());
+        if (value.isValid())
+            m_spin->showValue(value.toDouble());
+        else
+            m_spin->showEmpty();
         showRefused(false);
         break;
     }
@@ -141,7 +144,7 @@ QString GridCell::displayText() const
         return {};
     switch (m_value.typeId()) {
     case QMetaType::Double:
-        return m_spin ? m_spin->textFromValue(m_value.toDouble()) : QString::number(m_value.toDouble(), 'g', 15);
+        return m_spin ? m_spin->numberText(m_value.toDouble()) : QString::number(m_value.toDouble(), 'g', 15);
     case QMetaType::Bool:
         return m_value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:

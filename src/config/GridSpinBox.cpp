@@ -1,5 +1,6 @@
 #include "GridSpinBox.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -22,7 +23,18 @@ void GridSpinBox::showValue(double value)
     // Widening the range lets the spin box hold a value its limits forbid;
     // QDoubleSpinBox would otherwise clamp what the terminal reported.
     setRange(std::min(m_minimum, value), std::max(m_maximum, value));
+    m_empty = false;
     setValue(value);
+    m_typed.reset();
+}
+
+void GridSpinBox::showEmpty()
+{
+    setRange(m_minimum, m_maximum);
+    m_empty = true;
+    setValue(m_minimum);
+    // The value is unchanged when it already was the minimum: the text is not redrawn.
+    lineEdit()->clear();
     m_typed.reset();
 }
 
@@ -33,7 +45,7 @@ double GridSpinBox::enteredValue() const
 
 QString GridSpinBox::limitsText() const
 {
-    return QStringLiteral("от %1 до %2").arg(textFromValue(m_minimum), textFromValue(m_maximum));
+    return QStringLiteral("от %1 до %2").arg(numberText(m_minimum), numberText(m_maximum));
 }
 
 double GridSpinBox::valueFromText(const QString &text) const
@@ -43,6 +55,7 @@ double GridSpinBox::valueFromText(const QString &text) const
     const double typed = locale().toDouble(text, &ok);
     if (!ok)
         return value();
+    m_empty = false;
     m_typed = typed;
     return typed;
 }
@@ -66,10 +79,16 @@ QValidator::State GridSpinBox::validate(QString &input, int &) const
 void GridSpinBox::stepBy(int steps)
 {
     m_typed.reset();
+    m_empty = false;
     QDoubleSpinBox::stepBy(steps);
 }
 
 QString GridSpinBox::textFromValue(double value) const
+{
+    return m_empty ? QString() : numberText(value);
+}
+
+QString GridSpinBox::numberText(double value) const
 {
     QString text = QString::number(value, 'f', decimals());
     if (text.contains(QLatin1Char('.'))) {

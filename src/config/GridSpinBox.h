@@ -16,6 +16,8 @@ public:
     GridSpinBox(double minimum, double maximum, int decimals, QWidget *parent = nullptr);
 
     void showValue(double value);
+    // No value yet: the box shows nothing rather than a number nobody gave.
+    void showEmpty();
     // What the user entered: a typed number as typed, a step within the limits.
     double enteredValue() const;
     // The number last typed, until the cell took it; nothing after a step.
@@ -29,9 +31,14 @@ public:
     QValidator::State validate(QString &input, int &pos) const override;
     void stepBy(int steps) override;
 
+    // A number as the editor writes it, whatever the box shows now.
+    QString numberText(double value) const;
+
 private:
     double m_minimum;
     double m_maximum;
     // The number last typed, before the spin box held it to its range.
     mutable std::optional<double> m_typed;
+    // Showing no value, until one is set, typed or stepped to.
+    mutable bool m_empty = false;
 };

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -44,6 +46,8 @@ private slots:
     void maskedCellKeepsWhatWasTyped();
     void inputNamesAndStates();
     void inputsUnknownUntilRead();
+    void numbersEmptyUntilKnown_data();
+    void numbersEmptyUntilKnown();
     void readFromSimulator();
     void writeErrorIsShown();
     void readEditWriteOnTheWire();
@@ -296,6 +300,56 @@ void tst_ConfigGrid::inputsUnknownUntilRead()
     QRadioButton *closed = page.grid.cell("inputs", 0)->findChildren<QRadioButton *>().at(0);
     (open->isChecked() ? closed : open)->click();
     QCOMPARE(ticked(0), 1);
+}
+
+void tst_ConfigGrid::numbersEmptyUntilKnown_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("typed"); // empty for a cell the user cannot type into
+
+    QTest::newRow("word") << "speed" << 0 << "90";
+    QTest::newRow("dword whose minimum is above 0") << "distance" << 0 << "150";
+    QTest::newRow("coordinate") << "perimeterZone" << 0 << "45.5";
+    QTest::newRow("volts") << "voltageMax" << 0 << "24";
+    QTest::newRow("ADC factor") << "adcFactor" << 0 << "";
+}
+
+// A number nobody gave is not shown as 0: the user would take it for the
+// terminal's, and the box would look like one worth sending.
+void tst_ConfigGrid::numbersEmptyUntilKnown()
+{
+    QFETCH(QString, row);
+    QFETCH(int, editor);
+    QFETCH(QString, typed);
+    SimConfigPage page;
+    ParamsFile::copyToCells(page.params, page.grid); // as the window starts
+    GridCell *cell = page.grid.cell(row, editor);
+    auto *spin = cell->findChild<QAbstractSpinBox *>();
+    const auto shown = [&] { return spin ? spin->text() : cell->findChild<QLabel *>()->text(); };
+    QCOMPARE(shown(), QString());
+    if (spin) {
+        QVERIFY(cell->isNull());
+        // Passing through the box leaves it as it was.
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(spin, &out);
+        QVERIFY(cell->isNull());
+        QCOMPARE(shown(), QString());
+    }
+
+    QVERIFY(page.actions.readConfig().ok());
+    QVERIFY(!cell->isNull());
+    QCOMPARE(shown(), cell->displayText());
+    QVERIFY(!shown().isEmpty());
+
+    if (!typed.isEmpty()) {
+        ParamsFile::copyToCells(TerminalParams(nullptr, {}), page.grid); // no values again
+        QCOMPARE(shown(), QString());
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(shown(), typed);
+        QCOMPARE(cell->value().toDouble(), typed.toDouble());
+    }
 }
 
 void tst_ConfigGrid::readFromSimulator()
