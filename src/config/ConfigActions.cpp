@@ -29,8 +29,8 @@ ConfigActions::ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgress
     connect(m_stopButton, &QToolButton::clicked, this, [this] { m_stop = true; });
     showError = [this](const QString &text) { QMessageBox::critical(&m_grid, QStringLiteral("Ошибка"), text); };
     confirm = [this](const QString &question) {
-        return QMessageBox::question(
-                   &m_grid, QStringLiteral("Запись конфигурации"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        return QMessageBox::question(&m_grid, QStringLiteral("Конфигурация терминала"), question,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
     connect(&m_grid, &VerticalGrid::cellEdited, this, &ConfigActions::takeEdit);
@@ -106,12 +106,21 @@ ConfigResult ConfigActions::writeConfig()
 
 void ConfigActions::loadParams()
 {
+    if (!mayDropChanges(QStringLiteral("Прочитать конфигурацию из файла настроек и заменить их")))
+        return;
     report(Operation::Load, ParamsFile::load(m_params, m_grid));
 }
 
 void ConfigActions::saveParams()
 {
     report(Operation::Save, ParamsFile::save(m_params, m_grid));
+}
+
+bool ConfigActions::mayDropChanges(const QString &action)
+{
+    m_grid.commitEdits();
+    const int changed = changedCount();
+    return changed == 0 || confirm(QStringLiteral("Изменено значений: %1. %2?").arg(QString::number(changed), action));
 }
 
 void ConfigActions::takeEdit(const QString &row, int editor)
