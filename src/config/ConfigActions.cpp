@@ -1,5 +1,6 @@
 #include "ConfigActions.h"
 
+#include "CellMap.h"
 #include "ConfigGrid.h"
 #include "ConfigProgress.h"
 #include "ConfigReader.h"
@@ -134,9 +135,18 @@ void ConfigActions::takeEdit(const QString &row, int editor)
     const ValueKind &kind = ValueKind::of(*field);
     try {
         const FieldValue typed = kind.take(m_params, *field, m_grid, Use::Typed);
-        if (param.terminalBytes() && kind.wireBytes(m_params, *field, typed) == param.terminalBytes()) {
+        const std::optional<QByteArray> typedBytes = kind.wireBytes(m_params, *field, typed);
+        if (param.terminalBytes() && typedBytes == param.terminalBytes()) {
             kind.keep(m_params, *field, typed);
             param.setOrigin(ValueOrigin::Terminal);
+        } else if (param.terminalBytes()
+            && kind.wireBytes(m_params, *field, kind.held(m_params, *field)) == param.terminalBytes()) {
+            // Nor is what the cells showed for it: a coordinate is shown cut,
+            // and the object still holds the terminal's value exactly.
+            CellMap shown;
+            kind.show(m_params, *field, shown, ShowCaptions::No);
+            if (typedBytes == kind.wireBytes(m_params, *field, kind.take(m_params, *field, shown, Use::Typed)))
+                param.setOrigin(ValueOrigin::Terminal);
         }
     } catch (const ParameterError &) {
         // What cannot be sent stays a change; the writing names it.
