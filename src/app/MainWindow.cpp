@@ -326,6 +326,9 @@ void MainWindow::afterTerminalRestart()
 
 void MainWindow::readConfiguration()
 {
+    // Asked before anything moves: No leaves the line and the page as they were.
+    if (!m_configActions->mayDropChanges(ConfigActions::ReadOverChanges))
+        return;
     m_link.BootloaderMode = false;
     const Link::Operation running(m_link, QStringLiteral("Чтение конфигурации"));
     m_configActions->readConfig();

@@ -189,6 +189,11 @@ void MainWindow::createWindows()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Changes not yet written would be lost with the window: the user may write them first.
+    if (m_configActions && !m_configActions->mayDropChanges(QStringLiteral("Закрыть программу без записи в терминал"))) {
+        event->ignore();
+        return;
+    }
     if (!FormState(m_xml, MainFormSection).save(*this))
         showSettingsNotSaved();
     {

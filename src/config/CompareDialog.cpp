@@ -37,8 +37,8 @@ QString differenceText(const QJsonValue &value)
     }
 }
 
-CompareDialog::CompareDialog(
-    const QString &fileName, std::function<QList<ConfigDifference>()> compare, std::function<bool()> read, QWidget *parent)
+CompareDialog::CompareDialog(const QString &fileName, std::function<QList<ConfigDifference>()> compare,
+    std::function<ConfigResult()> read, QWidget *parent)
     : QDialog(parent)
     , m_compare(std::move(compare))
     , m_read(std::move(read))
@@ -98,8 +98,12 @@ void CompareDialog::refresh(const QString &heldSide)
 void CompareDialog::readTerminal()
 {
     m_readButton->setEnabled(false);
-    const bool complete = m_read();
+    const ConfigResult result = m_read();
     m_readButton->setEnabled(true);
+    // Declined, or another run under way: the page and the list stay as they were.
+    if (result.outcome == ConfigResult::Cancelled)
+        return;
+    const bool complete = result.ok();
     // A reading cut short leaves the page partly the terminal's: it is
     // compared as the page, and said so.
     refresh(complete ? QStringLiteral("Терминал") : QStringLiteral("Страница"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigDiff.h"
+#include "ConfigResult.h"
 
 #include <QDialog>
 
@@ -18,8 +19,8 @@ class CompareDialog : public QDialog
     Q_OBJECT
 public:
     // compare: the differences as they stand now; read: reads the terminal
-    // into the page and tells whether it answered every request.
-    CompareDialog(const QString &fileName, std::function<QList<ConfigDifference>()> compare, std::function<bool()> read,
+    // into the page and tells how it ended (Cancelled: nothing was read).
+    CompareDialog(const QString &fileName, std::function<QList<ConfigDifference>()> compare, std::function<ConfigResult()> read,
         QWidget *parent = nullptr);
 
     const QList<ConfigDifference> &differences() const { return m_differences; }
@@ -34,7 +35,7 @@ private:
     void readTerminal();
 
     std::function<QList<ConfigDifference>()> m_compare;
-    std::function<bool()> m_read;
+    std::function<ConfigResult()> m_read;
     QList<ConfigDifference> m_differences;
     QLabel *m_summary;
     QTreeWidget *m_list;

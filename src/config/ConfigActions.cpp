@@ -1,5 +1,6 @@
 #include "ConfigActions.h"
 
+#include "CellMap.h"
 #include "CompareDialog.h"
 #include "ConfigGrid.h"
 #include "ConfigProgress.h"
@@ -31,8 +32,8 @@ ConfigActions::ConfigActions(TerminalParams &params, ConfigGrid &grid, QProgress
     connect(m_stopButton, &QToolButton::clicked, this, [this] { m_stop = true; });
     showError = [this](const QString &text) { QMessageBox::critical(&m_grid, QStringLiteral("Ошибка"), text); };
     confirm = [this](const QString &question) {
-        return QMessageBox::question(
-                   &m_grid, QStringLiteral("Запись конфигурации"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        return QMessageBox::question(&m_grid, QStringLiteral("Конфигурация терминала"), question,
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
     connect(&m_grid, &VerticalGrid::cellEdited, this, &ConfigActions::takeEdit);
@@ -126,12 +127,21 @@ void ConfigActions::checkWriting(ConfigResult &written, ConfigProgress &progress
 
 void ConfigActions::loadParams()
 {
+    if (!mayDropChanges(QStringLiteral("Прочитать конфигурацию из файла настроек и заменить их")))
+        return;
     report(Operation::Load, ParamsFile::load(m_params, m_grid));
 }
 
 void ConfigActions::saveParams()
 {
     report(Operation::Save, ParamsFile::save(m_params, m_grid));
+}
+
+bool ConfigActions::mayDropChanges(const QString &action)
+{
+    m_grid.commitEdits();
+    const int changed = changedCount();
+    return changed == 0 || confirm(QStringLiteral("Изменено значений: %1. %2?").arg(QString::number(changed), action));
 }
 
 void ConfigActions::takeEdit(const QString &row, int editor)
@@ -145,9 +155,18 @@ void ConfigActions::takeEdit(const QString &row, int editor)
     const ValueKind &kind = ValueKind::of(*field);
     try {
         const FieldValue typed = kind.take(m_params, *field, m_grid, Use::Typed);
-        if (param.terminalBytes() && kind.wireBytes(m_params, *field, typed) == param.terminalBytes()) {
+        const std::optional<QByteArray> typedBytes = kind.wireBytes(m_params, *field, typed);
+        if (param.terminalBytes() && typedBytes == param.terminalBytes()) {
             kind.keep(m_params, *field, typed);
             param.setOrigin(ValueOrigin::Terminal);
+        } else if (param.terminalBytes()
+            && kind.wireBytes(m_params, *field, kind.held(m_params, *field)) == param.terminalBytes()) {
+            // Nor is what the cells showed for it: a coordinate is shown cut,
+            // and the object still holds the terminal's value exactly.
+            CellMap shown;
+            kind.show(m_params, *field, shown, ShowCaptions::No);
+            if (typedBytes == kind.wireBytes(m_params, *field, kind.take(m_params, *field, shown, Use::Typed)))
+                param.setOrigin(ValueOrigin::Terminal);
         }
     } catch (const ParameterError &) {
         // What cannot be sent stays a change; the writing names it.

@@ -43,9 +43,17 @@ public:
     QToolButton *stopButton() const { return m_stopButton; }
     // How a failure reaches the user: a message box over the grid unless replaced.
     std::function<void(const QString &text)> showError;
-    // Asked before a writing would send values neither read nor loaded; true
-    // goes on. A question box whose default is No unless replaced.
+    // Asked before a writing would send values neither read nor loaded, and
+    // before an action would drop the values changed on the page; true goes
+    // on. A question box whose default is No unless replaced.
     std::function<bool(const QString &question)> confirm;
+
+    // What a reading of the terminal does to the changed values, as asked.
+    static inline const QString ReadOverChanges = QStringLiteral("Прочитать конфигурацию из терминала и заменить их");
+    // Before an action that replaces or drops the values changed on the page:
+    // true when there are none, or the user agrees to "Изменено значений: N.
+    // <action>?". What is being typed counts as changed.
+    bool mayDropChanges(const QString &action);
 
     // Another terminal may be on the port now: values read from the old one
     // are no longer known to be the terminal's and show as not read; values

@@ -90,14 +90,15 @@ void ProfileActions::importProfile()
 {
     // The user changing their mind needs no word.
     if (const QString path = chooseProfile(QStringLiteral("Импорт профиля")); !path.isEmpty())
-        takeProfile(path);
+        takeProfile(path, QStringLiteral("Загрузить значения из файла %1 и заменить их").arg(QFileInfo(path).fileName()));
 }
 
-void ProfileActions::takeProfile(const QString &path)
+void ProfileActions::takeProfile(const QString &path, const QString &action)
 {
     const QString name = QFileInfo(path).fileName();
     const std::optional<ConfigProfile> loaded = loadProfile(path, QStringLiteral("Файл %1 не загружен"));
-    if (!loaded)
+    // A file that cannot be taken needs no question; declining needs no word.
+    if (!loaded || !m_config.mayDropChanges(action))
         return;
     const ConfigProfile &profile = *loaded;
     m_grid.commitEdits();
@@ -133,7 +134,15 @@ void ProfileActions::compareWith(const QString &path)
     const QJsonObject json = profile.json;
     CompareDialog dialog(
         path, [this, json] { return ConfigDiff::compare(pageJson().toObject(), json); },
-        [this] { return m_config.readConfig().ok(); }, &m_grid);
+        [this] {
+            if (!m_config.mayDropChanges(ConfigActions::ReadOverChanges)) {
+                ConfigResult declined;
+                declined.outcome = ConfigResult::Cancelled;
+                return declined;
+            }
+            return m_config.readConfig();
+        },
+        &m_grid);
     int taken = -1;
     connect(&dialog, &CompareDialog::takeRequested, this, [&](const QList<ConfigDifference> &differences) {
         QList<CellRef> cells;
@@ -164,7 +173,7 @@ void ProfileActions::showBackups()
     runDialog(dialog);
     const QString path = dialog.chosenPath();
     if (dialog.choice() == BackupsDialog::Choice::Open)
-        takeProfile(path);
+        takeProfile(path, QStringLiteral("Открыть резервную копию и заменить их"));
     else if (dialog.choice() == BackupsDialog::Choice::Compare)
         compareWith(path);
 }

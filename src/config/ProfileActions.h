@@ -53,7 +53,8 @@ private:
     std::optional<ConfigProfile> loadProfile(const QString &path, const QString &failure);
     // The status text after values were put on the page.
     static QString takenSummary(const QString &taken);
-    void takeProfile(const QString &path);
+    // action: what the question before dropping changed values names.
+    void takeProfile(const QString &path, const QString &action);
     void compareWith(const QString &path);
     OrderedJson pageJson() const;
 

@@ -97,8 +97,8 @@ MainWindow &MainFixture::start(bool contact)
     // Backups of what the tests read stay with the test.
     part<ProfileActions>().backupFolder = dir.filePath(QStringLiteral("backups"));
     part<ConfigActions>().confirm = [this](const QString &question) {
-        writeQuestions << question;
-        return writeAnswer;
+        questions << question;
+        return answer;
     };
     if (contact)
         main->connectToTerminal();

@@ -78,7 +78,8 @@ public:
     int quitAsked = 0;
     QStringList quitProblems; // what each showing of the box said was wrong
     QStringList errorsShown;
-    // The question before writing values neither read nor loaded: asked, and answered.
-    QStringList writeQuestions;
-    bool writeAnswer = true;
+    // The configuration page's questions (before writing values neither read
+    // nor loaded, before dropping changed values) as asked, and the answer to each.
+    QStringList questions;
+    bool answer = true;
 };

@@ -194,7 +194,8 @@ QWidget *tst_AccessibleNames::window(const QString &name)
     else if (name == QStringLiteral("compare")) {
         const ConfigDifference speed { QStringLiteral("Speed"), {}, 90, 110, ConfigTable::cell(ParamId::Speed) };
         w = new CompareDialog(
-            QStringLiteral("profile.json"), [=] { return QList<ConfigDifference> { speed }; }, [] { return true; }, m_main.get());
+            QStringLiteral("profile.json"), [=] { return QList<ConfigDifference> { speed }; }, [] { return ConfigResult {}; },
+            m_main.get());
     } else if (name == QStringLiteral("backups"))
         w = new BackupsDialog({ BackupEntry { QDateTime::currentDateTimeUtc(), "1", "2", "3", "b.json" } }, {}, m_main.get());
     if (w) {

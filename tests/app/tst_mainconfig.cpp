@@ -2,6 +2,8 @@
 
 #include "app/MainStatusBar.h"
 #include "app/MessageHistory.h"
+#include "config/BackupsDialog.h"
+#include "config/CompareDialog.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigBackups.h"
 #include "config/ConfigGrid.h"
@@ -11,12 +13,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 // The configuration page inside the main window: the stored configuration
 // shown at start-up, the toolbar's reading and the parameter file.
@@ -34,6 +39,10 @@ private slots:
     void damagedStoredValuesAreNamedAtStartUp();
     void valuesBeyondTheEditorsTravelBack();
     void writingCheckShowsItsProgressAndStops();
+    void changedValuesKeptUnlessAgreed_data();
+    void changedValuesKeptUnlessAgreed();
+    void nothingChangedAsksNothing_data();
+    void nothingChangedAsksNothing();
 };
 
 namespace {
@@ -60,7 +69,79 @@ void answerFrom(MainFixture &f, const QHash<quint8, QByteArray> &held)
 {
     f.port().device = [&f, kept = held](const QByteArray &frame) mutable { f.port().reply(keptAnswer(kept, frame)); };
 }
+
+// The actions that put other values on the page, or leave it.
+enum class Replacing { Read, Load, Import, OpenBackup, CompareRead, Close };
+
+// Each source holds its own speed: the terminal 110 at the first reading
+// (kept as a backup), then 120; the settings file 70; a profile 80. The page
+// is read from the terminal and changes nothing yet.
+struct ReplacingPage
+{
+    ReplacingPage()
+    {
+        f.writeSetting("Params", "Speed", "70");
+        f.start().updateActions();
+        answerFrom(f, { { 25, QByteArray::fromHex("6E00") } });
+        f.action(QStringLiteral("readAction")).trigger();
+        answerFrom(f, { { 25, QByteArray::fromHex("7800") } });
+        QFile profile(f.dir.filePath(QStringLiteral("profile.json")));
+        if (profile.open(QIODevice::WriteOnly))
+            profile.write(R"({"Speed": 80})");
+        ProfileActions &profiles = f.part<ProfileActions>();
+        profiles.showError = [this](const QString &text) { f.errorsShown << text; };
+        profiles.chooseOpenFile = [path = profile.fileName()](const QString &, const QString &) { return path; };
+        profiles.runDialog = [this](QDialog &dialog) {
+            if (auto *backups = qobject_cast<BackupsDialog *>(&dialog))
+                backups->findChild<QPushButton *>(QStringLiteral("openBackupButton"))->click();
+            if (auto *compare = qobject_cast<CompareDialog *>(&dialog)) {
+                const QLabel *summary = compare->findChild<QLabel *>(QStringLiteral("compareSummary"));
+                const QString before = summary->text();
+                compare->findChild<QPushButton *>(QStringLiteral("readTerminalButton"))->click();
+                comparedWith = compare->list()->headerItem()->text(1);
+                summaryKept = summary->text() == before;
+            }
+        };
+    }
+
+    // Runs the action; true when it closed the window.
+    bool run(Replacing action)
+    {
+        f.port().written.clear();
+        switch (action) {
+        case Replacing::Read:
+            f.action(QStringLiteral("readAction")).trigger();
+            break;
+        case Replacing::Load:
+            f.action(QStringLiteral("loadAction")).trigger();
+            break;
+        case Replacing::Import:
+            f.action(QStringLiteral("importAction")).trigger();
+            break;
+        case Replacing::OpenBackup:
+            f.action(QStringLiteral("backupsAction")).trigger();
+            break;
+        case Replacing::CompareRead:
+            f.action(QStringLiteral("compareAction")).trigger();
+            break;
+        case Replacing::Close:
+            return f.main->close();
+        }
+        return false;
+    }
+
+    qint64 speed() const { return f.part<ConfigGrid>().value({ "speed", 0 }).toLongLong(); }
+    int changed() const { return f.part<ConfigActions>().changedCount(); }
+
+    MainFixture f;
+    // After the compare dialog's reading: the side it showed against the
+    // file, and whether its summary stayed as it was.
+    QString comparedWith;
+    bool summaryKept = false;
+};
 } // namespace
+
+Q_DECLARE_METATYPE(Replacing)
 
 void tst_MainConfig::startupShowsTheStoredConfiguration()
 {
@@ -128,6 +209,8 @@ void tst_MainConfig::saveThenLoad()
     QCOMPARE(f.readSetting("Params", "DSensor_DS4Name"), QStringLiteral("Капот"));
     f.type({ "apn", 0 }, "other");
     f.action(QStringLiteral("loadAction")).trigger();
+    QCOMPARE(f.questions.size(), 1); // the typed value gives way to the file's once agreed
+    f.questions.clear();
     QCOMPARE(grid.value({ "apn", 0 }), QVariant("internet"));
     // Loaded values are changes the terminal has not seen; identity values are not loaded.
     QCOMPARE(grid.mark({ "apn", 0 }), GridCell::Mark::Changed);
@@ -135,7 +218,7 @@ void tst_MainConfig::saveThenLoad()
     QVERIFY(f.part<QLabel>(QStringLiteral("changedLabel")).text().startsWith(QStringLiteral("Изменено: ")));
     // Loaded values are written without a question.
     f.action(QStringLiteral("writeAction")).trigger();
-    QVERIFY2(f.writeQuestions.isEmpty(), qPrintable(f.writeQuestions.join('\n')));
+    QVERIFY2(f.questions.isEmpty(), qPrintable(f.questions.join('\n')));
 }
 
 void tst_MainConfig::readCutShortAsksBeforeWriting()
@@ -174,10 +257,10 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     // The stored values not read again are asked about; the rest are not sent.
     silent = false;
     f.port().written.clear();
-    f.writeAnswer = false;
+    f.answer = false;
     f.action(QStringLiteral("writeAction")).trigger();
-    QCOMPARE(f.writeQuestions.size(), 1);
-    const QString question = f.writeQuestions.first();
+    QCOMPARE(f.questions.size(), 1);
+    const QString question = f.questions.first();
     for (const char *row : { "Телефон базы", "Скорость (км/ч)", "Стоянка", "Конфигурация цифровых датчиков" })
         QVERIFY2(question.contains(QString::fromUtf8(row)), qPrintable(question));
     QVERIFY2(!question.contains(QStringLiteral("Версия аппаратной платформы")), qPrintable(question));
@@ -191,9 +274,9 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     QCOMPARE(grid.mark({ "apn", 0 }), GridCell::Mark::Changed);
     QVERIFY(!changed.isHidden());
     QCOMPARE(changed.text(), QStringLiteral("Изменено: 1"));
-    f.writeAnswer = true;
+    f.answer = true;
     f.action(QStringLiteral("writeAction")).trigger();
-    QCOMPARE(f.writeQuestions.size(), 2);
+    QCOMPARE(f.questions.size(), 2);
     QCOMPARE(bar.outcome(), QStringLiteral("Конфигурация записана и проверена"));
     QCOMPARE(grid.mark({ "apn", 0 }), GridCell::Mark::Plain);
     QCOMPARE(grid.mark({ "speed", 0 }), GridCell::Mark::Plain);
@@ -338,6 +421,89 @@ void tst_MainConfig::writingCheckShowsItsProgressAndStops()
         f.part<MainStatusBar>().outcome(), QStringLiteral("Запись выполнена, проверка остановлена: проверено 2 из 14 значений"));
     QCOMPARE(f.link.operationText(), QString());
     QCOMPARE(f.part<ConfigGrid>().mark({ "speed", 0 }), GridCell::Mark::Plain);
+}
+
+void tst_MainConfig::changedValuesKeptUnlessAgreed_data()
+{
+    QTest::addColumn<Replacing>("action");
+    QTest::addColumn<QString>("question"); // after "Изменено значений: 1. "
+    QTest::addColumn<qint64>("taken"); // the speed the action puts on the page; -1: the window closes
+    const QString read = QStringLiteral("Прочитать конфигурацию из терминала и заменить их?");
+    QTest::newRow("read") << Replacing::Read << read << qint64(120);
+    QTest::newRow("load") << Replacing::Load << QStringLiteral("Прочитать конфигурацию из файла настроек и заменить их?")
+                          << qint64(70);
+    QTest::newRow("import") << Replacing::Import << QStringLiteral("Загрузить значения из файла profile.json и заменить их?")
+                            << qint64(80);
+    QTest::newRow("backup open") << Replacing::OpenBackup << QStringLiteral("Открыть резервную копию и заменить их?")
+                                 << qint64(110);
+    QTest::newRow("compare re-read") << Replacing::CompareRead << read << qint64(120);
+    QTest::newRow("close") << Replacing::Close << QStringLiteral("Закрыть программу без записи в терминал?") << qint64(-1);
+}
+
+// A value typed on the page is lost to nothing but a Yes: No leaves the page,
+// its count and the line as they were.
+void tst_MainConfig::changedValuesKeptUnlessAgreed()
+{
+    QFETCH(Replacing, action);
+    QFETCH(QString, question);
+    QFETCH(qint64, taken);
+    for (const bool agree : { false, true }) {
+        ReplacingPage page;
+        MainFixture &f = page.f;
+        QCOMPARE(page.speed(), 110);
+        QCOMPARE(page.changed(), 0);
+        f.type({ "speed", 0 }, qint64(90));
+        QCOMPARE(page.changed(), 1);
+        f.answer = agree;
+        const bool closed = page.run(action);
+        QCOMPARE(f.questions, QStringList { QStringLiteral("Изменено значений: 1. ") + question });
+        if (!agree) {
+            QVERIFY(!closed);
+            QCOMPARE(page.speed(), 90);
+            QCOMPARE(f.part<ConfigGrid>().mark({ "speed", 0 }), GridCell::Mark::Changed);
+            QCOMPARE(page.changed(), 1);
+            QCOMPARE(f.part<QLabel>(QStringLiteral("changedLabel")).text(), QStringLiteral("Изменено: 1"));
+            QVERIFY2(f.port().written.isEmpty(), qPrintable(QString::number(f.port().written.size())));
+            if (action == Replacing::CompareRead) {
+                QCOMPARE(page.comparedWith, QStringLiteral("Страница"));
+                QVERIFY(page.summaryKept);
+            }
+            continue;
+        }
+        if (taken < 0) {
+            QVERIFY(closed);
+            continue;
+        }
+        QCOMPARE(page.speed(), taken);
+        if (action == Replacing::Read || action == Replacing::CompareRead) {
+            QVERIFY(!f.port().written.isEmpty());
+            QCOMPARE(page.changed(), 0);
+        }
+        if (action == Replacing::CompareRead)
+            QCOMPARE(page.comparedWith, QStringLiteral("Терминал"));
+    }
+}
+
+void tst_MainConfig::nothingChangedAsksNothing_data()
+{
+    changedValuesKeptUnlessAgreed_data();
+}
+
+// With nothing changed each action goes ahead at once, even where a question
+// would have been answered No.
+void tst_MainConfig::nothingChangedAsksNothing()
+{
+    QFETCH(Replacing, action);
+    QFETCH(qint64, taken);
+    ReplacingPage page;
+    QCOMPARE(page.speed(), 110);
+    page.f.answer = false;
+    const bool closed = page.run(action);
+    QVERIFY2(page.f.questions.isEmpty(), qPrintable(page.f.questions.join('\n')));
+    if (taken < 0)
+        QVERIFY(closed);
+    else
+        QCOMPARE(page.speed(), taken);
 }
 
 QTEST_MAIN(tst_MainConfig)

@@ -119,7 +119,7 @@ void tst_MainKeyboard::enterClosesReplacingDialogs()
     if (compare) {
         const ConfigDifference speed { QStringLiteral("Speed"), {}, 90, 110, ConfigTable::cell(ParamId::Speed) };
         auto *d = new CompareDialog(
-            QStringLiteral("profile.json"), [=] { return QList<ConfigDifference> { speed }; }, [] { return true; });
+            QStringLiteral("profile.json"), [=] { return QList<ConfigDifference> { speed }; }, [] { return ConfigResult {}; });
         QObject::connect(d, &CompareDialog::takeRequested, [&] { replaced = true; });
         dialog.reset(d);
     } else {

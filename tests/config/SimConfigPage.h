@@ -15,8 +15,8 @@
 #include <optional>
 
 // The configuration page against the simulated terminal on a virtual clock:
-// the grid, its actions and the frames the program sends. Nothing is asked
-// of the user unless a test answers.
+// the grid, its actions and the frames the program sends. Every question is
+// answered No unless a test says otherwise.
 struct SimConfigPage
 {
     SimConfigPage()
@@ -25,7 +25,7 @@ struct SimConfigPage
         grid.resize(760, 1500);
         actions.confirm = [this](const QString &question) {
             questions << question;
-            return false;
+            return answer;
         };
         actions.showError = [this](const QString &text) { errors << text; };
     }
@@ -52,5 +52,6 @@ struct SimConfigPage
     QProgressBar bar;
     ConfigActions actions { params, grid, &bar };
     QStringList questions;
+    bool answer = false;
     QStringList errors;
 };

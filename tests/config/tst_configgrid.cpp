@@ -6,6 +6,7 @@
 
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/ConfigJson.h"
 #include "config/GridCell.h"
 #include "config/GridRow.h"
 #include "config/ParamsFile.h"
@@ -53,6 +54,8 @@ private slots:
     void readEditWriteOnTheWire();
     void stopButtonEndsTheReading();
     void noGreyCellsAfterReadingAndWriting();
+    void retypedToTheTerminalsValueIsNoChange_data();
+    void retypedToTheTerminalsValueIsNoChange();
 };
 
 void tst_ConfigGrid::rowsFollowTheTable()
@@ -552,6 +555,60 @@ void tst_ConfigGrid::noGreyCellsAfterReadingAndWriting()
     change();
     QVERIFY(page.actions.writeConfig().ok());
     verifyAllPlain(page.grid, "written");
+}
+
+void tst_ConfigGrid::retypedToTheTerminalsValueIsNoChange_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("other"); // typed first; empty: the box is clicked
+    QTest::newRow("whole number") << "speed" << 0 << "95";
+    QTest::newRow("fraction") << "perimeterZone" << 0 << "54.5";
+    QTest::newRow("text") << "apn" << 0 << "m2m.test";
+    QTest::newRow("interval") << "timer" << 0 << "01/02/03/04";
+    QTest::newRow("event flag") << "alarmFlags" << 1 << "";
+}
+
+// The user types another value, then what the cell showed after the reading:
+// the terminal holds it, so there is nothing to write.
+void tst_ConfigGrid::retypedToTheTerminalsValueIsNoChange()
+{
+    QFETCH(QString, row);
+    QFETCH(int, editor);
+    QFETCH(QString, other);
+    SimConfigPage page;
+    page.grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.grid));
+    QVERIFY(page.actions.readConfig().ok());
+    const OrderedJson read = ConfigJson::fromConfig(page.params, page.grid);
+    GridCell *cell = page.grid.cell(row, editor);
+    QLineEdit *edit = cell->findChild<QLineEdit *>();
+    const QString shown = edit ? edit->text() : QString();
+    const auto type = [&](const QString &text) {
+        if (text.isEmpty()) {
+            cell->findChild<QCheckBox *>()->click();
+            return;
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Enter);
+    };
+    type(other);
+    QCOMPARE(page.grid.mark({ row, editor }), GridCell::Mark::Changed);
+    QCOMPARE(page.actions.changedCount(), 1);
+    type(shown);
+    QCOMPARE(page.grid.mark({ row, editor }), GridCell::Mark::Plain);
+    QCOMPARE(page.actions.changedCount(), 0);
+    // The page is as read, down to the float the terminal gave.
+    QCOMPARE(ConfigJson::fromConfig(page.params, page.grid).toObject(), read.toObject());
+    // A writing sends what one after it would: what always goes, not the value.
+    page.port.written.clear();
+    QVERIFY(page.actions.writeConfig().ok());
+    const QStringList sent = page.bodies();
+    page.port.written.clear();
+    QVERIFY(page.actions.writeConfig().ok());
+    QCOMPARE(sent, page.bodies());
 }
 
 QTEST_MAIN(tst_ConfigGrid)

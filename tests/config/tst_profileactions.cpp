@@ -91,7 +91,10 @@ void tst_ProfileActions::exportThenImportGivesTheSamePage()
     page.params.param(ParamId::Imei).setValue("000000000000000");
     page.chosenFile = file.fileName();
     page.port.written.clear();
+    page.answer = true;
     page.profiles.importProfile();
+    QCOMPARE(page.questions,
+        QStringList { QStringLiteral("Изменено значений: 4. Загрузить значения из файла base.json и заменить их?") });
     QVERIFY2(page.errors.isEmpty(), qPrintable(page.errors.join('\n')));
     QJsonObject imported = page.pageJson();
     QCOMPARE(imported.value("IMEI"), QJsonValue("000000000000000")); // identity keys are not imported
@@ -164,7 +167,9 @@ void tst_ProfileActions::compareListsOnlyDifferences()
     QCOMPARE(page.grid.mark({ "apn", 0 }), GridCell::Mark::Plain); // equal values are not taken
     QCOMPARE(page.actions.changedCount(), 2);
 
-    // Against the terminal, read afresh: the page's changes give way to it.
+    // Against the terminal, read afresh: the page's changes give way to it
+    // once the user agrees.
+    page.answer = true;
     rows.clear();
     page.answerDialog = [&](QDialog &dialog) {
         dialog.findChild<QPushButton *>("readTerminalButton")->click();
@@ -173,6 +178,8 @@ void tst_ProfileActions::compareListsOnlyDifferences()
     };
     page.profiles.compareWithFile();
     QCOMPARE(rows, QStringList({ QStringLiteral("Терминал"), "2" }));
+    QCOMPARE(page.questions,
+        QStringList { QStringLiteral("Изменено значений: 2. Прочитать конфигурацию из терминала и заменить их?") });
     QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 110);
 }
 
