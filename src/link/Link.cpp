@@ -239,6 +239,14 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
     return success ? reply : QByteArray {};
 }
 
+std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs)
+{
+    QByteArray reply = Transact(request, belongs);
+    if (!m_lastTransaction.answered)
+        return std::nullopt;
+    return reply;
+}
+
 Link::Operation::Operation(Link &link, const QString &what)
     : m_link(link)
 {
