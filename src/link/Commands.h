@@ -32,6 +32,32 @@ enum Code : quint8 {
     cmdNak = 0xFF, // negative reply, never sent by the program
 };
 
+// The terminal's own tests: each one's bit in the start request's mask is
+// also the kind its reports carry (cmdTestReport, payload byte 0); kind 0
+// reports on the run as a whole.
+enum TestKind : quint8 {
+    testRun = 0x00,
+    testGps = 0x01,
+    testCcid = 0x02,
+    testImei = 0x04,
+    testFlash = 0x10,
+    testSram = 0x20, // runs with the FLASH test, or alone
+};
+
+// What a test report says (cmdTestReport, payload byte 1). The reply to
+// cmdStartTests is testStarted too.
+enum TestStatus : quint8 {
+    testOk = 0,
+    testInfo = 1,
+    testWarning = 2,
+    testError = 3,
+    testData = 4, // the navigation receiver's data block follows
+    testCcidText = 5,
+    testImeiText = 6,
+    testStarted = 0xF1,
+    testFinished = 0xF2,
+};
+
 // Writing uses the reading code plus this (parameter n is written with n + 127);
 // the parameters themselves are declared with the configuration.
 constexpr quint8 WriteOffset = 127;

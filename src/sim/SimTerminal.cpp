@@ -358,7 +358,7 @@ void SimTerminal::handleStartTests(const QByteArray &body)
     if (body.size() != 3)
         return nak(cmdStartTests);
     const quint8 mask = static_cast<quint8>(body.at(2)) & SimSelfTest::OwnTests;
-    answer(cmdStartTests, oneByte(SimSelfTest::Started));
+    answer(cmdStartTests, oneByte(testStarted));
     for (const SimSelfTest::Report &r : m_selfTest.run(mask, *this))
         schedule(r.atMs, frame(cmdTestReport, r.payload));
 }
