@@ -7,10 +7,20 @@
 #include <QList>
 #include <QString>
 
-// The command catalogue: every code that passes between the program and the
+#include <array>
+
+// The command catalogue: the frame preambles and every code that passes between the program and the
 // terminal, with a builder for each request body. No other file writes a
 // command byte by hand.
 namespace Commands {
+
+// Every frame, either way, starts with the preamble of the framing in use:
+// the terminal's program's, or its bootloader's.
+constexpr int PreambleSize = 4;
+constexpr std::array<quint8, PreambleSize> NormalPreamble { 0x0D, 0x0A, 0x2A, 0x3E };
+constexpr std::array<quint8, PreambleSize> BootPreamble { 0xAA, 0x77, 0xAA, 0x77 };
+const std::array<quint8, PreambleSize> &preambleBytes(bool bootloader);
+QByteArray preamble(bool bootloader);
 
 enum Code : quint8 {
     cmdLog = 0x00, // unasked: message number (16 bits), text
