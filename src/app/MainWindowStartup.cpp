@@ -70,7 +70,6 @@ void MainWindow::start()
     settings.baudRate = setup.baudRate;
     m_terminate = !m_ports->openAtStartup(settings, m_xml);
     loadMessages(setup.messagesPath);
-    m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
     createParameters();
     createTestPage();
     // A store that cannot be written costs this run's settings, not the start;
@@ -117,14 +116,7 @@ void MainWindow::createParameters()
 {
     // The store is still open from the start of start(): each object loads
     // its last saved value as it is created.
-    m_params = std::make_unique<TerminalParams>(&m_xml, [this](const QByteArray &request) -> std::optional<QByteArray> {
-        if (!m_link.TransactProc)
-            return std::nullopt;
-        const QByteArray reply = m_link.TransactProc(request);
-        if (!m_link.lastTransaction().answered)
-            return std::nullopt;
-        return reply;
-    });
+    m_params = std::make_unique<TerminalParams>(&m_xml, [this](const QByteArray &request) { return m_link.exchange(request); });
     m_configActions = new ConfigActions(*m_params, *m_configGrid, m_statusBar->progressBar(), this);
     m_statusBar->addTrailingWidget(m_configActions->stopButton());
     connect(

@@ -31,18 +31,18 @@ CliConfig::CliConfig(CliSession &session, XmlStore *store)
 std::optional<QByteArray> CliConfig::transact(const QByteArray &request)
 {
     const quint8 code = static_cast<quint8>(request.at(0));
-    const CliSession::Reply reply = m_session.exchange(request);
-    if (reply.answered) {
+    const std::optional<QByteArray> reply = m_session.link().exchange(request);
+    if (reply) {
         if (code > Commands::WriteOffset)
             m_session.setStopState(QStringLiteral("%1 values written, the last %2; the terminal holds them and its own values "
                                                   "for the rest")
                                        .arg(++m_written)
                                        .arg(parameterName(code)));
-        return reply.data;
+        return reply;
     }
     if (!m_unanswered) {
         m_unanswered = code;
-        m_unansweredReply = reply;
+        m_unansweredReport = m_session.link().lastTransaction();
     }
     return std::nullopt;
 }
@@ -54,7 +54,7 @@ void CliConfig::failIfUnanswered(const QString &what) const
     const quint8 code = *m_unanswered;
     const QString request
         = QStringLiteral("the %1 of %2 (request %3)").arg(what, parameterName(code)).arg(code, 2, 16, QLatin1Char('0'));
-    throw CliError::device(m_unansweredReply.failure(request) + QStringLiteral("; stopped there"));
+    throw CliError::device(unansweredText(m_unansweredReport, request) + QStringLiteral("; stopped there"));
 }
 
 void CliConfig::read()

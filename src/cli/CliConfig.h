@@ -43,6 +43,6 @@ private:
 
     CliSession &m_session;
     std::optional<quint8> m_unanswered; // code of the first request without an answer
-    CliSession::Reply m_unansweredReply; // what the link made of it
+    Link::TransactionReport m_unansweredReport; // what the link made of it
     int m_written = 0; // write requests the terminal answered
 };

@@ -8,12 +8,8 @@ CliSession::CliSession(Pump &pump, std::shared_ptr<Port> port)
     : m_link(pump)
     , m_port(std::move(port))
 {
-    m_port->setReceiver([this](const QByteArray &bytes) {
-        m_received += bytes.size();
-        m_link.receiveBytes(bytes);
-    });
+    m_port->setReceiver([this](const QByteArray &bytes) { m_link.receiveBytes(bytes); });
     m_link.setPort(m_port.get());
-    m_link.TransactProc = [this](const QByteArray &request) { return m_link.Transact(request); };
     m_link.mayStartRequest = [this] {
         if (m_held && m_held())
             return false;
@@ -58,22 +54,11 @@ void CliSession::open(qint32 baudRate)
     m_link.PortConnected = true;
 }
 
-QString CliSession::Reply::failure(const QString &what) const
+QString unansweredText(const Link::TransactionReport &report, const QString &what)
 {
-    if (refusals > 0)
-        return QStringLiteral("the terminal refused %1 %2 times").arg(what).arg(refusals);
+    if (report.refused())
+        return QStringLiteral("the terminal refused %1 %2 times").arg(what).arg(report.negative);
     return QStringLiteral("the terminal did not answer %1").arg(what);
-}
-
-CliSession::Reply CliSession::exchange(const QByteArray &request)
-{
-    // Transact gives an empty buffer both for silence and for an answer that
-    // carries no data (an empty text, a write confirmed without payload).
-    Reply r;
-    r.data = m_link.Transact(request);
-    r.answered = m_link.lastTransaction().answered;
-    r.refusals = m_link.lastTransaction().refused() ? m_link.lastTransaction().negative : 0;
-    return r;
 }
 
 void CliSession::setStopState(const QString &text)

@@ -11,21 +11,16 @@
 
 class Pump;
 
-// The open line to one terminal: the port, the link on it, and a transaction
-// that tells a request nobody answered from an answer without data.
+// "the terminal did not answer WHAT", or that it refused it and how often,
+// as the link's report of an unanswered request has it.
+QString unansweredText(const Link::TransactionReport &report, const QString &what);
+
+// The open line to one terminal: the port and the link on it. Requests go
+// through the link, whose report tells a request nobody answered from an
+// answer without data.
 class CliSession
 {
 public:
-    struct Reply
-    {
-        bool answered = false;
-        int refusals = 0; // not answered: every frame got a negative reply, this many
-        QByteArray data;
-
-        // "the terminal did not answer WHAT", or that it refused it, and how often.
-        QString failure(const QString &what) const;
-    };
-
     CliSession(Pump &pump, std::shared_ptr<Port> port);
     ~CliSession();
     CliSession(const CliSession &) = delete;
@@ -36,12 +31,6 @@ public:
 
     Link &link() { return m_link; }
     Port &port() { return *m_port; }
-
-    Reply exchange(const QByteArray &request);
-
-    // Bytes that came from the terminal so far: for the core operations
-    // that use Transact directly, whether the terminal said anything at all.
-    qint64 receivedBytes() const { return m_received; }
 
     // Empty while the port is there; why it went away otherwise.
     QString lostReason() const { return m_lostReason; }
@@ -64,7 +53,6 @@ private:
     std::shared_ptr<Port> m_port; // shared: a test keeps its port to look at the traffic
     QMetaObject::Connection m_lost;
     QString m_lostReason;
-    qint64 m_received = 0;
     std::function<bool()> m_held;
     int m_requests = 0; // requests started
     QString m_stopState = QStringLiteral("nothing on the terminal was changed");

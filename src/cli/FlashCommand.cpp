@@ -68,24 +68,28 @@ QString heldText(const Bootloader::Progress &p, Bootloader::TerminalState state)
         .arg(erased.isEmpty() ? QStringLiteral("the terminal's firmware is untouched") : erased);
 }
 
-// The whole image is read and checked before the port is opened; its
-// questions are answered on the console. Raises CliError (bad input) for an
-// image that must not or will not be sent.
-void checkImage(const QString &path, ConsoleOperator &op, QTextStream &err)
+struct CheckedImage
 {
     HexImage image;
-    QString why;
-    if (!image.load(path, &why))
-        throw CliError::usage(QStringLiteral("%1: %2").arg(path, why));
-    const HexImage::Check check = image.check();
-    if (!check.refusal.isEmpty())
-        throw CliError::usage(QStringLiteral("%1: %2").arg(path, check.refusal));
-    for (const QString &question : check.questions) {
+    HexImage::Check check;
+};
+
+// The whole image is read and checked before the port is opened, and that
+// image is the one sent; its questions are answered on the console. Raises
+// CliError (bad input) for an image that must not or will not be sent.
+CheckedImage checkImage(const QString &path, ConsoleOperator &op, QTextStream &err)
+{
+    CheckedImage checked;
+    checked.check = checked.image.loadAndCheck(path);
+    if (!checked.check.refusal.isEmpty())
+        throw CliError::usage(QStringLiteral("%1: %2").arg(path, checked.check.refusal));
+    for (const QString &question : checked.check.questions) {
         err << question << Qt::endl;
         const std::optional<QString> answer = op.askLine(QStringLiteral("Load this image? [y/n] "));
         if (!answer || (answer->toLower() != QLatin1String("y") && answer->toLower() != QLatin1String("yes")))
             throw CliError::usage(QStringLiteral("%1: declined; nothing was sent").arg(path));
     }
+    return checked;
 }
 
 } // namespace
@@ -113,15 +117,12 @@ CliCommand flashCommand()
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString path = parser.positionalArguments().at(0);
         ConsoleOperator op(ctx.in(), ctx.err());
-        checkImage(path, op, ctx.err());
+        const CheckedImage image = checkImage(path, op, ctx.err());
 
         CliSession &session = ctx.session();
         Bootloader boot(session.link());
         QString lastError;
         bool barShown = false;
-        // The questions were answered above, before anything was sent; the
-        // file has not changed since unless someone is writing it right now.
-        boot.ask = [](const QString &) { return true; };
         boot.showError = [&](const QString &text) { lastError = QString(text).replace(QLatin1Char('\n'), QStringLiteral("; ")); };
         boot.stopAsked = [&ctx] { return ctx.interrupted(); };
         boot.onImageRestart = [&](int lineNo, int imageStart) {
@@ -139,7 +140,7 @@ CliCommand flashCommand()
             barShown = true;
             session.setStopState(heldText(p, boot.terminalState()));
         };
-        const Bootloader::RunResult result = boot.run(path);
+        const Bootloader::RunResult result = boot.run(image.image, image.check);
         // A terminal taken to its bootloader whose firmware is intact is told
         // to leave it; an erased one waits there for the next attempt.
         boot.close();

@@ -18,12 +18,6 @@ double litres(quint16 hundredths)
     return hundredths / 100.0;
 }
 
-void requireAnswer(CliSession &session, qint64 receivedBefore)
-{
-    if (session.receivedBytes() == receivedBefore)
-        throw CliError::device(QStringLiteral("the terminal did not answer"));
-}
-
 int fuelRead(CliContext &ctx)
 {
     CliSession &session = ctx.session();
@@ -74,7 +68,8 @@ int fuelClear(CliContext &ctx)
     CliSession &session = ctx.session();
     FuelTable table(session.link());
     table.clear();
-    requireAnswer(session, 0);
+    if (!session.link().lastTransaction().answered)
+        throw CliError::device(QStringLiteral("the terminal did not answer"));
     return ExitDone;
 }
 

@@ -39,9 +39,8 @@ void loadCatalogue(const CliContext &ctx, MessageCatalogue &catalogue)
 
 void switchLog(CliSession &session, bool on)
 {
-    const CliSession::Reply reply = session.exchange(Commands::logOutput(on));
-    if (!reply.answered)
-        throw CliError::device(reply.failure(
+    if (!session.link().exchange(Commands::logOutput(on)))
+        throw CliError::device(unansweredText(session.link().lastTransaction(),
             QStringLiteral("the request to turn its log %1").arg(on ? QStringLiteral("on") : QStringLiteral("off"))));
 }
 
@@ -102,7 +101,7 @@ CliCommand logCommand()
         // whatever happens.
         auto logOff = qScopeGuard([&session] {
             if (session.link().PortConnected)
-                session.exchange(Commands::logOutput(false));
+                session.link().exchange(Commands::logOutput(false));
         });
         switchLog(session, true);
         if (ctx.wait(limitMs, [] { return false; }) == CliContext::WaitEnd::PortLost)

@@ -32,14 +32,14 @@ CliCommand modeCommand()
             throw CliError::usage(
                 QStringLiteral("mode: '%1' is not a work mode (%2 to %3)").arg(text).arg(FirstMode).arg(LastMode));
         CliSession &session = ctx.session();
-        const CliSession::Reply reply = session.exchange(Commands::setMode(*mode));
-        if (!reply.answered)
-            throw CliError::device(reply.failure(QStringLiteral("the work mode request")));
-        if (reply.data.isEmpty() || static_cast<quint8>(reply.data.at(0)) != workModeByte(*mode))
+        const std::optional<QByteArray> reply = session.link().exchange(Commands::setMode(*mode));
+        if (!reply)
+            throw CliError::device(unansweredText(session.link().lastTransaction(), QStringLiteral("the work mode request")));
+        if (reply->isEmpty() || static_cast<quint8>(reply->at(0)) != workModeByte(*mode))
             throw CliError::device(
                 QStringLiteral("the terminal did not confirm work mode %1 (answered %2)")
                     .arg(number)
-                    .arg(reply.data.isEmpty() ? QStringLiteral("nothing") : QString::number(quint8(reply.data.at(0)))));
+                    .arg(reply->isEmpty() ? QStringLiteral("nothing") : QString::number(quint8(reply->at(0)))));
         session.link().WorkMode = *mode;
         ctx.out() << number << Qt::endl;
         return int(ExitDone);

@@ -33,11 +33,11 @@ struct TestName
 };
 // The seven items of the selection, in its order.
 constexpr TestName TestNames[] = {
-    { "gps", TestItems::Gps },
-    { "ccid", TestItems::GsmCcid },
-    { "imei", TestItems::GsmImei },
+    { "gps", Commands::testGps },
+    { "ccid", Commands::testCcid },
+    { "imei", Commands::testImei },
     { "audio", TestItems::Audio },
-    { "flash", TestItems::Flash },
+    { "flash", Commands::testFlash },
     { "relays", TestItems::Relays },
     { "adc", TestItems::Adc },
 };

@@ -100,20 +100,13 @@ void Bootloader::reportProgress()
         onProgress(m_progress);
 }
 
-bool Bootloader::prepare(const QString &path, QList<QByteArray> &lines)
+bool Bootloader::prepare(const HexImage &image, const HexImage::Check &check, bool askQuestions, QList<QByteArray> &lines)
 {
-    HexImage image;
-    QString why;
-    if (!image.load(path, &why)) {
-        error(why);
-        return false;
-    }
-    const HexImage::Check check = image.check();
     if (!check.refusal.isEmpty()) {
         error(check.refusal);
         return false;
     }
-    for (const QString &question : check.questions) {
+    for (const QString &question : askQuestions ? check.questions : QStringList()) {
         if (!ask || !ask(question)) {
             qCInfo(lcFirmware).noquote() << "image declined:" << question;
             return false;
@@ -130,6 +123,18 @@ bool Bootloader::prepare(const QString &path, QList<QByteArray> &lines)
 
 Bootloader::RunResult Bootloader::run(const QString &path)
 {
+    HexImage image;
+    const HexImage::Check check = image.loadAndCheck(path);
+    return run(image, check, true);
+}
+
+Bootloader::RunResult Bootloader::run(const HexImage &image, const HexImage::Check &check)
+{
+    return run(image, check, false);
+}
+
+Bootloader::RunResult Bootloader::run(const HexImage &image, const HexImage::Check &check, bool askQuestions)
+{
     m_link.NakCount = 0;
     m_link.CrcErrorCount = 0;
     if (m_link.onTransferErrors)
@@ -143,7 +148,7 @@ Bootloader::RunResult Bootloader::run(const QString &path)
 
     // The whole image is read and checked before the terminal hears of it.
     QList<QByteArray> lines;
-    if (!prepare(path, lines))
+    if (!prepare(image, check, askQuestions, lines))
         return RunResult::Refused;
     if (stopRequested())
         return RunResult::Stopped;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HexImage.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -80,6 +82,9 @@ public:
     // image is whole sends neither: closing a partial image would let the
     // terminal start it, while its bootloader takes a new attempt.
     RunResult run(const QString &path);
+    // The same run over an image already read and checked
+    // (HexImage::loadAndCheck) whose questions the user has answered.
+    RunResult run(const HexImage &image, const HexImage::Check &check);
 
     // The window has closed: a terminal taken to its bootloader and not
     // erased is told to leave it, and the link returns to the normal framing.
@@ -111,8 +116,10 @@ public:
     std::function<qint64()> clock;
 
 private:
-    // Reads and checks the image; its lines, up to the image's end, go to lines.
-    bool prepare(const QString &path, QList<QByteArray> &lines);
+    RunResult run(const HexImage &image, const HexImage::Check &check, bool askQuestions);
+    // Takes a checked image, asking its questions when told to; its lines, up
+    // to the image's end, go to lines.
+    bool prepare(const HexImage &image, const HexImage::Check &check, bool askQuestions, QList<QByteArray> &lines);
     void switchToBootloader();
     bool enterBootloader();
     // Converts and sends one line; false when the run must stop.

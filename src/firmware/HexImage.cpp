@@ -116,6 +116,17 @@ bool HexImage::looksBinary(const QByteArray &text)
     return false;
 }
 
+HexImage::Check HexImage::loadAndCheck(const QString &path)
+{
+    QString why;
+    if (!load(path, &why)) {
+        Check refused;
+        refused.refusal = why;
+        return refused;
+    }
+    return check();
+}
+
 bool HexImage::load(const QString &path, QString *error)
 {
     auto fail = [error](const QString &text) {

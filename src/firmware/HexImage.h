@@ -44,6 +44,9 @@ public:
         qint64 dataBytes = 0; // data bytes in those blocks
     };
     Check check() const;
+    // Reads the file and checks the whole image: the one check before any
+    // run. A file that cannot be read is refused, saying why.
+    Check loadAndCheck(const QString &path);
 
 private:
     QString noImageReason(bool anyRecord) const;

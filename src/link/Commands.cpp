@@ -21,6 +21,17 @@ void appendWord(QByteArray &b, quint16 v)
 
 } // namespace
 
+const std::array<quint8, PreambleSize> &preambleBytes(bool bootloader)
+{
+    return bootloader ? BootPreamble : NormalPreamble;
+}
+
+QByteArray preamble(bool bootloader)
+{
+    const std::array<quint8, PreambleSize> &bytes = preambleBytes(bootloader);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), PreambleSize);
+}
+
 QString name(quint8 code)
 {
     switch (code) {

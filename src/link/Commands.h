@@ -7,10 +7,20 @@
 #include <QList>
 #include <QString>
 
-// The command catalogue: every code that passes between the program and the
+#include <array>
+
+// The command catalogue: the frame preambles and every code that passes between the program and the
 // terminal, with a builder for each request body. No other file writes a
 // command byte by hand.
 namespace Commands {
+
+// Every frame, either way, starts with the preamble of the framing in use:
+// the terminal's program's, or its bootloader's.
+constexpr int PreambleSize = 4;
+constexpr std::array<quint8, PreambleSize> NormalPreamble { 0x0D, 0x0A, 0x2A, 0x3E };
+constexpr std::array<quint8, PreambleSize> BootPreamble { 0xAA, 0x77, 0xAA, 0x77 };
+const std::array<quint8, PreambleSize> &preambleBytes(bool bootloader);
+QByteArray preamble(bool bootloader);
 
 enum Code : quint8 {
     cmdLog = 0x00, // unasked: message number (16 bits), text
@@ -30,6 +40,32 @@ enum Code : quint8 {
     cmdBootLeave = 0xF2, // sent with SendFrame only
     cmdBootEnter = 0xF3,
     cmdNak = 0xFF, // negative reply, never sent by the program
+};
+
+// The terminal's own tests: each one's bit in the start request's mask is
+// also the kind its reports carry (cmdTestReport, payload byte 0); kind 0
+// reports on the run as a whole.
+enum TestKind : quint8 {
+    testRun = 0x00,
+    testGps = 0x01,
+    testCcid = 0x02,
+    testImei = 0x04,
+    testFlash = 0x10,
+    testSram = 0x20, // runs with the FLASH test, or alone
+};
+
+// What a test report says (cmdTestReport, payload byte 1). The reply to
+// cmdStartTests is testStarted too.
+enum TestStatus : quint8 {
+    testOk = 0,
+    testInfo = 1,
+    testWarning = 2,
+    testError = 3,
+    testData = 4, // the navigation receiver's data block follows
+    testCcidText = 5,
+    testImeiText = 6,
+    testStarted = 0xF1,
+    testFinished = 0xF2,
 };
 
 // Writing uses the reading code plus this (parameter n is written with n + 127);

@@ -10,11 +10,6 @@
 
 Q_LOGGING_CATEGORY(lcLink, "taviron.link", QtWarningMsg)
 
-namespace {
-constexpr quint8 NormalPreamble[4] = { 0x0D, 0x0A, 0x2A, 0x3E };
-constexpr quint8 BootPreamble[4] = { 0xAA, 0x77, 0xAA, 0x77 };
-} // namespace
-
 Link::Link(Pump &pump)
     : m_pump(pump)
 {
@@ -22,8 +17,7 @@ Link::Link(Pump &pump)
 
 QByteArray Link::preamble() const
 {
-    const quint8 *p = BootloaderMode ? BootPreamble : NormalPreamble;
-    return QByteArray(reinterpret_cast<const char *>(p), 4);
+    return Commands::preamble(BootloaderMode);
 }
 
 QString Link::transferErrorsText() const
@@ -72,7 +66,7 @@ void Link::ReceiveByte(quint8 b)
     using State = ReceiverState;
     QMutexLocker lock(&LinkLock);
     ReceivedFrame &slot = ReplyRing[static_cast<size_t>(RingWriteIndex)];
-    const quint8 *pre = BootloaderMode ? BootPreamble : NormalPreamble;
+    const std::array<quint8, Commands::PreambleSize> &pre = Commands::preambleBytes(BootloaderMode);
     switch (m_receiverState) {
     case State::Hunting:
         slot = ReceivedFrame {};
@@ -237,6 +231,14 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
     report.answered = success;
     m_lastTransaction = report;
     return success ? reply : QByteArray {};
+}
+
+std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs)
+{
+    QByteArray reply = Transact(request, belongs);
+    if (!m_lastTransaction.answered)
+        return std::nullopt;
+    return reply;
 }
 
 Link::Operation::Operation(Link &link, const QString &what)

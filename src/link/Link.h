@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Port;
 class Pump;
@@ -45,9 +46,14 @@ public:
 
     // Sends the request and waits for the reply with the same code that the
     // filter (when given) takes as this request's; replies it rejects are
-    // consumed and the wait goes on. An empty result means no answer
-    // (silence, negative replies only, link down).
+    // consumed and the wait goes on. The result is empty both when no answer
+    // came and when the answer carries no data: lastTransaction() tells them
+    // apart, and exchange() says it in its result.
     QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {});
+    // Transact, with the report's verdict in the result: the reply's payload
+    // (perhaps empty), or nothing when the request went unanswered (silence,
+    // negative replies only, link down; lastTransaction() says which).
+    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs = {});
 
     // What one Transact did on the line. A request sent again after a frame
     // whose reply did not come may have been carried out twice: the terminal
@@ -119,10 +125,6 @@ public:
     bool PortConnected = false;
     bool BootloaderMode = false;
     ::WorkMode WorkMode = ::WorkMode::Main;
-
-    // The transaction the parameter objects use; empty until the program
-    // points it at Transact.
-    std::function<QByteArray(const QByteArray &)> TransactProc;
 
     // --- who hears about what ---
     std::function<void()> onLogFrame; // a log frame is in LastFrameData

@@ -18,15 +18,10 @@ public:
     // exists but cannot be read leaves it as it was too and returns false
     // (errorString()).
     bool loadMessages(const QString &folder);
-    // Replaces the catalogue with the message lines of a header's bytes.
+    // Replaces the catalogue with the message lines of a header's bytes
+    // (MessageHeader has the grammar). A message whose comment is empty
+    // shows its identifier.
     void loadText(const QByteArray &bytes);
-    // Stores the entry for one message line at index.
-    void parseMessageLine(const QString &line, int index);
-
-    static bool isMessageLine(const QString &line);
-    // The firmware team writes the header in Windows-1251; a file that is
-    // valid UTF-8 throughout is taken as UTF-8.
-    static QString decodeHeader(const QByteArray &bytes);
 
     QString errorString() const { return m_error; }
     // The file the last loadMessages() tried.

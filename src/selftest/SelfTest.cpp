@@ -10,11 +10,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-// The start reply of a terminal that has begun its tests.
-constexpr quint8 TestsStarted = 0xF1;
-} // namespace
-
 SelfTest::SelfTest(Link &link, Operator &op, TestOutput &output, QObject *parent)
     : QObject(parent)
     , m_link(link)
@@ -38,7 +33,7 @@ bool SelfTest::start(quint8 selected)
     m_output.clearLines();
     const Link::Operation running(m_link, QStringLiteral("Запуск самотестирования"));
     const QByteArray reply = m_link.Transact(Commands::startTests(m_testMask & ~TestItems::OperatorTests));
-    if (reply.isEmpty() || static_cast<quint8>(reply.at(0)) != TestsStarted)
+    if (reply.isEmpty() || static_cast<quint8>(reply.at(0)) != Commands::testStarted)
         return false;
     m_output.appendLine(ResultLine(LongTimeText(m_now()) + QStringLiteral(" Процесс самотестирования запущен")));
     return true;

@@ -7,6 +7,7 @@
 
 #include "config/IdentityText.h"
 #include "config/Win1251.h"
+#include "link/Commands.h"
 
 #include <QtEndian>
 
@@ -46,23 +47,23 @@ TestFrameHandler::TestFrameHandler(TestOutput &output)
 QString TestFrameHandler::statusWord(quint8 status) const
 {
     switch (status) {
-    case Ok:
+    case Commands::testOk:
         return QStringLiteral("ОК");
-    case Info:
+    case Commands::testInfo:
         return QStringLiteral("Информация");
-    case Warning:
+    case Commands::testWarning:
         return QStringLiteral("Внимание");
-    case Error:
+    case Commands::testError:
         return QStringLiteral("Ошибка");
-    case DataReceived:
+    case Commands::testData:
         return QStringLiteral("Получены данные");
-    case CcidText:
+    case Commands::testCcidText:
         return QStringLiteral("CCID");
-    case ImeiText:
+    case Commands::testImeiText:
         return QStringLiteral("IMEI");
-    case Started:
+    case Commands::testStarted:
         return QStringLiteral("Тестирование запущено!");
-    case Finished:
+    case Commands::testFinished:
         return LongTimeText(now()) + QStringLiteral(" Тестирование окончено!");
     default:
         return {};
@@ -72,8 +73,8 @@ QString TestFrameHandler::statusWord(quint8 status) const
 ResultLine TestFrameHandler::statusLine(const QString &label, quint8 status, TestVerdict::Item item) const
 {
     ResultLine line(label);
-    if (status == Ok || status == Error)
-        return line.add(statusWord(status), { item, status == Ok });
+    if (status == Commands::testOk || status == Commands::testError)
+        return line.add(statusWord(status), { item, status == Commands::testOk });
     return line.add(statusWord(status));
 }
 
@@ -87,22 +88,22 @@ void TestFrameHandler::handleTestFrame(const QByteArray &payload)
     const quint8 kind = byteAt(payload, 0);
     const quint8 status = byteAt(payload, 1);
     switch (kind) {
-    case Run:
+    case Commands::testRun:
         // The operator's tests must not run inside the receiver: hand them on.
-        if (status == Finished && postTestFinished)
+        if (status == Commands::testFinished && postTestFinished)
             postTestFinished();
         return;
-    case Gps:
+    case Commands::testGps:
         m_output.appendLine(statusLine(GpsLabel, status, Item::Gps));
         showGpsBlock(payload);
         return;
-    case Ccid:
-        showGsm(QStringLiteral("CCID SIM карты:"), payload, CcidText, Item::SimCard);
+    case Commands::testCcid:
+        showGsm(QStringLiteral("CCID SIM карты:"), payload, Commands::testCcidText, Item::SimCard);
         return;
-    case Imei:
-        showGsm(QStringLiteral("IMEI:"), payload, ImeiText, Item::Imei);
+    case Commands::testImei:
+        showGsm(QStringLiteral("IMEI:"), payload, Commands::testImeiText, Item::Imei);
         return;
-    case Flash:
+    case Commands::testFlash:
         if (payload.size() < 3)
             break;
         m_output.appendLine(statusLine(FlashLabel, status, Item::Flash));
@@ -115,10 +116,10 @@ void TestFrameHandler::handleTestFrame(const QByteArray &payload)
                         .add(QStringLiteral("Ошибка"), { Item::Flash, false })
                         .add(QStringLiteral(" памяти.")) } });
         return;
-    case Sram: {
+    case Commands::testSram: {
         if (payload.size() < 3)
             break;
-        if (status != Ok)
+        if (status != Commands::testOk)
             m_output.appendLine(statusLine(SramLabel, status, Item::Sram));
         const auto bank = [](const QString &number, bool good) {
             return ResultLine(SramLabel + number)
@@ -149,7 +150,7 @@ void TestFrameHandler::showGsm(const QString &label, const QByteArray &payload, 
     const QString text = Win1251::decode(payload.mid(3));
     if (text.isEmpty() || status != textStatus)
         return;
-    m_output.appendLine(ResultLine(GsmLabel + label + (textStatus == CcidText ? decodeCcid(text) : text)));
+    m_output.appendLine(ResultLine(GsmLabel + label + (textStatus == Commands::testCcidText ? decodeCcid(text) : text)));
 }
 
 void TestFrameHandler::showBits(quint8 flags, const QList<std::pair<quint8, ResultLine>> &lines)

@@ -20,20 +20,6 @@ class TestOutput;
 class TestFrameHandler
 {
 public:
-    // Which test a frame reports (payload byte 0).
-    enum Kind : quint8 { Run = 0, Gps = 1, Ccid = 2, Imei = 4, Flash = 16, Sram = 32 };
-    // Payload byte 1.
-    enum Status : quint8 {
-        Ok = 0,
-        Info = 1,
-        Warning = 2,
-        Error = 3,
-        DataReceived = 4,
-        CcidText = 5,
-        ImeiText = 6,
-        Started = 241,
-        Finished = 242,
-    };
     static constexpr int GpsBlockSize = 31;
 
     explicit TestFrameHandler(TestOutput &output);

@@ -5,11 +5,11 @@ namespace TestItems {
 const QList<Item> &items()
 {
     static const QList<Item> list = {
-        { QStringLiteral("Проверка ГЛОНАСС/GPS"), Gps },
-        { QStringLiteral("Проверка GSM CCID"), GsmCcid },
-        { QStringLiteral("Проверка GSM IMEI"), GsmImei },
+        { QStringLiteral("Проверка ГЛОНАСС/GPS"), Commands::testGps },
+        { QStringLiteral("Проверка GSM CCID"), Commands::testCcid },
+        { QStringLiteral("Проверка GSM IMEI"), Commands::testImei },
         { QStringLiteral("Аудиотракт"), Audio },
-        { QStringLiteral("Проверка FLASH памяти"), Flash },
+        { QStringLiteral("Проверка FLASH памяти"), Commands::testFlash },
         { QStringLiteral("Проверка управления реле"), Relays },
         { QStringLiteral("Калибровка АЦП"), Adc },
     };

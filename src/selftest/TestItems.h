@@ -1,18 +1,17 @@
 #pragma once
 
+#include "link/Commands.h"
+
 #include <QList>
 #include <QString>
 
-// The tests the operator can tick, with their bit in the test mask.
+// The tests the operator can tick, with their bit in the test mask: the
+// terminal's own tests have the bits of the command catalogue (Commands::
+// TestKind), the operator's take the bits the terminal leaves free.
 namespace TestItems {
 
-enum Bit : quint8 {
-    Gps = 0x01,
-    GsmCcid = 0x02,
-    GsmImei = 0x04,
+enum OperatorBit : quint8 {
     Audio = 0x08,
-    Flash = 0x10,
-    Sram = 0x20, // never ticked: the code the terminal reports its SRAM test with
     Relays = 0x40,
     Adc = 0x80,
 };

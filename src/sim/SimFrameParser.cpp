@@ -58,22 +58,23 @@ QByteArray SimFrameParser::takeHeld()
     return held;
 }
 
-SimFrameParser::Result SimFrameParser::push(quint8 b, const QByteArray &preamble)
+SimFrameParser::Result SimFrameParser::push(quint8 b, bool bootloader)
 {
+    const std::array<quint8, Commands::PreambleSize> &preamble = Commands::preambleBytes(bootloader);
     Result r;
     const char c = static_cast<char>(b);
     switch (m_state) {
     case State::Hunting:
-        if (c == preamble.at(m_held.size())) {
+        if (b == preamble[static_cast<size_t>(m_held.size())]) {
             m_held.append(c);
-            if (m_held.size() == preamble.size())
+            if (m_held.size() == Commands::PreambleSize)
                 m_state = State::Code;
             return r;
         }
         // A broken preamble is plain text; the byte that broke it may start a new one.
         r.stray = m_held;
         m_held.clear();
-        if (c == preamble.at(0))
+        if (b == preamble[0])
             m_held.append(c);
         else
             r.stray.append(c);

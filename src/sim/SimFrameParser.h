@@ -21,8 +21,9 @@ public:
         QByteArray raw; // every byte of the frame, preamble to checksum
     };
 
-    // Takes one byte; the preamble is the one of the terminal's current framing.
-    Result push(quint8 b, const QByteArray &preamble);
+    // Takes one byte, in the bootloader's framing or the program's, as the
+    // terminal runs now.
+    Result push(quint8 b, bool bootloader);
     // Forgets a half-received frame (a pause on the line); its bytes are lost.
     void reset();
     // Gives up a half-received frame and hands back its bytes.

@@ -2,8 +2,9 @@
 
 #include "SimLog.h"
 
+#include "link/MessageHeader.h"
+
 #include <QFile>
-#include <QRegularExpression>
 
 QByteArray SimMessageHeader::bundledText()
 {
@@ -27,16 +28,9 @@ SimMessageHeader::SimMessageHeader(const QByteArray &headerText)
 
 void SimMessageHeader::parse(const QByteArray &text)
 {
-    // Only the ASCII identifiers matter here; the Cyrillic comments are
-    // Windows-1251 bytes and are read as Latin-1 without harm.
-    static const QRegularExpression messageLine(QStringLiteral("[A-Za-z0-9_]+,?[ \\t\\n\\r\\f]?//[ \\t\\n\\r\\f]?"));
-    static const QRegularExpression word(QStringLiteral("[A-Za-z0-9_]+"));
-    const QString all = QString::fromLatin1(text);
-    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    for (const QString &line : all.split(lineBreak)) {
-        if (!messageLine.match(line).hasMatch())
-            continue;
-        const QByteArray name = word.match(line).captured().toLatin1();
+    // Numbered as the log numbers them: the header's grammar is shared.
+    for (const MessageHeader::Message &m : MessageHeader::messages(text)) {
+        const QByteArray name = m.name.toLatin1();
         if (!m_numbers.contains(name))
             m_numbers.insert(name, m_count);
         ++m_count;

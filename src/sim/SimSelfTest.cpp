@@ -28,34 +28,38 @@ constexpr quint8 SramBad = 0x02 | 0x08;
 
 QList<SimSelfTest::Report> SimSelfTest::run(quint8 mask, const SimTerminal &terminal) const
 {
+    using namespace Commands;
     QList<Report> reports;
     int at = 0;
-    auto fails = [this](Kind k) { return (failing & k) != 0; };
-    if (mask & Gps) {
+    auto fails = [this](TestKind k) { return (failing & k) != 0; };
+    if (mask & testGps) {
         at += GpsMs;
         const QByteArray block = terminal.navReceiver().testBlock(terminal.utc().addMSecs(at));
-        reports.append({ at, payload(Gps, fails(Gps) ? Error : Data, fails(Gps) ? QByteArray(block.size(), 0) : block) });
+        reports.append({ at,
+            payload(testGps, fails(testGps) ? testError : testData, fails(testGps) ? QByteArray(block.size(), 0) : block) });
     }
-    if (mask & Ccid) {
+    if (mask & testCcid) {
         at += GsmMs;
-        const QByteArray ccid = fails(Ccid) ? QByteArray() : terminal.parameters().value(ParamId::SimCcid);
-        reports.append({ at, payload(Ccid, CcidRead, QByteArray(1, fails(Ccid) ? 1 : 0) + ccid) });
+        const QByteArray ccid = fails(testCcid) ? QByteArray() : terminal.parameters().value(ParamId::SimCcid);
+        reports.append({ at, payload(testCcid, testCcidText, QByteArray(1, fails(testCcid) ? 1 : 0) + ccid) });
     }
-    if (mask & Imei) {
+    if (mask & testImei) {
         at += GsmMs;
-        const QByteArray imei = fails(Imei) ? QByteArray() : terminal.parameters().value(ParamId::Imei);
-        reports.append({ at, payload(Imei, ImeiRead, QByteArray(1, fails(Imei) ? 1 : 0) + imei) });
+        const QByteArray imei = fails(testImei) ? QByteArray() : terminal.parameters().value(ParamId::Imei);
+        reports.append({ at, payload(testImei, testImeiText, QByteArray(1, fails(testImei) ? 1 : 0) + imei) });
     }
-    if (mask & Flash) {
+    if (mask & testFlash) {
         at += MemoryMs;
-        reports.append(
-            { at, payload(Flash, fails(Flash) ? Error : Ok, QByteArray(1, char(fails(Flash) ? FlashBad : FlashGood))) });
+        reports.append({ at,
+            payload(testFlash, fails(testFlash) ? testError : testOk,
+                QByteArray(1, char(fails(testFlash) ? FlashBad : FlashGood))) });
     }
-    if (mask & (Flash | Sram)) {
+    if (mask & (testFlash | testSram)) {
         at += MemoryMs / 2;
-        reports.append({ at, payload(Sram, fails(Sram) ? Error : Ok, QByteArray(1, char(fails(Sram) ? SramBad : SramGood))) });
+        reports.append({ at,
+            payload(testSram, fails(testSram) ? testError : testOk, QByteArray(1, char(fails(testSram) ? SramBad : SramGood))) });
     }
     at += EndMs;
-    reports.append({ at, payload(Run, Finished) });
+    reports.append({ at, payload(testRun, testFinished) });
     return reports;
 }

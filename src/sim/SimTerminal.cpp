@@ -14,9 +14,6 @@ Q_LOGGING_CATEGORY(lcSim, "taviron.sim", QtWarningMsg)
 using namespace Commands;
 
 namespace {
-const QByteArray NormalPreamble = QByteArrayLiteral("\x0D\x0A\x2A\x3E");
-const QByteArray BootPreamble = QByteArrayLiteral("\xAA\x77\xAA\x77");
-
 // A half-received frame is forgotten after this long without a byte, as the
 // firmware's receive timeout does.
 constexpr int FrameTimeoutMs = 500;
@@ -45,7 +42,7 @@ SimTerminal::~SimTerminal() = default;
 
 QByteArray SimTerminal::preamble() const
 {
-    return m_boot.active() ? BootPreamble : NormalPreamble;
+    return Commands::preamble(m_boot.active());
 }
 
 QByteArray SimTerminal::frame(quint8 code, const QByteArray &payload) const
@@ -72,7 +69,7 @@ QByteArray SimTerminal::feed(const QByteArray &bytesFromProgram)
     m_lastByteAt = m_now;
     for (char c : bytesFromProgram) {
         // The preamble is looked up per byte: a frame may change the framing.
-        const SimFrameParser::Result r = m_parser.push(static_cast<quint8>(c), preamble());
+        const SimFrameParser::Result r = m_parser.push(static_cast<quint8>(c), m_boot.active());
         if (passThrough()) {
             // Only the mode command is a frame here; everything else is text.
             passOn(r.stray);
@@ -154,7 +151,7 @@ QByteArray SimTerminal::noise()
     const int count = 1 + static_cast<int>(m_rng.bounded(8u));
     while (n.size() < count) {
         const auto b = static_cast<quint8>(m_rng.bounded(256u));
-        if (b != static_cast<quint8>(NormalPreamble[0]) && b != static_cast<quint8>(BootPreamble[0]))
+        if (b != NormalPreamble[0] && b != BootPreamble[0])
             n.append(static_cast<char>(b));
     }
     return n;
@@ -358,7 +355,7 @@ void SimTerminal::handleStartTests(const QByteArray &body)
     if (body.size() != 3)
         return nak(cmdStartTests);
     const quint8 mask = static_cast<quint8>(body.at(2)) & SimSelfTest::OwnTests;
-    answer(cmdStartTests, oneByte(SimSelfTest::Started));
+    answer(cmdStartTests, oneByte(testStarted));
     for (const SimSelfTest::Report &r : m_selfTest.run(mask, *this))
         schedule(r.atMs, frame(cmdTestReport, r.payload));
 }

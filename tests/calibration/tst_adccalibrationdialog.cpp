@@ -38,12 +38,7 @@ struct Bench
     SimTerminal sim { 3 };
     ScriptedSim host { pump, port, sim };
     // As the program hands it over: no answer is no reply at all.
-    TerminalParams params { nullptr, [this](const QByteArray &request) -> std::optional<QByteArray> {
-                               const QByteArray reply = link.Transact(request);
-                               if (!link.lastTransaction().answered)
-                                   return std::nullopt;
-                               return reply;
-                           } };
+    TerminalParams params { nullptr, [this](const QByteArray &request) { return link.exchange(request); } };
     AdcCalibrationDialog dialog { params.at<ParamId::AdcValue>(), params.at<ParamId::AdcFactor>() };
     QStringList errors;
 

@@ -42,6 +42,12 @@ int CliBench::run(const QStringList &args, const QByteArray &stdinText)
         p->setSettings(s);
         p->failOpen = failOpen;
         m_hosts.push_back(std::make_unique<ScriptedSim>(pump, *p, sim));
+        if (answerInstead) {
+            p->device = [this, port = p.get(), device = p->device](const QByteArray &written) {
+                if (!answerInstead(*port, written))
+                    device(written);
+            };
+        }
         if (vanishAfterFrames > 0) {
             p->device = [this, port = p.get(), device = p->device](const QByteArray &written) {
                 device(written);

@@ -33,6 +33,9 @@ public:
     // The port goes away just after the tool's n-th frame (0: never), as a
     // terminal switched off or a pulled adapter.
     int vanishAfterFrames = 0;
+    // Answers a frame the tool wrote in the terminal's place, on the port
+    // given; returns false to leave the frame to the terminal.
+    std::function<bool(ScriptedPort &, const QByteArray &frame)> answerInstead;
     bool portOpened = false; // the last run opened a port
     // The user's stop request as the tool sees it: the signal, 0 for none.
     std::function<int()> stopSignal = [] { return 0; };

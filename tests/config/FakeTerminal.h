@@ -18,13 +18,7 @@ public:
     FakeTerminal();
 
     // Nothing when the terminal gave no valid reply.
-    std::optional<QByteArray> transact(const QByteArray &request)
-    {
-        const QByteArray reply = link.Transact(request);
-        if (!link.lastTransaction().answered)
-            return std::nullopt;
-        return reply;
-    }
+    std::optional<QByteArray> transact(const QByteArray &request) { return link.exchange(request); }
     // The request bodies in order, as hex ("01", "98 02 5A 00").
     QStringList requestsHex() const;
 

@@ -44,10 +44,7 @@ struct SimConfigPage
     ScriptedPort port { pump };
     SimTerminal sim;
     ScriptedSim host { pump, port, sim };
-    TerminalParams params { nullptr, [this](const QByteArray &r) -> std::optional<QByteArray> {
-                               const QByteArray reply = link.Transact(r);
-                               return link.lastTransaction().answered ? std::optional(reply) : std::nullopt;
-                           } };
+    TerminalParams params { nullptr, [this](const QByteArray &r) { return link.exchange(r); } };
     ConfigGrid grid;
     QProgressBar bar;
     ConfigActions actions { params, grid, &bar };

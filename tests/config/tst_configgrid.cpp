@@ -364,7 +364,7 @@ void tst_ConfigGrid::readFromSimulator()
     ScriptedSim host(pump, port, sim);
     connectLink(link, port);
 
-    TerminalParams params(nullptr, [&](const QByteArray &r) { return link.Transact(r); });
+    TerminalParams params(nullptr, [&](const QByteArray &r) { return link.exchange(r); });
     ConfigGrid grid;
     grid.resize(760, 1500);
     QProgressBar bar;

@@ -1,3 +1,4 @@
+#include "link/MessageHeader.h"
 #include "log/MessageCatalogue.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ void tst_MessageCatalogue::grammar()
     QFETCH(QString, name);
     QFETCH(QString, text);
 
-    QCOMPARE(MessageCatalogue::isMessageLine(line), qualifies);
+    QCOMPARE(MessageHeader::isMessageLine(line), qualifies);
     MessageCatalogue c;
     c.loadText(line.toUtf8());
     QCOMPARE(c.MessageCount, qualifies ? 1 : 0);

@@ -40,7 +40,7 @@ struct Line
     }
     TerminalParams::TransactFn transact()
     {
-        return [this](const QByteArray &r) { return link.Transact(r); };
+        return [this](const QByteArray &r) { return link.exchange(r); };
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "config/DigitalInputsParameter.h"
 #include "config/ParameterRegistry.h"
+#include "link/Commands.h"
 #include "link/Link.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TestFinishedEvent.h"
@@ -104,7 +105,7 @@ void tst_SelfTestSim::wholeRunAgainstTheTerminal_data()
     // A receiver without a fix and a memory error; the operator gives up on
     // the audio path and sees no relay switch on, which leaves them on.
     QTest::newRow("receiver and memory fail, operator refuses")
-        << quint8(SimSelfTest::Gps | SimSelfTest::Flash) << QList<int> { O::IdCancel, O::IdNo }
+        << quint8(Commands::testGps | Commands::testFlash) << QList<int> { O::IdCancel, O::IdNo }
         << (QStringList { started, QStringLiteral("[GPS] Ошибка"), QStringLiteral("[GPS] Время и дата:0 0 0 0:0:0"),
                 QStringLiteral("[GPS] Широта:0"), QStringLiteral("[GPS] Долгота:0"), QStringLiteral("[GPS] Высота:0 м."),
                 QStringLiteral("[GPS] Кол-во спутников:0"), QStringLiteral("[GPS] Скорость на земле:0 Км/ч."),

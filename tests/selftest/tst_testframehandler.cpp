@@ -1,5 +1,6 @@
 #include "LineLog.h"
 
+#include "link/Commands.h"
 #include "selftest/GeneralFloatText.h"
 #include "selftest/TestFrameHandler.h"
 
@@ -26,7 +27,7 @@ struct Gps
     QByteArray payload() const
     {
         QByteArray p;
-        p.append(char(TestFrameHandler::Gps)).append(char(status));
+        p.append(char(Commands::testGps)).append(char(status));
         const auto word = [&p](quint16 v) { p.append(char(v & 0xFF)).append(char(v >> 8)); };
         const auto real = [&p](float v) {
             char le[4];
@@ -120,9 +121,9 @@ void tst_TestFrameHandler::lines_data()
     const QString statusOk = QStringLiteral("[GSM] CCID ОК");
 
     QTest::newRow("empty") << QByteArray() << QStringList();
-    QTest::newRow("kind only") << QByteArray(1, char(TestFrameHandler::Gps)) << QStringList();
-    QTest::newRow("run started") << frame(TestFrameHandler::Run, TestFrameHandler::Started) << QStringList();
-    QTest::newRow("run finished") << frame(TestFrameHandler::Run, TestFrameHandler::Finished) << QStringList();
+    QTest::newRow("kind only") << QByteArray(1, char(Commands::testGps)) << QStringList();
+    QTest::newRow("run started") << frame(Commands::testRun, Commands::testStarted) << QStringList();
+    QTest::newRow("run finished") << frame(Commands::testRun, Commands::testFinished) << QStringList();
     QTest::newRow("unknown kind") << frame(8, 0, "\x0F") << QStringList();
 
     QTest::newRow("gps full block") << Gps {}.payload()
@@ -137,58 +138,57 @@ void tst_TestFrameHandler::lines_data()
             + "\xFF\xFF" << QStringList { QStringLiteral("[GPS] ОК") } + gpsLines(QStringLiteral("2009 6 15 8:5:0"), Valid);
     QTest::newRow("gps block one byte short") << Gps {}.payload().left(
         30) << QStringList { QStringLiteral("[GPS] ОК"), QStringLiteral("[GPS] Неполный блок данных (байт: 30 из 31)") };
-    QTest::newRow("gps status only") << frame(TestFrameHandler::Gps, TestFrameHandler::Error)
+    QTest::newRow("gps status only") << frame(Commands::testGps, Commands::testError)
                                      << QStringList { QStringLiteral("[GPS] Ошибка"),
                                             QStringLiteral("[GPS] Неполный блок данных (байт: 2 из 31)") };
 
-    QTest::newRow("ccid 20 swapped digits") << frame(TestFrameHandler::Ccid, TestFrameHandler::CcidText,
+    QTest::newRow("ccid 20 swapped digits") << frame(Commands::testCcid, Commands::testCcidText,
         flagged(0, swappedCcid)) << QStringList { statusOk, QStringLiteral("[GSM] CCID SIM карты:89701012417293358106") };
     QTest::newRow("ccid with a filler letter")
-        << frame(TestFrameHandler::Ccid, TestFrameHandler::CcidText, flagged(0, "98070121142739531860F"))
+        << frame(Commands::testCcid, Commands::testCcidText, flagged(0, "98070121142739531860F"))
         << QStringList { statusOk, QStringLiteral("[GSM] CCID SIM карты:89701012417293358106") };
-    QTest::newRow("ccid 19 characters") << frame(
-        TestFrameHandler::Ccid, TestFrameHandler::CcidText, flagged(0, swappedCcid.left(19)))
+    QTest::newRow("ccid 19 characters") << frame(Commands::testCcid, Commands::testCcidText, flagged(0, swappedCcid.left(19)))
                                         << QStringList { statusOk, QStringLiteral("[GSM] CCID SIM карты:") };
-    QTest::newRow("ccid error flag") << frame(TestFrameHandler::Ccid, TestFrameHandler::CcidText, flagged(2, swappedCcid))
+    QTest::newRow("ccid error flag") << frame(Commands::testCcid, Commands::testCcidText, flagged(2, swappedCcid))
                                      << QStringList { QStringLiteral("[GSM] CCID ОШИБКА"),
                                             QStringLiteral("[GSM] CCID SIM карты:89701012417293358106") };
-    QTest::newRow("ccid text under another status") << frame(TestFrameHandler::Ccid, TestFrameHandler::Info,
-        flagged(0, swappedCcid)) << QStringList { QStringLiteral("[GSM] Информация ОК") };
-    QTest::newRow("ccid without text") << frame(TestFrameHandler::Ccid, TestFrameHandler::CcidText, flagged(0, {}))
+    QTest::newRow("ccid text under another status") << frame(Commands::testCcid, Commands::testInfo, flagged(0, swappedCcid))
+                                                    << QStringList { QStringLiteral("[GSM] Информация ОК") };
+    QTest::newRow("ccid without text") << frame(Commands::testCcid, Commands::testCcidText, flagged(0, {}))
                                        << QStringList { statusOk };
     QTest::newRow("ccid without error flag")
-        << frame(TestFrameHandler::Ccid, TestFrameHandler::CcidText) << QStringList { QStringLiteral("[GSM] CCID ОШИБКА") };
+        << frame(Commands::testCcid, Commands::testCcidText) << QStringList { QStringLiteral("[GSM] CCID ОШИБКА") };
 
     QTest::newRow("imei shown despite error flag")
-        << frame(TestFrameHandler::Imei, TestFrameHandler::ImeiText, flagged(1, "356938035643809"))
+        << frame(Commands::testImei, Commands::testImeiText, flagged(1, "356938035643809"))
         << QStringList { QStringLiteral("[GSM] IMEI ОШИБКА"), QStringLiteral("[GSM] IMEI:356938035643809") };
-    QTest::newRow("imei text kept as sent") << frame(TestFrameHandler::Imei, TestFrameHandler::ImeiText,
+    QTest::newRow("imei text kept as sent") << frame(Commands::testImei, Commands::testImeiText,
         flagged(0, "35-69 \xC0")) << QStringList { QStringLiteral("[GSM] IMEI ОК"), QStringLiteral("[GSM] IMEI:35-69 А") };
-    QTest::newRow("imei text under another status") << frame(TestFrameHandler::Imei, TestFrameHandler::Warning,
+    QTest::newRow("imei text under another status") << frame(Commands::testImei, Commands::testWarning,
         flagged(0, "356938035643809")) << QStringList { QStringLiteral("[GSM] Внимание ОК") };
     QTest::newRow("imei without error flag")
-        << frame(TestFrameHandler::Imei, TestFrameHandler::ImeiText) << QStringList { QStringLiteral("[GSM] IMEI ОШИБКА") };
+        << frame(Commands::testImei, Commands::testImeiText) << QStringList { QStringLiteral("[GSM] IMEI ОШИБКА") };
 
-    QTest::newRow("flash 0x0C") << frame(TestFrameHandler::Flash, TestFrameHandler::Ok, "\x0C")
+    QTest::newRow("flash 0x0C") << frame(Commands::testFlash, Commands::testOk, "\x0C")
                                 << QStringList { QStringLiteral("[FLASH] ОК"), QStringLiteral("[FLASH] Память работает исправно"),
                                        QStringLiteral("[FLASH] Ошибка памяти.") };
     QTest::newRow("flash every bit in order")
-        << frame(TestFrameHandler::Flash, TestFrameHandler::Info, "\xFF")
+        << frame(Commands::testFlash, Commands::testInfo, "\xFF")
         << QStringList { QStringLiteral("[FLASH] Информация"),
                QStringLiteral("[FLASH] Отсутствует контрольная структура на FRAM"),
                QStringLiteral("[FLASH] Контрольная структура записана"), QStringLiteral("[FLASH] Память работает исправно"),
                QStringLiteral("[FLASH] Ошибка памяти.") };
-    QTest::newRow("flash no flags") << frame(TestFrameHandler::Flash, TestFrameHandler::Error, QByteArray(1, '\0'))
+    QTest::newRow("flash no flags") << frame(Commands::testFlash, Commands::testError, QByteArray(1, '\0'))
                                     << QStringList { QStringLiteral("[FLASH] Ошибка") };
-    QTest::newRow("flash short") << frame(TestFrameHandler::Flash, TestFrameHandler::Ok) << QStringList();
+    QTest::newRow("flash short") << frame(Commands::testFlash, Commands::testOk) << QStringList();
 
-    QTest::newRow("sram 0x05 without status line") << frame(TestFrameHandler::Sram, TestFrameHandler::Ok,
+    QTest::newRow("sram 0x05 without status line") << frame(Commands::testSram, Commands::testOk,
         "\x05") << QStringList { QStringLiteral("[SRAM] 1 банк ОК"), QStringLiteral("[SRAM] 2 банк ОК") };
     QTest::newRow("sram every bit in bank order")
-        << frame(TestFrameHandler::Sram, TestFrameHandler::Error, "\x0F")
+        << frame(Commands::testSram, Commands::testError, "\x0F")
         << QStringList { QStringLiteral("[SRAM] Ошибка"), QStringLiteral("[SRAM] 1 банк ОК"), QStringLiteral("[SRAM] 2 банк ОК"),
                QStringLiteral("[SRAM] 1 банк ошибка"), QStringLiteral("[SRAM] 2 банк ошибка") };
-    QTest::newRow("sram short") << frame(TestFrameHandler::Sram, TestFrameHandler::Error) << QStringList();
+    QTest::newRow("sram short") << frame(Commands::testSram, Commands::testError) << QStringList();
 }
 
 void tst_TestFrameHandler::lines()
@@ -211,23 +211,22 @@ void tst_TestFrameHandler::verdicts_data()
     Gps noFix;
     noFix.fix = 'V';
     Gps warned;
-    warned.status = TestFrameHandler::Warning;
+    warned.status = Commands::testWarning;
     QTest::newRow("gps ok, data valid") << Gps {}.payload() << "gps+ gpsData+";
     QTest::newRow("gps ok, no fix") << noFix.payload() << "gps+ gpsData-";
     QTest::newRow("gps warning judges only the data") << warned.payload() << "gpsData+";
-    QTest::newRow("gps error, block short") << frame(TestFrameHandler::Gps, TestFrameHandler::Error) << "gps-";
-    QTest::newRow("ccid ok") << frame(TestFrameHandler::Ccid, TestFrameHandler::CcidText, flagged(0, "98070121142739531860"))
+    QTest::newRow("gps error, block short") << frame(Commands::testGps, Commands::testError) << "gps-";
+    QTest::newRow("ccid ok") << frame(Commands::testCcid, Commands::testCcidText, flagged(0, "98070121142739531860"))
                              << "simCard+";
     QTest::newRow("ccid error status, error flag")
-        << frame(TestFrameHandler::Ccid, TestFrameHandler::Error, flagged(1, {})) << "simCard- simCard-";
-    QTest::newRow("ccid ok status, no flag") << frame(TestFrameHandler::Ccid, TestFrameHandler::Ok) << "simCard+ simCard-";
-    QTest::newRow("imei error flag") << frame(TestFrameHandler::Imei, TestFrameHandler::ImeiText, flagged(1, "3569")) << "imei-";
-    QTest::newRow("flash ok, works, memory error")
-        << frame(TestFrameHandler::Flash, TestFrameHandler::Ok, "") << "flash+ flash-";
-    QTest::newRow("flash information") << frame(TestFrameHandler::Flash, TestFrameHandler::Info, "") << "";
-    QTest::newRow("sram banks in order") << frame(TestFrameHandler::Sram, TestFrameHandler::Error, "")
+        << frame(Commands::testCcid, Commands::testError, flagged(1, {})) << "simCard- simCard-";
+    QTest::newRow("ccid ok status, no flag") << frame(Commands::testCcid, Commands::testOk) << "simCard+ simCard-";
+    QTest::newRow("imei error flag") << frame(Commands::testImei, Commands::testImeiText, flagged(1, "3569")) << "imei-";
+    QTest::newRow("flash ok, works, memory error") << frame(Commands::testFlash, Commands::testOk, "") << "flash+ flash-";
+    QTest::newRow("flash information") << frame(Commands::testFlash, Commands::testInfo, "") << "";
+    QTest::newRow("sram banks in order") << frame(Commands::testSram, Commands::testError, "")
                                          << "sram- sram+ sram+ sram- sram-";
-    QTest::newRow("end of run") << frame(TestFrameHandler::Run, TestFrameHandler::Finished) << "";
+    QTest::newRow("end of run") << frame(Commands::testRun, Commands::testFinished) << "";
 }
 
 void tst_TestFrameHandler::verdicts()
@@ -267,7 +266,7 @@ void tst_TestFrameHandler::statusWords()
     LineLog log;
     TestFrameHandler handler(log);
     handler.now = [] { return FixedTime; };
-    handler.handleTestFrame(frame(TestFrameHandler::Flash, quint8(status), QByteArray(1, '\0')));
+    handler.handleTestFrame(frame(Commands::testFlash, quint8(status), QByteArray(1, '\0')));
     QCOMPARE(log.lines, QStringList { QStringLiteral("[FLASH] ") + word });
 }
 
@@ -392,10 +391,10 @@ void tst_TestFrameHandler::endOfRunIsPostedOnly_data()
 {
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<int>("posts");
-    QTest::newRow("finished") << frame(TestFrameHandler::Run, TestFrameHandler::Finished) << 1;
-    QTest::newRow("finished with data") << frame(TestFrameHandler::Run, TestFrameHandler::Finished, "\x01\x02") << 1;
-    QTest::newRow("started") << frame(TestFrameHandler::Run, TestFrameHandler::Started) << 0;
-    QTest::newRow("finished status of another kind") << frame(TestFrameHandler::Flash, TestFrameHandler::Finished, "\x04") << 0;
+    QTest::newRow("finished") << frame(Commands::testRun, Commands::testFinished) << 1;
+    QTest::newRow("finished with data") << frame(Commands::testRun, Commands::testFinished, "\x01\x02") << 1;
+    QTest::newRow("started") << frame(Commands::testRun, Commands::testStarted) << 0;
+    QTest::newRow("finished status of another kind") << frame(Commands::testFlash, Commands::testFinished, "\x04") << 0;
 }
 
 void tst_TestFrameHandler::endOfRunIsPostedOnly()
@@ -408,7 +407,7 @@ void tst_TestFrameHandler::endOfRunIsPostedOnly()
     handler.postTestFinished = [&posted] { ++posted; };
     handler.handleTestFrame(payload);
     QCOMPARE(posted, posts);
-    if (payload.at(0) == TestFrameHandler::Run)
+    if (payload.at(0) == Commands::testRun)
         QVERIFY(log.lines.isEmpty());
 }
 

@@ -252,7 +252,7 @@ void tst_SimUnasked::selfTestReports()
 void tst_SimUnasked::selfTestFailures()
 {
     SimTerminal sim;
-    sim.selfTest().failing = SimSelfTest::Imei | SimSelfTest::Flash;
+    sim.selfTest().failing = Commands::testImei | Commands::testFlash;
     sim.feed(programFrame(startTests(0x14)));
     bool clean = false;
     const QList<Frame> got = frames(sim.tick(10000), &clean);
