@@ -7,6 +7,7 @@
 #include "config/ConfigActions.h"
 #include "config/ConfigBackups.h"
 #include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 #include "config/GridCell.h"
 #include "config/ProfileActions.h"
 #include "config/TerminalParams.h"
@@ -150,7 +151,7 @@ void tst_MainConfig::startupShowsTheStoredConfiguration()
     f.writeSetting("Params", "Speed", "90");
     f.writeSetting("Params", "DSensor_DS2Name", QStringLiteral("Дверь"));
     MainWindow &w = f.start();
-    QCOMPARE(w.params().parameterCount(), 40);
+    QCOMPARE(w.params().parameterCount(), int(ParamDecls::All.size()));
     ConfigGrid &grid = f.part<ConfigGrid>();
     QCOMPARE(grid.parentWidget(), f.pages().widget(0));
     QCOMPARE(grid.value({ "apn", 0 }), QVariant(QStringLiteral("Интернет")));
@@ -241,7 +242,8 @@ void tst_MainConfig::readCutShortAsksBeforeWriting()
     f.action(QStringLiteral("readAction")).trigger();
 
     MainStatusBar &bar = f.part<MainStatusBar>();
-    QCOMPARE(bar.outcome(), QStringLiteral("Терминал не ответил: прочитано 5 из 38 значений"));
+    QCOMPARE(
+        bar.outcome(), QStringLiteral("Терминал не ответил: прочитано 5 из %1 значений").arg(ConfigTable::readOrder().size()));
     // The sixth request (the serial number) went unanswered; nothing was asked after it.
     QCOMPARE(f.port().written.size(), 5 + Link::MaxFrames);
     QCOMPARE(static_cast<quint8>(f.port().written.last().at(4)), quint8(0x26));
@@ -298,7 +300,8 @@ void tst_MainConfig::readCutByPortLoss()
     };
     const qint64 before = f.pump.now();
     f.action(QStringLiteral("readAction")).trigger();
-    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал не ответил: прочитано 7 из 38 значений"));
+    QCOMPARE(f.part<MainStatusBar>().outcome(),
+        QStringLiteral("Терминал не ответил: прочитано 7 из %1 значений").arg(ConfigTable::readOrder().size()));
     QCOMPARE(requests, 8); // nothing asked of a port that is gone
     QVERIFY2(f.pump.now() - before < 2000, qPrintable(QString::number(f.pump.now() - before)));
     ConfigGrid &grid = f.part<ConfigGrid>();

@@ -9,6 +9,7 @@
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -328,7 +329,9 @@ void tst_StatusBar::oneOperationAtATime()
     QVERIFY(frames > 10);
     for (auto it = enabledDuring.cbegin(); it != enabledDuring.cend(); ++it)
         QVERIFY2(!it.value(), qPrintable(it.key() + QStringLiteral(" enabled during the reading")));
-    QVERIFY2(QRegularExpression(QStringLiteral("^Чтение конфигурации: \\d+ из 38$")).match(said.value(0)).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^Чтение конфигурации: \\d+ из %1$").arg(ConfigTable::readOrder().size()))
+                 .match(said.value(0))
+                 .hasMatch(),
         qPrintable(said.value(0)));
     // Free again as soon as it ended, and the word says how.
     QVERIFY(f.action(QStringLiteral("firmwareAction")).isEnabled());

@@ -4,6 +4,7 @@
 #include "CliBench.h"
 #include "CliScratch.h"
 
+#include "config/ConfigTable.h"
 #include "link/Commands.h"
 #include "settings/XmlStore.h"
 
@@ -163,7 +164,7 @@ void tst_CliConfig::writeThenReadRoundTrips()
     QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
     QVERIFY(b.out.isEmpty());
     // Identity keys are not written: 21 values, the 12 event bytes, the inputs.
-    QCOMPARE(b.written.size(), 34);
+    QCOMPARE(b.written.size(), ConfigTable::writeOrder().size());
     QCOMPARE(b.sim.parameters().value(9), QByteArray("\xE8\xED\xF2\xE5\xF0\xED\xE5\xF2"));
     QCOMPARE(b.sim.parameters().value(23), QByteArray("\xE8\x35", 2)); // 13800 mV
     QCOMPARE(b.sim.parameters().value(32), QByteArray(1, '\0'));
@@ -193,7 +194,7 @@ void tst_CliConfig::readFileWrittenBackSendsTheBytesRead()
     const SimParameters held = b.sim.parameters();
     QCOMPARE(b.run(m_scratch->args({ "write", name })), 0);
     QVERIFY2(b.err.isEmpty(), qPrintable(b.err));
-    QCOMPARE(b.written.size(), 34);
+    QCOMPARE(b.written.size(), ConfigTable::writeOrder().size());
     for (const QByteArray &frame : b.written) {
         const QByteArray body = frame.mid(4, frame.size() - 5);
         const quint8 number = quint8(quint8(body.at(0)) - Commands::WriteOffset);

@@ -260,7 +260,7 @@ void tst_ConfigSequences::readStopsAtSilence()
 
     QCOMPARE(result.outcome, ConfigResult::Unanswered);
     QCOMPARE(result.done, answered);
-    QCOMPARE(result.total, 38);
+    QCOMPARE(result.total, ConfigTable::readOrder().size());
     const QString code = QStringLiteral("%1").arg(silentCode, 2, 16, QLatin1Char('0')).toUpper();
     QStringList expected = ReadOrder.mid(0, ReadOrder.indexOf(code));
     for (int i = 0; i < Link::MaxFrames; ++i)

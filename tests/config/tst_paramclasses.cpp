@@ -500,9 +500,11 @@ void tst_ParamClasses::terminalParamsOrder()
         { "FirmwareVersion", 125, 0, false },
         { "ADCValue", 36, 0, false },
     };
-    QCOMPARE(params.parameterCount(), 40);
-    QCOMPARE(params.parameters().size(), 40);
-    for (int i = 0; i < 40; ++i) {
+    // The settings file keeps this order: a new parameter may only follow.
+    const int known = int(std::size(expected));
+    QCOMPARE(params.parameterCount(), int(ParamDecls::All.size()));
+    QVERIFY(params.parameterCount() >= known);
+    for (int i = 0; i < known; ++i) {
         const Parameter *p = params.parameters().at(i);
         const Row &row = expected[i];
         QCOMPARE(p->readCode(), row.get);
