@@ -4,6 +4,7 @@
 // and a value the terminal silently did not keep fails the write.
 #include "CliBench.h"
 #include "CliScratch.h"
+#include "ReadingRequests.h"
 
 #include "config/ConfigBackups.h"
 #include "config/OrderedJson.h"
@@ -27,10 +28,10 @@ QStringList lines(const QString &text)
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// The 44 requests of a whole reading, and nothing else.
+// The requests of a whole reading, and nothing else.
 bool onlyAReading(const QStringList &requests)
 {
-    return requests.size() == 44
+    return requests.size() == readingRequests()
         && std::all_of(requests.begin(), requests.end(), [](const QString &r) { return r.left(2).toInt(nullptr, 16) < 0x80; });
 }
 } // namespace
@@ -174,7 +175,7 @@ void tst_CliProfiles::backupFirstThenFoundByBackups()
     QCOMPARE(b.run(args({ "write", profile, "--backup", dir })), 0);
     // The whole reading comes first, then the write.
     QCOMPARE(b.requests().size(), 45);
-    QVERIFY(onlyAReading(b.requests().mid(0, 44)));
+    QVERIFY(onlyAReading(b.requests().mid(0, readingRequests())));
     QCOMPARE(b.requests().last(), QStringLiteral("98 02 5a 00"));
     QVERIFY2(b.err.startsWith(QStringLiteral("taviron-cli: backup %1/%2/").arg(dir, Imei)), qPrintable(b.err));
 

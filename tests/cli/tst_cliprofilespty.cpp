@@ -3,6 +3,7 @@
 // started to acknowledge writes of Speed without keeping them.
 #include "CliProcess.h"
 #include "CliScratch.h"
+#include "ReadingRequests.h"
 #include "SimProcess.h"
 
 #include <QJsonDocument>
@@ -51,14 +52,14 @@ void tst_CliProfilesPty::valueNotKeptFoundByVerifyAndDiff()
         write.err.contains("taviron-cli: the terminal did not keep Speed: written 90, read back 110\n"), qPrintable(write.err));
     QVERIFY2(!write.err.contains("APN"), qPrintable(write.err));
     // Two writes, then the whole reading back.
-    QCOMPARE(write.sent.size(), 2 + 44);
+    QCOMPARE(write.sent.size(), 2 + readingRequests());
     QCOMPARE(write.sentCodes().mid(0, 2), QList<quint8>({ 0x88, 0x98 }));
 
     const CliRun diff = cli({ "diff", profile });
     QCOMPARE(diff.status, 3);
     QCOMPARE(diff.out, QStringLiteral("{\n  \"Speed\": {\"terminal\":110,\"file\":90}\n}\n"));
     QVERIFY2(diff.err.isEmpty(), qPrintable(diff.err));
-    QCOMPARE(diff.sent.size(), 44);
+    QCOMPARE(diff.sent.size(), readingRequests());
     const QList<quint8> codes = diff.sentCodes();
     QVERIFY(std::all_of(codes.begin(), codes.end(), [](quint8 code) { return code < 0x80; }));
 }
@@ -70,7 +71,7 @@ void tst_CliProfilesPty::backupThenWriteAndCompareEqual()
     const CliRun write = cli({ "write", profile, "--backup", dir, "--verify" });
     QCOMPARE(write.status, 0);
     QVERIFY2(write.err.startsWith("taviron-cli: backup " + dir + "/861230045678903/"), qPrintable(write.err));
-    QCOMPARE(write.sent.size(), 44 + 2 + 44);
+    QCOMPARE(write.sent.size(), readingRequests() + 2 + readingRequests());
 
     const CliRun listed = cli({ "backups", "--dir", dir });
     QCOMPARE(listed.status, 0);

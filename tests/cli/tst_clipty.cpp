@@ -4,6 +4,7 @@
 #include "CliProcess.h"
 #include "CliScratch.h"
 #include "HexImageText.h"
+#include "ReadingRequests.h"
 #include "config/ParamDecl.h"
 #include "link/Commands.h"
 #include "settings/XmlStore.h"
@@ -87,7 +88,7 @@ void tst_CliPty::readThenWriteItsOwnOutputRoundTrips()
     const CliRun first = cli({ "read", "-o", m_scratch.filePath("base.json") });
     QCOMPARE(first.status, 0);
     QVERIFY2(first.err.isEmpty(), qPrintable(first.err));
-    QCOMPARE(first.sent.size(), 44);
+    QCOMPARE(first.sent.size(), readingRequests());
     QFile base(m_scratch.filePath("base.json"));
     QVERIFY(base.open(QIODevice::ReadOnly));
     const QByteArray baseText = base.readAll();
@@ -128,7 +129,7 @@ void tst_CliPty::saveKeepsTheValuesInTheSettingsFile()
 {
     const CliRun r = cli({ "save" });
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.sent.size(), 44);
+    QCOMPARE(r.sent.size(), readingRequests());
     QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object()["IMEI"].toString(), QString("861230045678903"));
     XmlStore store(m_scratch.settings());
     store.open();

@@ -1,4 +1,5 @@
 #include "ConnectLink.h"
+#include "ReadingRequests.h"
 #include "ScriptedPort.h"
 #include "ScriptedSim.h"
 #include "SimConfigPage.h"
@@ -456,7 +457,7 @@ void tst_ConfigGrid::stopButtonEndsTheReading()
     QVERIFY(actions->stopButton()->isHidden());
     QCOMPARE(bar.value(), 0);
     actions->readConfig(); // a new reading starts afresh
-    QCOMPARE(requests.size(), 3 + 44);
+    QCOMPARE(requests.size(), 3 + readingRequests());
 }
 
 void tst_ConfigGrid::readEditWriteOnTheWire()
