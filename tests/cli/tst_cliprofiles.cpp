@@ -174,7 +174,7 @@ void tst_CliProfiles::backupFirstThenFoundByBackups()
     const QString profile = m_scratch->file(R"({"Speed": 90})");
     QCOMPARE(b.run(args({ "write", profile, "--backup", dir })), 0);
     // The whole reading comes first, then the write.
-    QCOMPARE(b.requests().size(), 45);
+    QCOMPARE(b.requests().size(), readingRequests() + 1);
     QVERIFY(onlyAReading(b.requests().mid(0, readingRequests())));
     QCOMPARE(b.requests().last(), QStringLiteral("98 02 5a 00"));
     QVERIFY2(b.err.startsWith(QStringLiteral("taviron-cli: backup %1/%2/").arg(dir, Imei)), qPrintable(b.err));
@@ -278,8 +278,8 @@ void tst_CliProfiles::verifyNamesWhatWasNotKept()
     QVERIFY(b.out.isEmpty());
     // The write, then the whole reading back.
     const QStringList requests = b.requests();
-    QVERIFY2(onlyAReading(requests.mid(requests.size() - 44)), qPrintable(requests.join('|')));
-    QVERIFY(requests.size() > 44);
+    QVERIFY2(onlyAReading(requests.mid(requests.size() - readingRequests())), qPrintable(requests.join('|')));
+    QVERIFY(requests.size() > readingRequests());
     QCOMPARE(b.sim.stats().forgotten, forgotten.size());
 }
 
