@@ -242,7 +242,7 @@ void tst_ConfigSequences::readStopsAtSilence_data()
 
     QTest::newRow("silent from the start") << 0x01 << 0;
     QTest::newRow("a number, asked once") << 0x08 << 12;
-    QTest::newRow("the last value") << 0x2B << 37;
+    QTest::newRow("the last value") << 0x2B << int(ConfigTable::readOrder().size()) - 1;
 }
 
 void tst_ConfigSequences::readStopsAtSilence()
