@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const HexImage image(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
     const HexImage::Check check = image.check();
     int blocks = 0;
-    for (const QByteArray &line : image.lines()) {
+    // A run sends the image's lines only: what follows its end-of-file
+    // record is not part of it.
+    for (const QByteArray &line : image.lines().mid(0, check.lines)) {
         const HexLineResult r = HexLineToBlock(line);
         if (r.outcome == HexOutcome::Stop)
             break;
