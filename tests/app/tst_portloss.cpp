@@ -18,6 +18,19 @@
 #include <QToolButton>
 
 namespace {
+
+// Start-up on ttyUSB0; "Порт…" then chooses ttyUSB1.
+MainWindow &startOnFirstOfTwoPorts(MainFixture &f)
+{
+    f.dialogAnswer = [](Port::Settings &s, int showing) {
+        s.name = showing == 1 ? QStringLiteral("ttyUSB0") : QStringLiteral("ttyUSB1");
+        return true;
+    };
+    MainWindow &w = f.start();
+    w.updateActions();
+    return w;
+}
+
 void idle(int ms = 20)
 {
     QEventLoop loop;
@@ -240,12 +253,7 @@ void tst_PortLoss::newPortIsContactedAndValuesUnread()
     QFETCH(bool, answers);
     QFETCH(QString, said);
     MainFixture f;
-    f.dialogAnswer = [](Port::Settings &s, int showing) {
-        s.name = showing == 1 ? QStringLiteral("ttyUSB0") : QStringLiteral("ttyUSB1");
-        return true;
-    };
-    MainWindow &w = f.start();
-    w.updateActions();
+    MainWindow &w = startOnFirstOfTwoPorts(f);
     // A reading of the terminal on the first port.
     f.port().device = [&f](const QByteArray &frame) {
         if (frame.size() >= 6)
@@ -271,12 +279,7 @@ void tst_PortLoss::newPortIsContactedAndValuesUnread()
 void tst_PortLoss::oldTerminalsValuesAreSentToTheNewOne()
 {
     MainFixture f;
-    f.dialogAnswer = [](Port::Settings &s, int showing) {
-        s.name = showing == 1 ? QStringLiteral("ttyUSB0") : QStringLiteral("ttyUSB1");
-        return true;
-    };
-    MainWindow &w = f.start();
-    w.updateActions();
+    MainWindow &w = startOnFirstOfTwoPorts(f);
     const auto answer = [&f](const QByteArray &frame) {
         if (frame.size() < 6)
             return;

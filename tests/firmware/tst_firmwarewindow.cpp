@@ -102,6 +102,17 @@ struct Rig
     QString label(const char *name) const { return child<QLabel>(name)->text(); }
     QFileDialog *fileDialog() const { return child<QFileDialog>("fileDialog"); }
 
+    // The three ways a user closes the window: 0 the close box, 1 Esc, 2 "Выход".
+    void closeBy(int how)
+    {
+        if (how == 0)
+            w.close();
+        else if (how == 1)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else
+            QTest::mouseClick(child<QPushButton>("exitButton"), Qt::LeftButton);
+    }
+
     QList<int> codes(qsizetype from = 0) const
     {
         QList<int> out;
@@ -302,14 +313,7 @@ void tst_FirmwareWindow::closingDuringRunAsksFirst()
     QObject::connect(&rig.w, &FirmwareWindow::runEnded, [&](const QString &text, bool) { summaries << text; });
     rig.device.onFrame = [&](const FakeBootDevice::Frame &f) {
         if (static_cast<quint8>(f.body[0]) == F0 && rig.device.count(F0) == 2)
-            rig.pump.schedule(1, [&] {
-                if (how == 0)
-                    rig.w.close();
-                else if (how == 1)
-                    QTest::keyClick(&rig.w, Qt::Key_Escape);
-                else
-                    QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton);
-            });
+            rig.pump.schedule(1, [&] { rig.closeBy(how); });
     };
     rig.execute([&] { QTest::mouseClick(rig.startButton(), Qt::LeftButton); });
     QCOMPARE(rig.stopQuestions, QStringList { QStringLiteral("Прервать загрузку? Терминал останется без рабочей прошивки") });
@@ -351,12 +355,7 @@ void tst_FirmwareWindow::closingSendsNothingToAnIntactTerminal()
     rig.execute([&] {
         if (!image.isEmpty())
             QTest::mouseClick(rig.startButton(), Qt::LeftButton);
-        if (how == 0)
-            rig.w.close();
-        else if (how == 1)
-            QTest::keyClick(&rig.w, Qt::Key_Escape);
-        else
-            QTest::mouseClick(rig.child<QPushButton>("exitButton"), Qt::LeftButton);
+        rig.closeBy(how);
     });
     QVERIFY(!rig.w.isVisible());
     QVERIFY(!rig.link.BootloaderMode);
