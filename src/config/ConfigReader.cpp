@@ -13,29 +13,17 @@ ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, Confi
     ConfigResult result;
     result.total = static_cast<int>(fields.size());
     for (const ConfigField &field : fields) {
-        const ValueKind &kind = ValueKind::of(field);
-        const int silences = params.unansweredCount();
-        bool stopped = false;
-        kind.read(params, field);
-        // Every cell shows the answer before a step may stop the run, so that
-        // a parameter is never left half shown.
-        kind.show(params, field, cells, ShowCaptions::No);
-        try {
-            for (int i = kind.steps(field); i > 0; --i)
-                progress.step();
-        } catch (const ConfigStopped &) {
-            stopped = true; // after this parameter's answer
-        }
+        const Turn turn = readOne(params, field, progress, &cells);
         // Waiting out every later request would only fill the grid with
         // values the terminal never gave.
-        if (params.unansweredCount() != silences) {
+        if (turn == Turn::Unanswered) {
             result.outcome = ConfigResult::Unanswered;
             break;
         }
         params.param(field.id()).setOrigin(ValueOrigin::Terminal);
         ++result.done;
         progress.counted(result.done, result.total);
-        if (stopped) {
+        if (turn == Turn::AnsweredThenStop) {
             result.outcome = ConfigResult::Stopped;
             break;
         }
@@ -50,4 +38,24 @@ ConfigResult ConfigReader::run(TerminalParams &params, ConfigCells &cells, Confi
     }
     progress.finish();
     return result;
+}
+
+ConfigReader::Turn ConfigReader::readOne(
+    TerminalParams &params, const ConfigField &field, ConfigProgress &progress, ConfigCells *cells)
+{
+    const ValueKind &kind = ValueKind::of(field);
+    const int silences = params.unansweredCount();
+    bool stopped = false;
+    kind.read(params, field);
+    if (cells)
+        kind.show(params, field, *cells, ShowCaptions::No);
+    try {
+        for (int i = kind.steps(field); i > 0; --i)
+            progress.step();
+    } catch (const ConfigStopped &) {
+        stopped = true;
+    }
+    if (params.unansweredCount() != silences)
+        return Turn::Unanswered;
+    return stopped ? Turn::AnsweredThenStop : Turn::Answered;
 }

@@ -3,6 +3,7 @@
 #include "ConfigCells.h"
 #include "ConfigJson.h"
 #include "ConfigProgress.h"
+#include "ConfigReader.h"
 #include "TerminalParams.h"
 #include "ValueKind.h"
 
@@ -38,25 +39,16 @@ QList<ConfigDifference> run(TerminalParams &params, ConfigCells &cells, ConfigPr
     QStringList read;
     progress.start();
     for (const ConfigField *field : std::as_const(fields)) {
-        const ValueKind &kind = ValueKind::of(*field);
-        const int silences = params.unansweredCount();
-        bool stopped = false;
-        kind.read(params, *field);
-        try {
-            for (int i = kind.steps(*field); i > 0; --i)
-                progress.step();
-        } catch (const ConfigStopped &) {
-            stopped = true; // after this parameter's answer
-        }
+        const ConfigReader::Turn turn = ConfigReader::readOne(params, *field, progress, nullptr);
         // An object left unanswered still holds what was sent: nothing to compare.
-        if (params.unansweredCount() != silences) {
+        if (turn == ConfigReader::Turn::Unanswered) {
             check.outcome = ConfigResult::Unanswered;
             break;
         }
         read << field->name();
         ++check.done;
         progress.counted(check.done, check.total);
-        if (stopped) {
+        if (turn == ConfigReader::Turn::AnsweredThenStop) {
             check.outcome = ConfigResult::Stopped;
             break;
         }
