@@ -4,10 +4,12 @@
 #include "QtTranslations.h"
 #include "link/Link.h"
 #include "link/QtPump.h"
+#include "settings/SettingsLocation.h"
 #include "settings/XmlStore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLocale>
 #include <QTimer>
 
@@ -38,8 +40,8 @@ Options parseOptions(int argc, char *argv[])
     parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
         QStringLiteral("Port to offer first (\"sim\" for the simulated terminal)."), QStringLiteral("NAME"));
-    const QCommandLineOption settings(
-        QStringLiteral("settings"), QStringLiteral("Settings file instead of tvConfigC.xml."), QStringLiteral("FILE"));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+        QStringLiteral("Settings file instead of %1.").arg(SettingsLocation::Described), QStringLiteral("FILE"));
     parser.addOption(port);
     parser.addOption(settings);
     parser.process(probe);
@@ -59,7 +61,14 @@ int main(int argc, char *argv[])
 
     QtPump pump;
     Link link(pump);
-    XmlStore xml(options.settings.isEmpty() ? XmlStore::defaultFileName() : options.settings);
+    QString settingsFile = options.settings;
+    if (settingsFile.isEmpty()) {
+        const auto choice = SettingsLocation::choose(SettingsLocation::ofThisProgram());
+        settingsFile = choice.fileName;
+        if (!choice.copiedFrom.isEmpty())
+            qInfo("taviron: settings copied from %s", qUtf8Printable(QDir::toNativeSeparators(choice.copiedFrom)));
+    }
+    XmlStore xml(settingsFile);
 
     MainWindow window(link, xml);
     window.setPortOverride(options.port);

@@ -1,8 +1,10 @@
 #include "CliContext.h"
 
 #include "link/Pump.h"
+#include "settings/SettingsLocation.h"
 #include "settings/SetupSection.h"
-#include "settings/XmlStore.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <csignal>
@@ -15,7 +17,14 @@ CliContext::CliContext(
     , m_err(err)
     , m_in(in)
 {
-    m_settingsFile = options.settingsFile.value_or(XmlStore::defaultFileName());
+    if (options.settingsFile) {
+        m_settingsFile = *options.settingsFile;
+    } else {
+        const auto choice = SettingsLocation::choose(SettingsLocation::ofThisProgram());
+        m_settingsFile = choice.fileName;
+        if (!choice.copiedFrom.isEmpty())
+            note(QStringLiteral("taviron-cli: settings copied from %1").arg(QDir::toNativeSeparators(choice.copiedFrom)));
+    }
     const SetupSection stored
         = SetupSection::load(m_settingsFile, [this](const QString &text) { note(QStringLiteral("taviron-cli: ") + text); });
     m_portName = options.port.value_or(stored.port);

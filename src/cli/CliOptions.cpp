@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "CliError.h"
+#include "settings/SettingsLocation.h"
 
 #include <QCommandLineParser>
 
@@ -20,8 +21,8 @@ const QCommandLineOption MessagesOption(QStringLiteral("messages"),
     QStringLiteral("The terminal's message header. Default: Setup/MessagesPath of "
                    "the settings file followed by messages.h."),
     QStringLiteral("FILE"));
-const QCommandLineOption SettingsOption(
-    QStringLiteral("settings"), QStringLiteral("The settings file to use instead of tvConfigC.xml."), QStringLiteral("FILE"));
+const QCommandLineOption SettingsOption(QStringLiteral("settings"),
+    QStringLiteral("The settings file to use instead of %1.").arg(SettingsLocation::Described), QStringLiteral("FILE"));
 const QCommandLineOption HelpOption(
     QStringList { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help."));
 

@@ -4,12 +4,10 @@
 #include "SafeFile.h"
 #include "StoredText.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -51,17 +49,6 @@ QString decodeFile(const QByteArray &bytes)
 }
 
 } // namespace
-
-QString XmlStore::defaultFileName()
-{
-    const QString name = QStringLiteral("tvConfigC.xml");
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    if (QFileInfo::exists(beside) || QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
-        return beside;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
-}
 
 XmlStore::XmlStore(QString fileName)
     : m_fileName(std::move(fileName))

@@ -24,11 +24,7 @@ public:
     // Larger than any settings file the program writes by far.
     static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
-    // "tvConfigC.xml" beside the executable when that folder is writable or the
-    // file is already there; otherwise in the user's configuration folder.
-    static QString defaultFileName();
-
-    explicit XmlStore(QString fileName = defaultFileName());
+    explicit XmlStore(QString fileName);
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
