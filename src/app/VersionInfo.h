@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// The program's version block, compiled in from the build's project version,
-// with the entries a Windows version resource carries ("FileVersion",
-// "ProductName", ...). The window's title shows the file version.
+// The program's version block, with the entries a Windows version resource
+// carries ("FileVersion", "ProductName", ...), compiled in from the values
+// CMake also writes into that resource. The window's title shows the file
+// version.
 namespace VersionInfo {
 
 // The entry's text, or an empty text when the block has no such entry.
