@@ -53,13 +53,15 @@ Choice choose(const Folders &folders)
     if (besideProgram(folders))
         return { QDir(folders.program).filePath(FileName), {} };
     const QString own = QDir(folders.user).filePath(FileName);
+    // The store writes the file, not the folders above it.
+    QDir().mkpath(folders.user);
     if (QFileInfo::exists(own) || QFileInfo(own).isSymLink())
         return { own, {} };
     for (const QString &folder : folders.earlier) {
         const QString earlier = QDir(folder).filePath(FileName);
         if (!settingsFile(earlier))
             continue;
-        if (QDir().mkpath(folders.user) && QFile::copy(earlier, own)) {
+        if (QFile::copy(earlier, own)) {
             // The copy takes the earlier file's permissions, which may be
             // another user's read-only ones.
             QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +133,8 @@ void tst_SettingsLocation::takeOver()
     const Choice choice = choose(folders(QStringLiteral("usr/bin")));
     const QString own = QDir(folderOf(UserFolder)).filePath(FileName);
     QCOMPARE(choice.fileName, own);
+    // Made even with nothing to copy: the store saves into it.
+    QVERIFY(QFileInfo(folderOf(UserFolder)).isDir());
     QCOMPARE(choice.copiedFrom, copied < 0 ? QString() : QDir(folderOf(Place(copied))).filePath(FileName));
     if (copied >= 0)
         QCOMPARE(readAll(own), QByteArray::number(copied));
