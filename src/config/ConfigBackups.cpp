@@ -1,5 +1,6 @@
 #include "ConfigBackups.h"
 
+#include "ConfigProfile.h"
 #include "JsonFile.h"
 #include "OrderedJson.h"
 
@@ -61,7 +62,7 @@ QList<StoredFile> filesIn(const QString &dir)
 // in warnings.
 std::optional<QJsonObject> readBackup(const QString &path, QStringList &warnings)
 {
-    const JsonFile::Result file = JsonFile::read(path);
+    const JsonFile::Result file = JsonFile::read(path, ConfigProfile::MaxFileBytes);
     if (!file.ok()) {
         warnings << file.error;
         return std::nullopt;
