@@ -22,7 +22,9 @@
 namespace {
 
 const QCommandLineOption OutputOption(QStringList { QStringLiteral("o"), QStringLiteral("output") },
-    QStringLiteral("Write the JSON to FILE instead of stdout."), QStringLiteral("FILE"));
+    QStringLiteral("Write the JSON to FILE instead of stdout. A named pipe waits for its reader; Ctrl+C or SIGTERM ends "
+                   "that wait."),
+    QStringLiteral("FILE"));
 
 const QString JsonShape
     = QStringLiteral("The JSON has one key per parameter, values as the configuration page shows them: texts (SIMCCID decoded, "
@@ -42,7 +44,7 @@ const QCommandLineOption BackupOption(QStringLiteral("backup"),
 
 int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
 {
-    ResultOutput output(parser.value(OutputOption), ctx.out());
+    ResultOutput output(parser.value(OutputOption), ctx.out(), [&ctx] { return ctx.interrupted(); });
     // The input names come from the settings file; a reading alone never
     // writes it. What is wrong with the file was told when the tool started.
     XmlStore store(ctx.settingsFile());

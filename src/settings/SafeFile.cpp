@@ -206,25 +206,37 @@ bool writeInPlace(const QString &fileName, const QByteArray &data, QString *erro
     // Appending, and never creating: a device or a pipe has no end to cut,
     // and a descriptor the shell opened onto a file keeps what the shell
     // asked for ("> file" has already emptied it, ">> file" adds to it).
-    QFile file;
 #ifdef Q_OS_UNIX
+    // Plain system calls: Qt's would start a wait again after a signal, and
+    // a FIFO with no reader or a pipe nobody empties would hold the tool,
+    // and its port, for good.
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *error = qt_error_string(errno);
         return false;
     }
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *error = file.errorString();
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
+        if (n <= 0) {
+            *error = n < 0 ? qt_error_string(errno) : QStringLiteral("nothing written");
+            ::close(fd);
+            return false;
+        }
+        done += n;
+    }
+    // After a close that fails the descriptor is gone all the same, EINTR
+    // included; what was written stays written.
+    if (::close(fd) != 0 && errno != EINTR) {
+        *error = qt_error_string(errno);
         return false;
     }
+    return true;
 #else
-    file.setFileName(fileName);
+    QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }
-#endif
     for (qint64 done = 0; done < data.size();) {
         const qint64 n = file.write(data.constData() + done, data.size() - done);
         if (n <= 0) {
@@ -239,6 +251,7 @@ bool writeInPlace(const QString &fileName, const QByteArray &data, QString *erro
         return false;
     }
     return true;
+#endif
 }
 
 } // namespace SafeFile

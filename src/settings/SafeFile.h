@@ -51,7 +51,9 @@ QString sizeText(qint64 bytes, Language language);
 
 // Writes data into something that is not a regular file (a device, a pipe,
 // /dev/stdout) as it is: nothing is created, replaced or cut. Every write is
-// checked; false with the system's reason in error.
+// checked; false with the system's reason in error. A FIFO waits for its
+// reader; a signal ends that wait, and a blocked write, with EINTR's reason
+// (the handler must not restart system calls).
 bool writeInPlace(const QString &fileName, const QByteArray &data, QString *error);
 
 } // namespace SafeFile
