@@ -39,7 +39,8 @@ const QCommandLineOption VerifyOption(QStringLiteral("verify"),
                    "terminal did not keep is named on stderr and the exit status is 1."));
 const QCommandLineOption BackupOption(QStringLiteral("backup"),
     QStringLiteral("Before the write, read the whole configuration and store it as DIR/<IMEI>/<UTC date-time>.json, "
-                   "as the window keeps its backups (see backups); if that reading fails, nothing is written."),
+                   "as the window keeps its backups (see backups); if that reading fails, nothing is written. An empty "
+                   "IMEI goes to DIR/no-imei; DIR/<IMEI> must be a folder of its own, not a symbolic link."),
     QStringLiteral("DIR"));
 
 int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
