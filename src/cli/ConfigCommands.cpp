@@ -162,7 +162,8 @@ CliCommand writeCommand()
                          "Every value present is sent; absent keys are not; FirmwareVersion, SIMCCID, IMEI and ADCFactor are "
                          "ignored, SerialNumber is written (an empty one is not). The whole file is checked first (JSON syntax, "
                          "types, the limits of the configuration page, the terminal's encoding): a bad file exits with 2 and "
-                         "nothing is sent; every problem of the file is named, one a line.");
+                         "nothing is sent; every problem of the file is named, one a line. FILE must be a regular file of "
+                         "at most 1 MB.");
     c.options = { VerifyOption, BackupOption };
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString fileName = parser.positionalArguments().at(0);
