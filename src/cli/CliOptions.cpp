@@ -100,7 +100,11 @@ QString CliOptions::helpText(const QList<CliCommand> &commands)
                            "Exit status: 0 done; 1 the terminal did not answer or refused, the port went away, "
                            "the firmware or fuel table did not arrive exactly, or write --verify found a value not kept; "
                            "2 bad usage or bad input file (nothing was sent); "
-                           "3 diff: the terminal's configuration differs from the file.\n")
+                           "3 diff: the terminal's configuration differs from the file; "
+                           "130 or 143 stopped by Ctrl+C or SIGTERM.\n"
+                           "Input files are read only when they are regular files (a symbolic link counts as its target) "
+                           "of at most: profile or backup 1 MB, fuel table 64 KB, message header 4 MB, firmware image 16 MB, "
+                           "settings file 4 MB. A FIFO, a device or a folder is refused at once, never waited on.\n")
                 .arg(Tool);
     return text;
 }

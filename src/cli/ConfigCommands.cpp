@@ -22,7 +22,9 @@
 namespace {
 
 const QCommandLineOption OutputOption(QStringList { QStringLiteral("o"), QStringLiteral("output") },
-    QStringLiteral("Write the JSON to FILE instead of stdout."), QStringLiteral("FILE"));
+    QStringLiteral("Write the JSON to FILE instead of stdout. A named pipe waits for its reader; Ctrl+C or SIGTERM ends "
+                   "that wait."),
+    QStringLiteral("FILE"));
 
 const QString JsonShape
     = QStringLiteral("The JSON has one key per parameter, values as the configuration page shows them: texts (SIMCCID decoded, "
@@ -37,12 +39,13 @@ const QCommandLineOption VerifyOption(QStringLiteral("verify"),
                    "terminal did not keep is named on stderr and the exit status is 1."));
 const QCommandLineOption BackupOption(QStringLiteral("backup"),
     QStringLiteral("Before the write, read the whole configuration and store it as DIR/<IMEI>/<UTC date-time>.json, "
-                   "as the window keeps its backups (see backups); if that reading fails, nothing is written."),
+                   "as the window keeps its backups (see backups); if that reading fails, nothing is written. An empty "
+                   "IMEI goes to DIR/no-imei; DIR/<IMEI> must be a folder of its own, not a symbolic link."),
     QStringLiteral("DIR"));
 
 int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
 {
-    ResultOutput output(parser.value(OutputOption), ctx.out());
+    ResultOutput output(parser.value(OutputOption), ctx.out(), [&ctx] { return ctx.interrupted(); });
     // The input names come from the settings file; a reading alone never
     // writes it. What is wrong with the file was told when the tool started.
     XmlStore store(ctx.settingsFile());
@@ -159,7 +162,8 @@ CliCommand writeCommand()
                          "Every value present is sent; absent keys are not; FirmwareVersion, SIMCCID, IMEI and ADCFactor are "
                          "ignored, SerialNumber is written (an empty one is not). The whole file is checked first (JSON syntax, "
                          "types, the limits of the configuration page, the terminal's encoding): a bad file exits with 2 and "
-                         "nothing is sent; every problem of the file is named, one a line.");
+                         "nothing is sent; every problem of the file is named, one a line. FILE must be a regular file of "
+                         "at most 1 MB.");
     c.options = { VerifyOption, BackupOption };
     c.run = [](CliContext &ctx, const QCommandLineParser &parser) {
         const QString fileName = parser.positionalArguments().at(0);

@@ -50,7 +50,7 @@ int fuelRead(CliContext &ctx)
 int fuelWrite(CliContext &ctx, const QString &fileName)
 {
     // The whole file is checked before the port is opened.
-    const JsonFile::Result file = JsonFile::read(fileName);
+    const JsonFile::Result file = JsonFile::read(fileName, FuelJson::MaxFileBytes);
     if (!file.ok())
         throw CliError::usage(file.error);
     const QList<FuelRow> rows = FuelJson::rows(file.value, fileName);

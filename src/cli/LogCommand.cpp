@@ -6,10 +6,10 @@
 #include "link/Commands.h"
 #include "log/LogLine.h"
 #include "log/MessageCatalogue.h"
+#include "settings/SafeFile.h"
 #include "sim/PortFactory.h"
 
 #include <QCommandLineParser>
-#include <QFile>
 #include <QMutexLocker>
 #include <QScopeGuard>
 
@@ -24,15 +24,15 @@ const QCommandLineOption SecondsOption(QStringLiteral("seconds"),
 void loadCatalogue(const CliContext &ctx, MessageCatalogue &catalogue)
 {
     const QString fileName = ctx.messagesFile();
-    QFile file(fileName);
-    if (!file.exists() && !bundledMessageHeader(ctx.portName()).isEmpty()) {
+    const SafeFile::ReadResult file = SafeFile::read(fileName, MessageCatalogue::MaxFileBytes);
+    if (file.status == SafeFile::ReadResult::Missing && !bundledMessageHeader(ctx.portName()).isEmpty()) {
         catalogue.loadText(bundledMessageHeader(ctx.portName()));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        throw CliError::usage(
-            QStringLiteral("cannot read the message header %1: %2 (give --messages FILE)").arg(fileName, file.errorString()));
-    catalogue.loadText(file.readAll());
+    if (file.status != SafeFile::ReadResult::Ok)
+        throw CliError::usage(QStringLiteral("cannot read the message header %1: %2 (give --messages FILE)")
+                                  .arg(fileName, file.reason(SafeFile::Language::English)));
+    catalogue.loadText(file.bytes);
     if (catalogue.MessageCount == 0)
         throw CliError::usage(QStringLiteral("%1 holds no messages; is it the terminal's messages.h?").arg(fileName));
 }

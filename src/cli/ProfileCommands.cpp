@@ -90,7 +90,8 @@ CliCommand backupsCommand()
         "first, one JSON object a line with the keys date (UTC, as \"2026-03-12T10:15:30.123Z\"), IMEI, SerialNumber, "
         "FirmwareVersion and file. With an IMEI, only that terminal's. A backup file is the shape read "
         "prints, so write FILE puts it back on the terminal and diff FILE compares with it. A file that cannot be "
-        "read is skipped with a line on stderr. Needs no terminal.");
+        "read (damaged, not a regular file, over 1 MB) is skipped with a line on stderr, and so is a terminal's folder "
+        "that is a symbolic link. Needs no terminal.");
     c.checksArguments = true;
     c.options = { DirOption };
     c.run = backups;

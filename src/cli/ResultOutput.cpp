@@ -6,9 +6,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-ResultOutput::ResultOutput(const QString &fileName, QTextStream &out)
+ResultOutput::ResultOutput(const QString &fileName, QTextStream &out, std::function<bool()> stopped)
     : m_fileName(fileName)
     , m_out(out)
+    , m_stopped(std::move(stopped))
 {
     if (fileName.isEmpty())
         return;
@@ -43,6 +44,8 @@ void ResultOutput::write(const QString &text)
         throw CliError::device(
             QStringLiteral("cannot write %1: %2; the file was left as it was").arg(m_fileName, m_replacement->errorString()));
     }
+    if (m_stopped())
+        throw CliError::device(QStringLiteral("cannot write %1: stopped before it was opened").arg(m_fileName));
     if (!SafeFile::writeInPlace(m_fileName, data, &reason))
         throw CliError::device(QStringLiteral("cannot write %1: %2").arg(m_fileName, reason));
 }

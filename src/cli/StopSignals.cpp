@@ -13,7 +13,6 @@
 namespace {
 int stopPipe[2] = { -1, -1 };
 volatile std::sig_atomic_t firstSignal = 0;
-int seenSignal = 0;
 
 // Two buffers for the last word, so that the handler always reads a whole
 // one: the other is filled, then made current.
@@ -64,7 +63,6 @@ void StopSignals::install(QCoreApplication &app, Pump &pump)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&pump] {
         char b;
         while (::read(stopPipe[0], &b, 1) > 0) { }
-        seenSignal = firstSignal;
         pump.notify();
     });
     struct sigaction sa
@@ -72,14 +70,19 @@ void StopSignals::install(QCoreApplication &app, Pump &pump)
     };
     sa.sa_handler = onStopSignal;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    // No SA_RESTART: a system call blocked in a wait with no end of its own
+    // (a FIFO's open waiting for a reader) must end with EINTR, so that the
+    // tool can stop and give the port back. Qt's own calls repeat themselves.
+    sa.sa_flags = 0;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
 }
 
 int StopSignals::received()
 {
-    return seenSignal;
+    // At once, not when the event loop next runs: a wait the signal ended
+    // may be asked before it does.
+    return firstSignal;
 }
 
 void StopSignals::setLastWord(const QString &report)

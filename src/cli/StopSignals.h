@@ -10,9 +10,10 @@ class Pump;
 // pipe, and the event loop wakes the command's wait. A second one, when the
 // first went unheeded (a question waiting on the console) or the user will
 // not wait, ends the tool at once, with the last report the command left.
+// Either one ends a system call that is waiting (EINTR).
 namespace StopSignals {
 void install(QCoreApplication &app, Pump &pump);
-// The first signal taken, once the event loop has seen it; 0 until then.
+// The first signal taken; 0 until then.
 int received();
 // The line a second signal prints before the tool ends.
 void setLastWord(const QString &report);

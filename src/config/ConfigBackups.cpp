@@ -1,5 +1,6 @@
 #include "ConfigBackups.h"
 
+#include "ConfigProfile.h"
 #include "JsonFile.h"
 #include "OrderedJson.h"
 
@@ -7,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -19,6 +21,9 @@ namespace ConfigBackups {
 namespace {
 
 const QString Imei = QStringLiteral("IMEI");
+// Not a name an IMEI gets: those are Latin letters and digits only, or
+// "imei_" and a hash.
+const QString NoImeiFolder = QStringLiteral("no-imei");
 
 struct StoredFile
 {
@@ -61,7 +66,7 @@ QList<StoredFile> filesIn(const QString &dir)
 // in warnings.
 std::optional<QJsonObject> readBackup(const QString &path, QStringList &warnings)
 {
-    const JsonFile::Result file = JsonFile::read(path);
+    const JsonFile::Result file = JsonFile::read(path, ConfigProfile::MaxFileBytes);
     if (!file.ok()) {
         warnings << file.error;
         return std::nullopt;
@@ -71,6 +76,19 @@ std::optional<QJsonObject> readBackup(const QString &path, QStringList &warnings
         return std::nullopt;
     }
     return file.value.toObject();
+}
+
+// A terminal's backups live in a folder of their own inside the backup
+// folder: a symbolic link there would carry them, and their pruning,
+// somewhere else. Empty when path is such a folder or is not there yet.
+QString notOwnFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isJunction())
+        return QStringLiteral("%1 is a symbolic link, not a folder of its own").arg(QDir::toNativeSeparators(path));
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(path));
+    return {};
 }
 
 QString freeName(const QDir &dir, const QDateTime &utc)
@@ -105,7 +123,7 @@ QString folderName(const QString &imei)
     static const QRegularExpression device(
         QStringLiteral("^(CON|PRN|AUX|NUL|COM[0-9]|LPT[0-9])$"), QRegularExpression::CaseInsensitiveOption);
     if (imei.isEmpty())
-        return QStringLiteral("unknown");
+        return NoImeiFolder;
     if (plain.match(imei).hasMatch() && !device.match(imei).hasMatch())
         return imei;
     return QStringLiteral("imei_")
@@ -122,6 +140,10 @@ BackupResult store(const QString &folder, const OrderedJson &config, const QDate
     BackupResult r;
     const QJsonObject object = config.toObject();
     const QDir dir(QDir(folder).filePath(folderName(object.value(Imei).toString())));
+    if (const QString problem = notOwnFolder(dir.path()); !problem.isEmpty()) {
+        r.error = problem;
+        return r;
+    }
     const QList<StoredFile> before = filesIn(dir.path());
     for (const StoredFile &f : before) {
         // The newest that can be read decides.
@@ -138,6 +160,11 @@ BackupResult store(const QString &folder, const OrderedJson &config, const QDate
         r.error = QStringLiteral("cannot make the folder %1").arg(dir.path());
         return r;
     }
+    // Looked at again: the folder may have been put in place meanwhile.
+    if (const QString problem = notOwnFolder(dir.path()); !problem.isEmpty()) {
+        r.error = problem;
+        return r;
+    }
     const QString path = freeName(dir, utc);
     QString reason;
     if (!JsonFile::write(path, config, &reason)) {
@@ -146,9 +173,14 @@ BackupResult store(const QString &folder, const OrderedJson &config, const QDate
     }
     r.outcome = BackupResult::Stored;
     r.path = path;
-    const QList<StoredFile> now = filesIn(dir.path());
-    for (qsizetype i = Kept; i < now.size(); ++i) {
-        QFile old(now.at(i).path);
+    // The new backup stays whatever the others' names say: a clock set wrong
+    // once may have left names from the future, and those must not push
+    // out the backup just reported stored.
+    qsizetype kept = 1;
+    for (const StoredFile &f : filesIn(dir.path())) {
+        if (f.path == path || kept++ < Kept)
+            continue;
+        QFile old(f.path);
         if (!old.remove())
             r.warnings << QStringLiteral("cannot remove the old backup %1: %2").arg(old.fileName(), old.errorString());
     }
@@ -164,12 +196,16 @@ QList<BackupEntry> list(const QString &folder, const QString &imei, QStringList 
     else
         for (const QString &sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             dirs << root.filePath(sub);
+    QStringList skipped;
     QList<StoredFile> files;
-    for (const QString &dir : std::as_const(dirs))
-        files << filesIn(dir);
+    for (const QString &dir : std::as_const(dirs)) {
+        if (const QString problem = notOwnFolder(dir); !problem.isEmpty())
+            skipped << problem + QStringLiteral("; its backups are not listed");
+        else
+            files << filesIn(dir);
+    }
     std::sort(files.begin(), files.end(), newerFirst);
 
-    QStringList skipped;
     QList<BackupEntry> entries;
     for (const StoredFile &f : std::as_const(files)) {
         const auto config = readBackup(f.path, skipped);

@@ -33,13 +33,16 @@ struct BackupResult
 // valid on Windows too; the milliseconds, and a "-2", "-3" after them when
 // needed, keep two backups of one second apart). A configuration equal to
 // the newest backup of its terminal is not stored again, and only the
-// newest Kept of each terminal stay.
+// newest Kept of each terminal stay, by the dates of their names; the one
+// just stored always stays.
 //
 // The IMEI names the folder as it is when it is 1 to 64 Latin letters and
 // digits and not a name Windows keeps for a device (CON, NUL, COM1...). An
-// empty one goes to "unknown", any other to "imei_" and the hexadecimal of
-// its UTF-8 bytes, which no IMEI of the first kind can clash with; the
-// listing shows the IMEI from the file all the same.
+// empty one goes to "no-imei", any other to "imei_" and the hexadecimal of
+// a hash of its UTF-8 bytes; neither can clash with an IMEI of the first
+// kind. The listing shows the IMEI from the file all the same. A terminal's
+// folder must be a folder of its own inside FOLDER: one that is a symbolic
+// link takes no backup and is not listed.
 namespace ConfigBackups {
 
 constexpr int Kept = 50;

@@ -201,7 +201,7 @@ ConfigProfile ConfigProfile::fromJson(const QJsonObject &object, ProfileKeys key
 
 ConfigProfile ConfigProfile::load(const QString &fileName, ProfileKeys keys)
 {
-    const JsonFile::Result file = JsonFile::read(fileName);
+    const JsonFile::Result file = JsonFile::read(fileName, MaxFileBytes);
     ConfigProfile profile;
     if (!file.ok())
         profile.fileError = file.error;

@@ -32,6 +32,11 @@ enum class ProfileKeys {
 class ConfigProfile
 {
 public:
+    // The largest profile file read, backups included. A configuration
+    // takes a few kilobytes; this is far above it, and small enough that
+    // checking every key of a file at the limit still takes a blink.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+
     static ConfigProfile fromJson(const QJsonObject &object, ProfileKeys keys);
     // A file that cannot be read, is not JSON or holds no object is told in
     // fileError, and nothing else is set.

@@ -2,8 +2,8 @@
 
 #include "OrderedJson.h"
 #include "settings/FileReplacement.h"
+#include "settings/SafeFile.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,12 +76,12 @@ std::optional<RepeatedKey> firstRepeatedKey(const QByteArray &bytes)
 
 } // namespace
 
-Result read(const QString &fileName)
+Result read(const QString &fileName, qint64 maxBytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return { {}, QStringLiteral("cannot read %1: %2").arg(fileName, file.errorString()) };
-    return parse(file.readAll(), fileName);
+    const SafeFile::ReadResult file = SafeFile::read(fileName, maxBytes);
+    if (file.status != SafeFile::ReadResult::Ok)
+        return { {}, QStringLiteral("cannot read %1: %2").arg(fileName, file.reason(SafeFile::Language::English)) };
+    return parse(file.bytes, fileName);
 }
 
 Result parse(const QByteArray &bytes, const QString &fileName)

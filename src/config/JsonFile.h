@@ -19,7 +19,9 @@ struct Result
     bool ok() const { return error.isEmpty(); }
 };
 
-Result read(const QString &fileName);
+// Only a regular file of at most maxBytes is read; anything else is refused
+// at once, without waiting or reading it (SafeFile::read).
+Result read(const QString &fileName, qint64 maxBytes);
 // The same for a file's bytes already read; fileName only names it in messages.
 Result parse(const QByteArray &bytes, const QString &fileName);
 

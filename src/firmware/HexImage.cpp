@@ -1,8 +1,8 @@
 #include "HexImage.h"
 
 #include "HexRecord.h"
+#include "settings/SafeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -139,23 +139,27 @@ bool HexImage::load(const QString &path, QString *error)
     m_binary = false;
     if (path.trimmed().isEmpty())
         return fail(QStringLiteral("Не указан файл прошивки."));
-    const QFileInfo info(path);
-    if (!info.exists())
+    // Bounded and never waiting: a device, a FIFO or a huge file must not
+    // hang the program or fill the memory.
+    const SafeFile::ReadResult file = SafeFile::read(path, MaxFileSize);
+    switch (file.status) {
+    case SafeFile::ReadResult::Ok:
+        break;
+    case SafeFile::ReadResult::Missing:
         return fail(QStringLiteral("Файл прошивки не найден:\n%1").arg(path));
-    if (info.isDir())
-        return fail(QStringLiteral("Указана папка, а не файл прошивки:\n%1").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError)
+    case SafeFile::ReadResult::NotRegular:
+        if (file.node == SafeFile::ReadResult::Node::Folder)
+            return fail(QStringLiteral("Указана папка, а не файл прошивки:\n%1").arg(path));
+        return fail(QStringLiteral("Файл прошивки не прочитан: %1:\n%2").arg(file.reason(SafeFile::Language::Russian), path));
+    case SafeFile::ReadResult::TooLarge:
+        return fail(QStringLiteral("Файл слишком велик для образа прошивки (%1):\n%2")
+                        .arg(file.reason(SafeFile::Language::Russian), path));
+    case SafeFile::ReadResult::Failed:
+        if (!QFileInfo(path).isReadable())
             return fail(QStringLiteral("Нет прав на чтение файла прошивки:\n%1").arg(path));
-        return fail(QStringLiteral("Не удалось открыть файл прошивки:\n%1\n(%2)").arg(path, file.errorString()));
+        return fail(QStringLiteral("Не удалось прочитать файл прошивки:\n%1\n(%2)").arg(path, file.error));
     }
-    // Read with a bound: a device file or a huge file must not fill the memory.
-    const QByteArray text = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Не удалось прочитать файл прошивки:\n%1\n(%2)").arg(path, file.errorString()));
-    if (text.size() > MaxFileSize)
-        return fail(QStringLiteral("Файл слишком велик для образа прошивки:\n%1").arg(path));
+    const QByteArray &text = file.bytes;
     m_lines = splitLines(text);
     m_utf16 = looksLikeUtf16(text);
     m_binary = looksBinary(text);

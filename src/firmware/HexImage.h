@@ -11,8 +11,9 @@
 class HexImage
 {
 public:
-    // Far beyond any image the terminal can hold; a larger file was chosen by mistake.
-    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+    // Far beyond any image the terminal can hold (16 MB of records carry some
+    // 6 MB of data); a larger file was chosen by mistake.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
     HexImage() = default;
     explicit HexImage(const QByteArray &text)

@@ -2,8 +2,8 @@
 
 #include "LogLog.h"
 #include "link/MessageHeader.h"
+#include "settings/SafeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 Q_LOGGING_CATEGORY(lcLog, "taviron.log", QtWarningMsg)
@@ -13,24 +13,25 @@ bool MessageCatalogue::loadMessages(const QString &folder)
     m_error.clear();
     const QString path = folder + QStringLiteral("messages.h");
     m_path = QFileInfo(path).absoluteFilePath();
-    if (!QFileInfo::exists(path)) {
+    const SafeFile::ReadResult file = SafeFile::read(path, MaxFileBytes);
+    switch (file.status) {
+    case SafeFile::ReadResult::Missing:
         m_file = FileState::Missing;
         qCWarning(lcLog).noquote() << "no message header at" << m_path;
         return true;
+    case SafeFile::ReadResult::Ok:
+        m_file = FileState::Read;
+        loadText(file.bytes);
+        return true;
+    case SafeFile::ReadResult::NotRegular:
+    case SafeFile::ReadResult::TooLarge:
+    case SafeFile::ReadResult::Failed:
+        break;
     }
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        m_error = QStringLiteral("Не удалось прочитать файл сообщений %1: %2").arg(m_path, file.errorString());
-        m_file = FileState::Unreadable;
-        qCWarning(lcLog).noquote() << m_error;
-        return false;
-    }
-    m_file = FileState::Read;
-    loadText(bytes);
-    return true;
+    m_error = QStringLiteral("Не удалось прочитать файл сообщений %1: %2").arg(m_path, file.reason(SafeFile::Language::Russian));
+    m_file = FileState::Unreadable;
+    qCWarning(lcLog).noquote() << m_error;
+    return false;
 }
 
 QString MessageCatalogue::problem() const

@@ -12,11 +12,14 @@
 class MessageCatalogue
 {
 public:
+    // The largest header read. The firmware's own takes tens of kilobytes.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+
     // Reads folder + "messages.h" (plain concatenation: the folder ends with a
     // separator, and an empty folder means the current directory). A missing
     // file leaves the catalogue as it was and is not an error; a file that
-    // exists but cannot be read leaves it as it was too and returns false
-    // (errorString()).
+    // exists but cannot be read (a FIFO, a folder, a file over MaxFileBytes)
+    // leaves it as it was too and returns false (errorString()).
     bool loadMessages(const QString &folder);
     // Replaces the catalogue with the message lines of a header's bytes
     // (MessageHeader has the grammar). A message whose comment is empty

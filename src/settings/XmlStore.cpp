@@ -107,11 +107,10 @@ void XmlStore::load()
         return;
     case SafeFile::ReadResult::TooLarge:
         m_state = FileState::Refused;
-        m_problem = QStringLiteral("файл больше %1 МБ, это не файл настроек").arg(MaxFileBytes / (1024 * 1024));
-        warn(QStringLiteral("Файл настроек %1 больше %2 МБ и не читается. Программа работает с настройками по умолчанию и "
-                            "ничего в него не записывает.")
-                 .arg(name)
-                 .arg(MaxFileBytes / (1024 * 1024)));
+        m_problem = file.reason(SafeFile::Language::Russian) + QStringLiteral(", это не файл настроек");
+        warn(QStringLiteral("Файл настроек %1 не читается: %2. Программа работает с настройками по умолчанию и ничего в "
+                            "него не записывает.")
+                 .arg(name, file.reason(SafeFile::Language::Russian)));
         return;
     case SafeFile::ReadResult::Failed:
         m_state = FileState::Damaged;
@@ -284,7 +283,7 @@ bool XmlStore::keepBackup()
         reason = QStringLiteral("это не обычный файл");
         break;
     case SafeFile::ReadResult::TooLarge:
-        reason = QStringLiteral("файл слишком велик");
+        reason = damaged.reason(SafeFile::Language::Russian);
         break;
     case SafeFile::ReadResult::Failed:
         reason = damaged.error;

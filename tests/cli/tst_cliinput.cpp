@@ -71,8 +71,9 @@ void tst_CliInput::writeFiles()
 
 void tst_CliInput::hugeTextRefusedAtOnce()
 {
-    // The length is checked before any of the text is converted.
-    const QByteArray huge = "{\"APN\": \"" + QByteArray(50 * 1024 * 1024, 'x') + "\"}";
+    // The length is checked before any of the text is converted; the text
+    // fills a profile file up to its limit.
+    const QByteArray huge = "{\"APN\": \"" + QByteArray(1000 * 1000, 'x') + "\"}";
     const QString file = m_scratch->file(huge);
     QVERIFY(!file.isEmpty());
     CliBench b;
@@ -80,13 +81,12 @@ void tst_CliInput::hugeTextRefusedAtOnce()
     timer.start();
     QCOMPARE(b.run(m_scratch->args({ "write", file })), 2);
     const qint64 ms = timer.elapsed();
-    QVERIFY2(b.err.contains(QStringLiteral("APN: «APN»: текст длиной 52428800 символов, допустимо не более 255")),
+    QVERIFY2(b.err.contains(QStringLiteral("APN: «APN»: текст длиной 1000000 символов, допустимо не более 255")),
         qPrintable(b.err.left(300)));
     QVERIFY(b.written.isEmpty());
-    qInfo("50 MB value refused in %lld ms", ms);
-    // Reading and parsing 50 MB of JSON takes its time, more so under a
-    // sanitizer; converting first took the better part of a minute.
-    QVERIFY2(ms < 10000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    qInfo("1 MB value refused in %lld ms", ms);
+    // Under a sanitizer too.
+    QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
 }
 
 void tst_CliInput::controlCharactersKeptThroughTheSettingsFile()

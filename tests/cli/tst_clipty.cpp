@@ -7,6 +7,7 @@
 #include "ReadingRequests.h"
 #include "config/ParamDecl.h"
 #include "link/Commands.h"
+#include "link/PortLock.h"
 #include "settings/XmlStore.h"
 
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 const QString Baud = QStringLiteral("115200");
@@ -50,6 +52,8 @@ private slots:
     void writeStopsBetweenRequestsOnSignal_data();
     void writeStopsBetweenRequestsOnSignal();
     void secondSignalEndsAtOnce();
+    void signalEndsTheWaitForAFifosReader_data();
+    void signalEndsTheWaitForAFifosReader();
     void selfTestWithScriptedAnswers();
     void flashReachesTheTerminal();
 
@@ -286,6 +290,46 @@ void tst_CliPty::secondSignalEndsAtOnce()
     QCOMPARE(r.status, 130);
     QVERIFY2(r.err.contains("taviron-cli: stopped at once by a second SIGINT before anything was sent"), qPrintable(r.err));
     QVERIFY(r.sent.isEmpty());
+}
+
+void tst_CliPty::signalEndsTheWaitForAFifosReader_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130 << "SIGINT";
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143 << "SIGTERM";
+}
+
+void tst_CliPty::signalEndsTheWaitForAFifosReader()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    // Nobody ever reads it: the result waits there for good.
+    const QString fifo = m_scratch.filePath(QStringLiteral("nobody-%1.fifo").arg(name));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::unique_ptr<QProcess> p = m_cli.start({ "read", "-o", fifo });
+    p->setReadChannel(QProcess::StandardError);
+    QElapsedTimer t;
+    t.start();
+    while (QString::fromUtf8(p->peek(1 << 20)).count(QStringLiteral("tx 0d 0a 2a 3e")) < readingRequests() && t.elapsed() < 10000)
+        p->waitForReadyRead(20);
+    // The last reply in, the result is on its way to the FIFO, the port still held.
+    QTest::qWait(300);
+    QVERIFY(p->state() == QProcess::Running);
+    QVERIFY(!PortLock::holder(m_pty).isEmpty());
+    ::kill(pid_t(p->processId()), signal);
+    t.restart();
+    const CliRun r = CliProcess::finish(*p);
+    qInfo("ended %lld ms after %s", t.elapsed(), qPrintable(name));
+    QVERIFY(t.elapsed() < 1000);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.err.contains(QStringLiteral("taviron-cli: stopped by %1 after %2 requests").arg(name).arg(readingRequests())),
+        qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
+    // The port is free for the next run.
+    QCOMPARE(PortLock::holder(m_pty), QString());
 }
 
 void tst_CliPty::selfTestWithScriptedAnswers()

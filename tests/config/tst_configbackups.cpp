@@ -1,6 +1,7 @@
 // Backups of configurations: one folder per terminal, a file per backup named
-// by its UTC time, none for an unchanged configuration, the newest 50 kept,
-// damaged files skipped with a word, and no half file on a full disk.
+// by its UTC time, none for an unchanged configuration, the newest 50 kept
+// and never the one just stored pruned, damaged files skipped with a word,
+// no half file on a full disk, and a terminal's folder that must be its own.
 #include "FileSizeLimit.h"
 #include "config/ConfigBackups.h"
 #include "config/OrderedJson.h"
@@ -47,6 +48,9 @@ private slots:
     void unchangedConfigurationNotStoredAgain();
     void twoInOneMillisecondStayApart();
     void newest50Kept();
+    void newBackupKeptAmongNamesFromTheFuture();
+    void terminalFolderThatIsALinkRefused();
+    void noImeiAndImeiUnknownApart();
     void listedNewestFirst();
     void damagedFilesSkippedWithAWord();
     void folderNames_data();
@@ -125,6 +129,60 @@ void tst_ConfigBackups::newest50Kept()
     QCOMPARE(namesIn(QDir(folder()).filePath(Imei)).size(), ConfigBackups::Kept);
 }
 
+void tst_ConfigBackups::newBackupKeptAmongNamesFromTheFuture()
+{
+    // A clock once set years ahead left a full set of backups.
+    const QDateTime future = Start.addYears(10);
+    QString oldestFuture;
+    for (int i = 0; i < ConfigBackups::Kept; ++i) {
+        const BackupResult r = ConfigBackups::store(folder(), config(i), future.addSecs(i));
+        QCOMPARE(r.outcome, BackupResult::Stored);
+        if (i == 0)
+            oldestFuture = r.path;
+    }
+    const BackupResult now = ConfigBackups::store(folder(), config(500), Start);
+    QCOMPARE(now.outcome, BackupResult::Stored);
+    QVERIFY2(QFile::exists(now.path), "the backup reported stored was pruned");
+    QVERIFY(!QFile::exists(oldestFuture));
+    const QList<BackupEntry> listed = ConfigBackups::list(folder());
+    QCOMPARE(listed.size(), ConfigBackups::Kept);
+    QCOMPARE(listed.last().path, now.path);
+}
+
+void tst_ConfigBackups::terminalFolderThatIsALinkRefused()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QVERIFY(QFile::link(elsewhere.path(), QDir(folder()).filePath(Imei)));
+    const BackupResult r = ConfigBackups::store(folder(), config(110), Start);
+    QCOMPARE(r.outcome, BackupResult::Failed);
+    QVERIFY2(r.error.contains(QStringLiteral("is a symbolic link, not a folder of its own")), qPrintable(r.error));
+    QCOMPARE(namesIn(elsewhere.path()), QStringList());
+
+    // A backup put there by other means is not listed either, with a word.
+    QVERIFY(writeFile(QDir(elsewhere.path()).filePath(QStringLiteral("20260312T101530.123Z.json")), config(1).toText().toUtf8()));
+    for (const QString &imei : { QString(), Imei }) {
+        QStringList warnings;
+        QVERIFY(ConfigBackups::list(folder(), imei, &warnings).isEmpty());
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(Imei + QStringLiteral(" is a symbolic link")), qPrintable(warnings.first()));
+    }
+}
+
+void tst_ConfigBackups::noImeiAndImeiUnknownApart()
+{
+    const BackupResult none = ConfigBackups::store(folder(), config(1, QString()), Start);
+    const BackupResult unknown = ConfigBackups::store(folder(), config(2, QStringLiteral("unknown")), Start);
+    QCOMPARE(none.outcome, BackupResult::Stored);
+    QCOMPARE(unknown.outcome, BackupResult::Stored);
+    QVERIFY(QFileInfo(none.path).path() != QFileInfo(unknown.path).path());
+    // Each terminal's own: the same configuration again is unchanged for each.
+    QCOMPARE(ConfigBackups::store(folder(), config(1, QString()), Start.addSecs(1)).outcome, BackupResult::Unchanged);
+    const QList<BackupEntry> listed = ConfigBackups::list(folder(), QStringLiteral("unknown"));
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().path, unknown.path);
+}
+
 void tst_ConfigBackups::listedNewestFirst()
 {
     const QString other = QStringLiteral("352099001761481");
@@ -184,7 +242,11 @@ void tst_ConfigBackups::folderNames_data()
     QTest::newRow("letters and digits") << "SIM800x1"
                                         << "SIM800x1";
     QTest::newRow("empty") << ""
-                           << "unknown";
+                           << "no-imei";
+    QTest::newRow("the word unknown") << "unknown"
+                                      << "unknown";
+    QTest::newRow("the name of no IMEI") << "no-imei"
+                                         << "";
     QTest::newRow("slash") << "86/1230045678903"
                            << "";
     QTest::newRow("parent") << ".."

@@ -1,3 +1,4 @@
+#include "FifoRelease.h"
 #include "SimConfigPage.h"
 
 #include "config/BackupsDialog.h"
@@ -7,6 +8,7 @@
 #include "config/GridCell.h"
 #include "config/ProfileActions.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 // The page, its profile actions with their dialogs answered by the test, and
 // a folder for the files.
@@ -60,6 +64,8 @@ private slots:
     void importListsEveryProblem();
     void compareListsOnlyDifferences();
     void backupOfAReadingOpensIntoThePage();
+    void importOfNoProfileRefusedAtOnce_data();
+    void importOfNoProfileRefusedAtOnce();
 };
 
 void tst_ProfileActions::exportThenImportGivesTheSamePage()
@@ -203,6 +209,50 @@ void tst_ProfileActions::backupOfAReadingOpensIntoThePage()
     QCOMPARE(listed, QStringList({ "1", imei, page.grid.value({ "firmwareVersion", 0 }).toString() }));
     QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 110);
     QCOMPARE(page.grid.mark({ "speed", 0 }), GridCell::Mark::Changed);
+}
+
+void tst_ProfileActions::importOfNoProfileRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is a FIFO, not a regular file";
+    QTest::newRow("link to a FIFO") << "link"
+                                    << "it is a FIFO, not a regular file";
+    QTest::newRow("2 GB file") << "large"
+                               << "it holds 2048 MB, more than the 1 MB allowed";
+}
+
+void tst_ProfileActions::importOfNoProfileRefusedAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    ProfilePage page;
+    page.grid.setValue({ "speed", 0 }, qint64(60));
+    const QString fifo = page.dir.filePath(QStringLiteral("endless"));
+    page.chosenFile = page.dir.filePath(QStringLiteral("profile.json"));
+    if (kind == QLatin1String("large")) {
+        QFile f(page.chosenFile);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(2048) * 1024 * 1024)); // sparse: no room taken
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(kind == QLatin1String("fifo") ? page.chosenFile : fifo).constData(), 0600), 0);
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(fifo, page.chosenFile));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    {
+        // A window that waited for a writer would be let go after the bound.
+        const FifoRelease release(kind == QLatin1String("link") ? fifo : page.chosenFile, std::chrono::seconds(2));
+        page.profiles.importProfile();
+        QVERIFY2(!release.fired(), "the window waited for the FIFO's writer");
+    }
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
+    QCOMPARE(page.errors.size(), 1);
+    QVERIFY2(page.errors.first().contains(QStringLiteral("profile.json: ") + reason), qPrintable(page.errors.first()));
+    QCOMPARE(page.outcomes, QStringList { QStringLiteral("0 Файл profile.json не загружен") });
+    QVERIFY(page.questions.isEmpty());
+    QCOMPARE(page.grid.value({ "speed", 0 }).toLongLong(), 60);
 }
 
 QTEST_MAIN(tst_ProfileActions)
