@@ -24,11 +24,11 @@ QList<ProbeResult> PortScan::Report::found() const
 QString PortScan::Report::triedText(const QString &indent) const
 {
     if (tried.isEmpty())
-        return indent + QStringLiteral("no port to try\n");
-    QString text;
+        return indent + QStringLiteral("no port to try");
+    QStringList lines;
     for (const ProbeResult &r : tried)
-        text += indent + r.line() + QLatin1Char('\n');
-    return text;
+        lines << indent + r.line();
+    return lines.join(QLatin1Char('\n'));
 }
 
 std::optional<QStringList> PortScan::autoCandidates(const QString &portOption)

@@ -29,7 +29,8 @@ public:
         qint64 elapsedMs = 0;
 
         QList<ProbeResult> found() const;
-        // One line a probe, for a person reading why nothing was taken.
+        // One line a probe, for a person reading why nothing was taken (no
+        // line break after the last).
         QString triedText(const QString &indent = QStringLiteral("  ")) const;
     };
 
