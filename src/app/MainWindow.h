@@ -123,6 +123,9 @@ private:
     void createTestPage();
     void onPortChanged(Port *port);
     void onPortLost(const QString &portName, const QString &reason);
+    // The lost port is open again by itself; what the loss cut short stays
+    // ended, and nothing is sent until the user asks.
+    void onPortReturned(const QString &portName);
     // No operation is using the port: nothing is waiting for a reply.
     bool portChoiceAllowed() const;
     // The status bar's word on how the configuration's actions ended.

@@ -139,6 +139,12 @@ void MainWindow::onPortLost(const QString &portName, const QString &reason)
     m_statusBar->showOutcome(QStringLiteral("Связь потеряна: нажмите «Порт…»"), Outcome::Failed);
 }
 
+void MainWindow::onPortReturned(const QString &portName)
+{
+    m_statusBar->showPortReturned(portName);
+    m_statusBar->showOutcome(QStringLiteral("Терминал снова на связи: %1").arg(portName));
+}
+
 void MainWindow::reportConfigOutcomes()
 {
     connect(
