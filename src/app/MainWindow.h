@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortController.h"
+#include "link/PortScan.h"
 #include "log/MessageCatalogue.h"
 
 #include <QMainWindow>
@@ -61,6 +62,8 @@ public:
 
     Hooks &hooks() { return m_hooks; }
     // A port named on the command line: replaces "Setup"/"Com" for this run.
+    // "auto" and "auto:PORT,PORT..." start with the search for the terminal
+    // in the setup dialog (among the named ports only, for the second).
     void setPortOverride(const QString &name) { m_portOverride = name; }
 
     // Start-up: the settings, the port loop, the message catalogue, the
@@ -91,6 +94,9 @@ public slots:
     // "Порт…": the setup dialog while no operation uses the port; the chosen
     // port replaces the old one and hears the mode of the page shown.
     void choosePort();
+    // "Найти терминал": the setup dialog, searching for the terminal as it
+    // opens; what it finds is used once the user presses "OK".
+    void findTerminal();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,6 +119,9 @@ private:
     void buildConfigToolBar();
     void placeAtScreenCentre();
     void installDefaultHooks();
+    // Probes the candidate ports (those --port auto:... named, else the
+    // system's) for a terminal, the stored rate first.
+    PortScan::Report scanPorts(qint32 storedRate);
     // A message naming the settings file and why it could not be saved.
     void showSettingsNotSaved();
 
@@ -135,6 +144,8 @@ private:
     XmlStore &m_xml;
     Hooks m_hooks;
     QString m_portOverride;
+    QStringList m_findCandidates; // --port auto:PORT,...: where to search
+    bool m_findOnShow = false; // the next setup dialog searches as it opens
     bool m_terminate = false;
     MessageCatalogue m_messages;
     std::unique_ptr<TerminalParams> m_params;
@@ -166,6 +177,7 @@ private:
     QAction *m_loadAction = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_portAction = nullptr;
+    QAction *m_findAction = nullptr;
     QAction *m_exportAction = nullptr;
     QAction *m_importAction = nullptr;
     QAction *m_compareAction = nullptr;

@@ -200,10 +200,19 @@ void MainWindow::connectToTerminal()
         m_statusBar->showOutcome(QStringLiteral("Подключение отменено: порт %1 закрыт").arg(name), Outcome::Failed);
         return;
     }
+    // A silent port may be the wrong one: the search is offered beside "Порт…".
+    m_statusBar->offerFind(!confirmed);
     if (confirmed)
         m_statusBar->showOutcome(QStringLiteral("Терминал на связи, порт %1").arg(name));
     else
         m_statusBar->showOutcome(QStringLiteral("Терминал не ответил на порту %1").arg(name), Outcome::Failed);
+}
+
+void MainWindow::findTerminal()
+{
+    m_findOnShow = true;
+    choosePort();
+    m_findOnShow = false;
 }
 
 bool MainWindow::portChoiceAllowed() const

@@ -67,6 +67,9 @@ private slots:
     void portWithoutAdapterComesBackUnderItsName_data();
     void portWithoutAdapterComesBackUnderItsName();
     void operationCutByTheLossIsNotResumed();
+    void searchOfferedAfterSilence_data();
+    void searchOfferedAfterSilence();
+    void autoPortOffersTheStoredOne();
     void anotherPortAfterALoss();
     void failedChoiceKeepsTheOldPort();
     void noChoiceWhileTheBootloaderHasThePort();
@@ -245,6 +248,39 @@ void tst_PortLoss::operationCutByTheLossIsNotResumed()
     // Nothing goes out by itself: the reading stays ended until the user asks.
     QVERIFY2(port.written.isEmpty(), port.written.value(0).toHex(' ').constData());
     QCOMPARE(finished.size(), 1);
+}
+
+void tst_PortLoss::searchOfferedAfterSilence_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("terminal answers") << true;
+    QTest::newRow("silent port") << false;
+}
+
+void tst_PortLoss::searchOfferedAfterSilence()
+{
+    QFETCH(bool, answers);
+    MainFixture f;
+    f.answerModes = answers;
+    f.dialogAnswer = [](Port::Settings &, int) { return true; };
+    MainWindow &w = f.start();
+    w.show();
+    const auto &find = f.part<QToolButton>(QStringLiteral("findButton"));
+    QCOMPARE(find.isVisible(), !answers);
+    QCOMPARE(find.defaultAction(), &f.action(QStringLiteral("findAction")));
+}
+
+void tst_PortLoss::autoPortOffersTheStoredOne()
+{
+    // "auto" names no port to open: the dialog starts from the stored one
+    // and searches; nothing is opened before "OK".
+    MainFixture f;
+    f.writeSetting(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("ttyUSB3"));
+    f.portOverride = QStringLiteral("auto:/dev/pts/3,/dev/pts/4");
+    f.dialogAnswer = [](Port::Settings &, int) { return true; };
+    f.start(false);
+    QCOMPARE(f.dialogShown.value(0).name, QStringLiteral("ttyUSB3"));
+    QCOMPARE(f.port().settings().name, QStringLiteral("ttyUSB3"));
 }
 
 void tst_PortLoss::anotherPortAfterALoss()
