@@ -91,6 +91,7 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     connect(m_ports, &PortController::portChanged, this, &MainWindow::onPortChanged);
     connect(m_ports, &PortController::lost, this, &MainWindow::onPortLost);
     connect(m_ports, &PortController::returned, this, &MainWindow::onPortReturned);
+    m_ports->watcher().imeiAt = [this](const QString &portName) { return imeiAt(portName); };
     // Enabling follows the link state; refreshing it whenever the event loop
     // runs dry is how the actions and the port lamp stay current without
     // every handler caring.

@@ -121,7 +121,10 @@ private:
     void installDefaultHooks();
     // Probes the candidate ports (those --port auto:... named, else the
     // system's) for a terminal, the stored rate first.
+    PortProbe makeProbe();
     PortScan::Report scanPorts(qint32 storedRate);
+    // The IMEI of a terminal answering on a port at the lost port's rate.
+    QString imeiAt(const QString &portName);
     // A message naming the settings file and why it could not be saved.
     void showSettingsNotSaved();
 

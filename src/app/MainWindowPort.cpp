@@ -6,6 +6,8 @@
 #include "WorkModeRouter.h"
 #include "calibration/SensorsPage.h"
 #include "config/ConfigActions.h"
+#include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 #include "config/ProfileActions.h"
 #include "link/Link.h"
 #include "settings/XmlStore.h"
@@ -135,6 +137,8 @@ void MainWindow::onPortChanged(Port *port)
 
 void MainWindow::onPortLost(const QString &portName, const QString &reason)
 {
+    // The terminal read on this port may turn up on a port that appears later.
+    m_ports->watcher().setTerminal(m_configGrid->value(ConfigTable::cell(ParamId::Imei)).toString());
     m_statusBar->showPortLost(portName, reason);
     m_statusBar->showOutcome(QStringLiteral("Связь потеряна: нажмите «Порт…»"), Outcome::Failed);
 }

@@ -13,6 +13,7 @@
 #include "config/ProfileActions.h"
 #include "config/TerminalParams.h"
 #include "firmware/FirmwareWindow.h"
+#include "link/BaudRates.h"
 #include "link/Link.h"
 #include "link/Pump.h"
 #include "log/DebugWindow.h"
@@ -98,12 +99,23 @@ void MainWindow::start()
     FormState(m_xml, MainFormSection).restore(*this, false);
 }
 
-PortScan::Report MainWindow::scanPorts(qint32 storedRate)
+PortProbe MainWindow::makeProbe()
 {
     PortProbe probe(m_link.pump(), [this](const QString &name) { return std::shared_ptr<Port>(m_hooks.makePort(name)); });
     probe.imeiCode = ParamDecls::of(ParamId::Imei).readCode;
+    return probe;
+}
+
+PortScan::Report MainWindow::scanPorts(qint32 storedRate)
+{
+    PortProbe probe = makeProbe();
     PortScan scan(probe);
     return scan.scan(m_findCandidates, PortScan::ratesFrom(storedRate));
+}
+
+QString MainWindow::imeiAt(const QString &portName)
+{
+    return makeProbe().probe(portName, port() ? port()->settings().baudRate : BaudRates::Default).imei;
 }
 
 void MainWindow::setDecimalSeparator()

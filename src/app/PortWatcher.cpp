@@ -50,8 +50,28 @@ void PortWatcher::watch(const QString &portName)
 
 void PortWatcher::portLost()
 {
-    if (!m_name.isEmpty())
-        m_poll.start();
+    if (m_name.isEmpty())
+        return;
+    // Ports that were there already hold another device, not the terminal.
+    m_asked.clear();
+    const auto ports = listPorts();
+    for (const Identity &id : ports)
+        m_asked.insert(id.name);
+    m_poll.start();
+}
+
+QString PortWatcher::terminalMovedTo(const QList<Identity> &ports)
+{
+    if (m_imei.isEmpty() || !imeiAt)
+        return {};
+    for (const Identity &id : ports) {
+        if (m_asked.contains(id.name))
+            continue;
+        m_asked.insert(id.name);
+        if (imeiAt(id.name) == m_imei)
+            return id.name;
+    }
+    return {};
 }
 
 bool PortWatcher::isBack(const Identity &listed) const
@@ -69,6 +89,10 @@ void PortWatcher::poll()
             return;
         }
     }
-    if (!m_adapter.hasIds && deviceExists && deviceExists(m_name))
+    if (!m_adapter.hasIds && deviceExists && deviceExists(m_name)) {
         emit returned(m_name);
+        return;
+    }
+    if (const QString moved = terminalMovedTo(ports); !moved.isEmpty())
+        emit returned(moved);
 }

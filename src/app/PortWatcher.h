@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -42,6 +43,14 @@ public:
     // pseudo-terminals.
     std::function<bool(const QString &path)> deviceExists;
 
+    // Asks a port for the IMEI of the terminal on it (one read, as the
+    // search does); empty when no terminal answers.
+    std::function<QString(const QString &portName)> imeiAt;
+    // The terminal that was on the port: while the port is lost, each port
+    // that appears is asked once whether this terminal answers there. Empty:
+    // the terminal is not known, and only the port itself can come back.
+    void setTerminal(const QString &imei) { m_imei = imei; }
+
     // The port opened: remember its adapter, or only its name when the
     // system knows no USB identifiers for it.
     void watch(const QString &portName);
@@ -57,8 +66,12 @@ signals:
 
 private:
     bool isBack(const Identity &listed) const;
+    // A port that appeared since the loss where the terminal answers.
+    QString terminalMovedTo(const QList<Identity> &ports);
 
     Identity m_adapter;
     QString m_name;
+    QString m_imei;
+    QSet<QString> m_asked; // ports there at the loss, or asked since
     QTimer m_poll;
 };

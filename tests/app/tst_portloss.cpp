@@ -6,6 +6,7 @@
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 #include "link/Commands.h"
 
 #include <QAction>
@@ -67,6 +68,8 @@ private slots:
     void portWithoutAdapterComesBackUnderItsName_data();
     void portWithoutAdapterComesBackUnderItsName();
     void operationCutByTheLossIsNotResumed();
+    void terminalFoundOnANewPortByImei_data();
+    void terminalFoundOnANewPortByImei();
     void searchOfferedAfterSilence_data();
     void searchOfferedAfterSilence();
     void autoPortOffersTheStoredOne();
@@ -248,6 +251,51 @@ void tst_PortLoss::operationCutByTheLossIsNotResumed()
     // Nothing goes out by itself: the reading stays ended until the user asks.
     QVERIFY2(port.written.isEmpty(), port.written.value(0).toHex(' ').constData());
     QCOMPARE(finished.size(), 1);
+}
+
+void tst_PortLoss::terminalFoundOnANewPortByImei_data()
+{
+    QTest::addColumn<QString>("answering"); // the IMEI that answers on the new port
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("same terminal") << "861230045678903" << true;
+    QTest::newRow("another terminal") << "861230045670000" << false;
+    QTest::newRow("no terminal") << QString() << false;
+}
+
+void tst_PortLoss::terminalFoundOnANewPortByImei()
+{
+    // A pseudo-terminal or a port without identifiers goes; the terminal
+    // read before turns up on a port that appeared since.
+    QFETCH(QString, answering);
+    QFETCH(bool, reopened);
+    MainFixture f;
+    QList<PortWatcher::Identity> system { adapter(QStringLiteral("ttyUSB5"), QStringLiteral("OTHER")) };
+    f.listPorts = [&system] { return system; };
+    f.dialogAnswer = [](Port::Settings &s, int) {
+        s.name = QStringLiteral("/dev/pts/4");
+        return true;
+    };
+    f.start();
+    f.part<ConfigGrid>().setValue(ConfigTable::cell(ParamId::Imei), QStringLiteral("861230045678903"));
+    QStringList asked;
+    PortWatcher &watcher = f.part<PortWatcher>();
+    watcher.imeiAt = [&](const QString &name) {
+        asked << name;
+        return answering;
+    };
+    f.port().vanish();
+    watcher.poll();
+    // The ports that were there at the loss are not asked.
+    QVERIFY(asked.isEmpty());
+    system << adapter(QStringLiteral("ttyACM0"), QStringLiteral("NEW1"));
+    watcher.poll();
+    watcher.poll();
+    QCOMPARE(asked, QStringList { "ttyACM0" });
+    QCOMPARE(f.port().isOpen(), reopened);
+    if (reopened) {
+        QCOMPARE(f.port().settings().name, QStringLiteral("ttyACM0"));
+        QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал снова на связи: ttyACM0"));
+    }
 }
 
 void tst_PortLoss::searchOfferedAfterSilence_data()
