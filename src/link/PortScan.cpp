@@ -3,7 +3,6 @@
 #include "BaudRates.h"
 #include "PortCatalog.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <algorithm>
@@ -71,8 +70,6 @@ PortScan::PortScan(PortProbe &probe)
 
 PortScan::Report PortScan::scan(const QStringList &named, const QList<qint32> &rates)
 {
-    QElapsedTimer clock;
-    clock.start();
     QStringList ports = named;
     if (ports.isEmpty())
         for (const Candidate &c : listPorts())
@@ -90,14 +87,11 @@ PortScan::Report PortScan::scan(const QStringList &named, const QList<qint32> &r
             if (result.answer != ProbeResult::Answer::Silent && result.answer != ProbeResult::Answer::Noise)
                 settled.insert(port);
             answered = answered || result.found();
-            if (onProbe && !onProbe(result)) {
-                report.elapsedMs = clock.elapsed();
+            if (onProbe && !onProbe(result))
                 return report;
-            }
         }
         if (answered || settled.size() == ports.size())
             break;
     }
-    report.elapsedMs = clock.elapsed();
     return report;
 }

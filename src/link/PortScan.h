@@ -26,7 +26,6 @@ public:
     struct Report
     {
         QList<ProbeResult> tried; // every probe, in order
-        qint64 elapsedMs = 0;
 
         QList<ProbeResult> found() const;
         // One line a probe, for a person reading why nothing was taken (no
