@@ -50,9 +50,11 @@ offers "--baud --help --messages --port --settings " --
 offers "--port " --p
 offers "flash fuel " --port sim f
 
-ports=$( ( "$cli" ports | cut -f 1; echo sim) | sort -u | tr '\n' ' ')
+ports=$( ( "$cli" ports | cut -f 1; echo sim; echo auto) | sort -u | tr '\n' ' ')
 offers "$ports" --port ""
 offers "sim " --port si
+offers "auto " --port au
+offers "--help --probe " ports --
 offers "base.json images " --settings ""
 
 offers "--help --output " --port sim read --

@@ -29,6 +29,7 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     , m_outcomeLabel(new ElidedLabel(this))
     , m_progressBar(new QProgressBar(this))
     , m_portButton(new QToolButton(this))
+    , m_findButton(new QToolButton(this))
     , m_historyButton(new QToolButton(this))
     , m_history(new MessageHistory(this))
 {
@@ -75,6 +76,10 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     m_portButton->setAutoRaise(true);
     m_portButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_portButton->setVisible(false);
+    m_findButton->setObjectName(QStringLiteral("findButton"));
+    m_findButton->setAutoRaise(true);
+    m_findButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_findButton->setVisible(false);
     int index = 0;
     for (QWidget *w : std::initializer_list<QWidget *> {
              m_portLamp, m_transmitLamp, m_receiveLamp, m_firmwareLabel, m_transferErrorsLabel, m_changedLabel })
@@ -84,6 +89,7 @@ MainStatusBar::MainStatusBar(QWidget *parent)
     index = insertPermanentWidget(index, m_historyButton) + 1;
     index = insertPermanentWidget(index, m_progressBar) + 1;
     m_portButtonIndex = insertPermanentWidget(index, m_portButton);
+    insertPermanentWidget(m_portButtonIndex + 1, m_findButton);
     // The bar's own message area lies under the permanent widgets; a tip
     // is shown where it can be read.
     connect(this, &QStatusBar::messageChanged, this, &MainStatusBar::showTip);
@@ -106,7 +112,7 @@ void MainStatusBar::showPortLamp(bool open)
 void MainStatusBar::showPortOpen(bool open, const QString &portName)
 {
     showPortLamp(open);
-    m_portButton->setVisible(!open);
+    showPortButtons(!open);
     if (!open || m_lostPort.isEmpty())
         return;
     // Back again only if it is the port that went; another port chosen
@@ -129,7 +135,7 @@ void MainStatusBar::showFirmwareVersion(const QString &version)
 void MainStatusBar::showPortLost(const QString &portName, const QString &reason)
 {
     showPortLamp(false);
-    m_portButton->setVisible(true);
+    showPortButtons(true);
     m_lostPort = portName;
     const QString note = QStringLiteral("Порт %1 отключён").arg(portName);
     setPortNote(note, reason.isEmpty() ? note : note + QStringLiteral(": ") + reason);
@@ -138,7 +144,7 @@ void MainStatusBar::showPortLost(const QString &portName, const QString &reason)
 void MainStatusBar::showPortReturned(const QString &portName)
 {
     showPortLamp(true);
-    m_portButton->setVisible(false);
+    showPortButtons(false);
     m_lostPort.clear();
     const QString note = QStringLiteral("Порт %1 снова открыт").arg(portName);
     setPortNote(note, note);
@@ -203,6 +209,23 @@ void MainStatusBar::showTip(const QString &tip)
 void MainStatusBar::setPortAction(QAction *action)
 {
     m_portButton->setDefaultAction(action);
+}
+
+void MainStatusBar::setFindAction(QAction *action)
+{
+    m_findButton->setDefaultAction(action);
+}
+
+void MainStatusBar::offerFind(bool offered)
+{
+    m_findOffered = offered;
+    m_findButton->setVisible(m_findOffered || m_portButton->isVisibleTo(this));
+}
+
+void MainStatusBar::showPortButtons(bool portClosed)
+{
+    m_portButton->setVisible(portClosed);
+    m_findButton->setVisible(portClosed || m_findOffered);
 }
 
 void MainStatusBar::showChangedCount(int count)

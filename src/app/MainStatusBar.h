@@ -52,6 +52,10 @@ public:
 
     // What the port button offers while the port is closed.
     void setPortAction(QAction *action);
+    // What the find button offers: beside the port button while the port
+    // is closed, and after a first contact that got no answer.
+    void setFindAction(QAction *action);
+    void offerFind(bool offered);
 
     QProgressBar *progressBar() const { return m_progressBar; }
     // Right of the progress bar: the stop button of a reading or writing.
@@ -63,6 +67,7 @@ private:
     // The port lamp and what its tooltip says.
     void showPortLamp(bool open);
     void setPortNote(const QString &text, const QString &details);
+    void showPortButtons(bool portClosed);
 
     StatusLamp *m_portLamp;
     StatusLamp *m_transmitLamp;
@@ -73,6 +78,8 @@ private:
     ElidedLabel *m_outcomeLabel;
     QProgressBar *m_progressBar;
     QToolButton *m_portButton;
+    QToolButton *m_findButton;
+    bool m_findOffered = false;
     QToolButton *m_historyButton;
     MessageHistory *m_history;
     QString m_operation;

@@ -80,6 +80,7 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     m_modes = new WorkModeRouter(m_link, *m_modemView, *m_navigationView, *m_nmeaPanel, this);
     m_modes->showError = [this](const QString &text) { m_hooks.showError(text); };
     m_statusBar->setPortAction(m_portAction);
+    m_statusBar->setFindAction(m_findAction);
     connect(m_historyAction, &QAction::triggered, m_statusBar, &MainStatusBar::showHistory);
     // Whatever uses the port says so where the last word stood; what it
     // disabled comes back as soon as it ends, not only when the window idles.
@@ -89,7 +90,8 @@ MainWindow::MainWindow(Link &link, XmlStore &xml, QWidget *parent)
     };
     connect(m_ports, &PortController::portChanged, this, &MainWindow::onPortChanged);
     connect(m_ports, &PortController::lost, this, &MainWindow::onPortLost);
-    connect(m_ports, &PortController::returned, m_statusBar, &MainStatusBar::showPortReturned);
+    connect(m_ports, &PortController::returned, this, &MainWindow::onPortReturned);
+    m_ports->watcher().imeiAt = [this](const QString &portName) { return imeiAt(portName); };
     // Enabling follows the link state; refreshing it whenever the event loop
     // runs dry is how the actions and the port lamp stay current without
     // every handler caring.
@@ -151,6 +153,7 @@ void MainWindow::buildActions()
         { m_loadAction, "Прочитать из файла", "loadAction", { Qt::CTRL | Qt::Key_O } },
         { m_saveAction, "Сохранить в файл", "saveAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_S } },
         { m_portAction, "Порт…", "portAction", { Qt::CTRL | Qt::Key_P } },
+        { m_findAction, "Найти терминал", "findAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_P } },
         { m_exportAction, "Экспорт…", "exportAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_E } },
         { m_importAction, "Импорт…", "importAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_I } },
         { m_compareAction, "Сравнить…", "compareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_D } },
@@ -166,6 +169,7 @@ void MainWindow::buildActions()
         addAction(m.action);
     }
     connect(m_portAction, &QAction::triggered, this, &MainWindow::choosePort);
+    connect(m_findAction, &QAction::triggered, this, &MainWindow::findTerminal);
 }
 
 void MainWindow::buildPages()
@@ -290,6 +294,7 @@ void MainWindow::updateActions()
         a->setEnabled(pageFree);
     m_firmwareAction->setEnabled(m_ports->isOpen() && mainMode && portFree);
     m_portAction->setEnabled(portChoiceAllowed());
+    m_findAction->setEnabled(portChoiceAllowed());
     // Another page is another work mode, the modem and receiver views too.
     m_pages->tabBar()->setEnabled(portFree);
     if (m_testPage)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortController.h"
+#include "link/PortScan.h"
 #include "log/MessageCatalogue.h"
 
 #include <QMainWindow>
@@ -61,6 +62,8 @@ public:
 
     Hooks &hooks() { return m_hooks; }
     // A port named on the command line: replaces "Setup"/"Com" for this run.
+    // "auto" and "auto:PORT,PORT..." start with the search for the terminal
+    // in the setup dialog (among the named ports only, for the second).
     void setPortOverride(const QString &name) { m_portOverride = name; }
 
     // Start-up: the settings, the port loop, the message catalogue, the
@@ -91,6 +94,9 @@ public slots:
     // "Порт…": the setup dialog while no operation uses the port; the chosen
     // port replaces the old one and hears the mode of the page shown.
     void choosePort();
+    // "Найти терминал": the setup dialog, searching for the terminal as it
+    // opens; what it finds is used once the user presses "OK".
+    void findTerminal();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,6 +119,12 @@ private:
     void buildConfigToolBar();
     void placeAtScreenCentre();
     void installDefaultHooks();
+    // Probes the candidate ports (those --port auto:... named, else the
+    // system's) for a terminal, the stored rate first.
+    PortProbe makeProbe();
+    PortScan::Report scanPorts(qint32 storedRate);
+    // The IMEI of a terminal answering on a port at the lost port's rate.
+    QString imeiAt(const QString &portName);
     // A message naming the settings file and why it could not be saved.
     void showSettingsNotSaved();
 
@@ -123,6 +135,9 @@ private:
     void createTestPage();
     void onPortChanged(Port *port);
     void onPortLost(const QString &portName, const QString &reason);
+    // The lost port is open again by itself; what the loss cut short stays
+    // ended, and nothing is sent until the user asks.
+    void onPortReturned(const QString &portName);
     // No operation is using the port: nothing is waiting for a reply.
     bool portChoiceAllowed() const;
     // The status bar's word on how the configuration's actions ended.
@@ -132,6 +147,8 @@ private:
     XmlStore &m_xml;
     Hooks m_hooks;
     QString m_portOverride;
+    QStringList m_findCandidates; // --port auto:PORT,...: where to search
+    bool m_findOnShow = false; // the next setup dialog searches as it opens
     bool m_terminate = false;
     MessageCatalogue m_messages;
     std::unique_ptr<TerminalParams> m_params;
@@ -163,6 +180,7 @@ private:
     QAction *m_loadAction = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_portAction = nullptr;
+    QAction *m_findAction = nullptr;
     QAction *m_exportAction = nullptr;
     QAction *m_importAction = nullptr;
     QAction *m_compareAction = nullptr;

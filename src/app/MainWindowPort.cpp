@@ -6,6 +6,8 @@
 #include "WorkModeRouter.h"
 #include "calibration/SensorsPage.h"
 #include "config/ConfigActions.h"
+#include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 #include "config/ProfileActions.h"
 #include "link/Link.h"
 #include "settings/XmlStore.h"
@@ -135,8 +137,16 @@ void MainWindow::onPortChanged(Port *port)
 
 void MainWindow::onPortLost(const QString &portName, const QString &reason)
 {
+    // The terminal read on this port may turn up on a port that appears later.
+    m_ports->watcher().setTerminal(m_configGrid->value(ConfigTable::cell(ParamId::Imei)).toString());
     m_statusBar->showPortLost(portName, reason);
     m_statusBar->showOutcome(QStringLiteral("Связь потеряна: нажмите «Порт…»"), Outcome::Failed);
+}
+
+void MainWindow::onPortReturned(const QString &portName)
+{
+    m_statusBar->showPortReturned(portName);
+    m_statusBar->showOutcome(QStringLiteral("Терминал снова на связи: %1").arg(portName));
 }
 
 void MainWindow::reportConfigOutcomes()
@@ -194,10 +204,19 @@ void MainWindow::connectToTerminal()
         m_statusBar->showOutcome(QStringLiteral("Подключение отменено: порт %1 закрыт").arg(name), Outcome::Failed);
         return;
     }
+    // A silent port may be the wrong one: the search is offered beside "Порт…".
+    m_statusBar->offerFind(!confirmed);
     if (confirmed)
         m_statusBar->showOutcome(QStringLiteral("Терминал на связи, порт %1").arg(name));
     else
         m_statusBar->showOutcome(QStringLiteral("Терминал не ответил на порту %1").arg(name), Outcome::Failed);
+}
+
+void MainWindow::findTerminal()
+{
+    m_findOnShow = true;
+    choosePort();
+    m_findOnShow = false;
 }
 
 bool MainWindow::portChoiceAllowed() const

@@ -8,10 +8,12 @@
 #include "calibration/AdcCalibrationDialog.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/ParamDecl.h"
 #include "config/ParamsFile.h"
 #include "config/ProfileActions.h"
 #include "config/TerminalParams.h"
 #include "firmware/FirmwareWindow.h"
+#include "link/BaudRates.h"
 #include "link/Link.h"
 #include "link/Pump.h"
 #include "log/DebugWindow.h"
@@ -31,7 +33,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 const QString MainFormSection = QStringLiteral("MainForm");
@@ -41,8 +46,11 @@ constexpr int DrainMs = 500;
 void MainWindow::installDefaultHooks()
 {
     m_hooks.makePort = [](const QString &name) { return createPort(name); };
-    m_hooks.setupDialog = [](Port::Settings &settings, const QString &problem) {
+    m_hooks.setupDialog = [this](Port::Settings &settings, const QString &problem) {
         PortSetupDialog dialog(settings, problem);
+        dialog.setFinder([this](qint32 storedRate) { return scanPorts(storedRate); });
+        if (std::exchange(m_findOnShow, false))
+            QTimer::singleShot(0, &dialog, &PortSetupDialog::findTerminal);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         settings = dialog.settings();
@@ -66,7 +74,10 @@ void MainWindow::start()
     m_xml.open();
     const SetupSection setup = SetupSection::read(m_xml);
     Port::Settings settings;
-    settings.name = m_portOverride.isEmpty() ? setup.port : m_portOverride;
+    const auto named = PortScan::autoCandidates(m_portOverride);
+    settings.name = m_portOverride.isEmpty() || named ? setup.port : m_portOverride;
+    m_findCandidates = named.value_or(QStringList());
+    m_findOnShow = named.has_value();
     settings.baudRate = setup.baudRate;
     m_terminate = !m_ports->openAtStartup(settings, m_xml);
     loadMessages(setup.messagesPath);
@@ -86,6 +97,25 @@ void MainWindow::start()
             MainStatusBar::Outcome::Failed);
     m_link.PortConnected = m_ports->isOpen();
     FormState(m_xml, MainFormSection).restore(*this, false);
+}
+
+PortProbe MainWindow::makeProbe()
+{
+    PortProbe probe(m_link.pump(), [this](const QString &name) { return std::shared_ptr<Port>(m_hooks.makePort(name)); });
+    probe.imeiCode = ParamDecls::of(ParamId::Imei).readCode;
+    return probe;
+}
+
+PortScan::Report MainWindow::scanPorts(qint32 storedRate)
+{
+    PortProbe probe = makeProbe();
+    PortScan scan(probe);
+    return scan.scan(m_findCandidates, PortScan::ratesFrom(storedRate));
+}
+
+QString MainWindow::imeiAt(const QString &portName)
+{
+    return makeProbe().probe(portName, port() ? port()->settings().baudRate : BaudRates::Default).imei;
 }
 
 void MainWindow::setDecimalSeparator()

@@ -37,6 +37,7 @@ public:
     ~PortController() override;
 
     Port *port() const { return m_port.get(); }
+    PortWatcher &watcher() { return m_watcher; }
     bool isOpen() const { return m_port && m_port->isOpen(); }
 
     // Offers settings in the setup dialog and opens the port, again and

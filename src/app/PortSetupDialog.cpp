@@ -36,6 +36,8 @@ PortSetupDialog::PortSetupDialog(const Port::Settings &settings, const QString &
     , m_stopBits(new QComboBox(this))
     , m_parity(new QComboBox(this))
     , m_flow(new QComboBox(this))
+    , m_findButton(new QPushButton(QStringLiteral("Найти терминал"), this))
+    , m_found(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Setup"));
 
@@ -87,8 +89,18 @@ PortSetupDialog::PortSetupDialog(const Port::Settings &settings, const QString &
             choice->lineEdit()->setAccessibleName(choice->accessibleName());
     }
 
+    m_findButton->setObjectName(QStringLiteral("findButton"));
+    m_findButton->setAutoDefault(false);
+    m_findButton->setVisible(false);
+    connect(m_findButton, &QPushButton::clicked, this, &PortSetupDialog::findTerminal);
+    m_found->setObjectName(QStringLiteral("found"));
+    m_found->setWordWrap(true);
+    m_found->setVisible(false);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_findButton, 0, Qt::AlignLeft);
+    layout->addWidget(m_found);
     if (!problem.isEmpty()) {
         auto *why = new QLabel(problem, this);
         why->setObjectName(QStringLiteral("problem"));
@@ -109,6 +121,54 @@ void PortSetupDialog::showDescription()
 {
     const int i = m_port->findText(m_port->currentText());
     m_description->setText(i >= 0 ? m_port->itemData(i).toString() : QString());
+}
+
+void PortSetupDialog::setFinder(Finder finder)
+{
+    m_finder = std::move(finder);
+    m_findButton->setVisible(bool(m_finder));
+}
+
+void PortSetupDialog::findTerminal()
+{
+    if (!m_finder)
+        return;
+    m_findButton->setEnabled(false);
+    m_found->setVisible(true);
+    m_found->setText(QStringLiteral("Поиск терминала…"));
+    m_found->setToolTip({});
+    showFound(m_finder(settings().baudRate));
+    m_findButton->setEnabled(true);
+    // The answer may take more lines than the dialog has room for.
+    adjustSize();
+}
+
+void PortSetupDialog::showFound(const PortScan::Report &report)
+{
+    const QList<ProbeResult> found = report.found();
+    // What each port said, for the user who wonders where the terminal went.
+    m_found->setToolTip(report.triedText(QString()));
+    if (found.isEmpty()) {
+        m_found->setText(QStringLiteral("Терминал не найден: ни один порт не ответил"));
+        return;
+    }
+    if (found.size() > 1) {
+        QStringList ports;
+        for (const ProbeResult &r : found)
+            ports << r.port;
+        m_found->setText(QStringLiteral("Ответили терминалы на портах %1: выберите порт").arg(ports.join(QStringLiteral(", "))));
+        return;
+    }
+    const ProbeResult &terminal = found.first();
+    m_port->setCurrentText(terminal.port);
+    m_baud->setCurrentText(QString::number(terminal.baudRate));
+    QString text = QStringLiteral("Найден терминал: порт %1, %2 бит/с, версия %3")
+                       .arg(terminal.port)
+                       .arg(terminal.baudRate)
+                       .arg(terminal.hardware);
+    if (!terminal.imei.isEmpty())
+        text += QStringLiteral(", IMEI ") + terminal.imei;
+    m_found->setText(text);
 }
 
 Port::Settings PortSetupDialog::settings() const

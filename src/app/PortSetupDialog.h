@@ -1,11 +1,13 @@
 #pragma once
 
 #include "link/Port.h"
+#include "link/PortScan.h"
 
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 // The serial port setup dialog "Setup": port, speed, data bits, stop bits,
 // parity and flow control, prefilled from the port's settings. "OK" gives
@@ -21,8 +23,17 @@ public:
     // The choices, starting from the settings the dialog was given.
     Port::Settings settings() const;
 
+    // Scans the ports at the rate in the fields first.
+    using Finder = std::function<PortScan::Report(qint32 storedRate)>;
+    void setFinder(Finder finder);
+
+public slots:
+    // "Найти терминал".
+    void findTerminal();
+
 private:
     void showDescription();
+    void showFound(const PortScan::Report &report);
 
     Port::Settings m_initial;
     QComboBox *m_port;
@@ -32,4 +43,7 @@ private:
     QComboBox *m_stopBits;
     QComboBox *m_parity;
     QComboBox *m_flow;
+    QPushButton *m_findButton;
+    QLabel *m_found;
+    Finder m_finder;
 };

@@ -39,7 +39,10 @@ Options parseOptions(int argc, char *argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption port(QStringLiteral("port"),
-        QStringLiteral("Port to offer first (\"sim\" for the simulated terminal)."), QStringLiteral("NAME"));
+        QStringLiteral("Port to offer first (\"sim\" for the simulated terminal); \"auto\" searches for the "
+                       "terminal among the system's ports as the setup dialog opens, \"auto:PORT,PORT...\" among these "
+                       "only (pseudo-terminals are searched only when named so)."),
+        QStringLiteral("NAME"));
     const QCommandLineOption settings(QStringLiteral("settings"),
         QStringLiteral("Settings file instead of %1.").arg(SettingsLocation::Described), QStringLiteral("FILE"));
     parser.addOption(port);

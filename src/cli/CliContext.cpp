@@ -1,5 +1,7 @@
 #include "CliContext.h"
 
+#include "CliError.h"
+#include "config/ParamDecl.h"
 #include "link/Pump.h"
 #include "settings/SettingsLocation.h"
 #include "settings/SetupSection.h"
@@ -29,12 +31,17 @@ CliContext::CliContext(
         = SetupSection::load(m_settingsFile, [this](const QString &text) { note(QStringLiteral("taviron-cli: ") + text); });
     m_portName = options.port.value_or(stored.port);
     m_baudRate = options.baudRate.value_or(stored.baudRate);
+    m_baudGiven = options.baudRate.has_value();
+    if (options.port)
+        m_autoCandidates = PortScan::autoCandidates(*options.port);
     m_messagesFile = options.messagesFile.value_or(stored.messagesPath + QStringLiteral("messages.h"));
 }
 
 CliSession &CliContext::session()
 {
     if (!m_session) {
+        if (m_autoCandidates)
+            findTerminal();
         auto session = std::make_unique<CliSession>(m_pump, m_portFactory(m_portName));
         if (holdRequestsOnStop)
             session->holdRequestsWhen([this] { return interrupted(); });
@@ -43,6 +50,30 @@ CliSession &CliContext::session()
         m_session = std::move(session);
     }
     return *m_session;
+}
+
+PortScan::Report CliContext::scanPorts(const QStringList &named)
+{
+    PortProbe probe(m_pump, m_portFactory);
+    probe.imeiCode = ParamDecls::of(ParamId::Imei).readCode;
+    PortScan scan(probe);
+    // Ctrl+C ends a long scan between two probes.
+    scan.onProbe = [this](const ProbeResult &) { return !interrupted(); };
+    return scan.scan(named, m_baudGiven ? QList<qint32> { m_baudRate } : PortScan::ratesFrom(m_baudRate));
+}
+
+void CliContext::findTerminal()
+{
+    const PortScan::Report report = scanPorts(*m_autoCandidates);
+    const QList<ProbeResult> found = report.found();
+    if (found.isEmpty())
+        throw CliError::device(QStringLiteral("no terminal answered; tried:\n") + report.triedText());
+    if (found.size() > 1)
+        throw CliError::device(
+            QStringLiteral("%1 terminals answered; name one with --port:\n").arg(found.size()) + report.triedText());
+    m_portName = found.first().port;
+    m_baudRate = found.first().baudRate;
+    note(QStringLiteral("taviron-cli: found the terminal: ") + found.first().line());
 }
 
 QString CliContext::stopMessage() const

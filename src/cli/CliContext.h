@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "link/PortScan.h"
 
 #include <QTextStream>
 
@@ -26,13 +27,23 @@ public:
     QTextStream &err() { return m_err; }
     QTextStream &in() { return m_in; }
 
+    // The port; for --port auto, the one where the terminal answered once
+    // session() has found it.
     QString portName() const { return m_portName; }
     qint32 baudRate() const { return m_baudRate; }
     QString messagesFile() const { return m_messagesFile; }
     QString settingsFile() const { return m_settingsFile; }
 
-    // Opens the port on first use; raises CliError when it cannot.
+    // Opens the port on first use, after finding it for --port auto; raises
+    // CliError when it cannot.
     CliSession &session();
+    // The candidates --port auto:PORT,... named; nothing without auto (and
+    // an empty list for plain auto: the system's ports).
+    const std::optional<QStringList> &autoCandidates() const { return m_autoCandidates; }
+    // Probes the named ports, or the system's when none is named: at the
+    // --baud rate alone when given, else the stored rate first and then the
+    // other rates.
+    PortScan::Report scanPorts(const QStringList &named);
     // Why the port went away under the command; empty while it is there or was never opened.
     QString portLostReason() const { return m_session ? m_session->lostReason() : QString(); }
 
@@ -59,6 +70,8 @@ public:
     WaitEnd wait(qint64 ms, const std::function<bool()> &done);
 
 private:
+    void findTerminal();
+
     Pump &m_pump;
     PortFactory m_portFactory;
     QTextStream &m_out;
@@ -66,6 +79,8 @@ private:
     QTextStream &m_in;
     QString m_portName;
     qint32 m_baudRate;
+    bool m_baudGiven;
+    std::optional<QStringList> m_autoCandidates;
     QString m_messagesFile;
     QString m_settingsFile;
     std::unique_ptr<CliSession> m_session;

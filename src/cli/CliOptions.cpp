@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "CliError.h"
+#include "link/PortScan.h"
 #include "settings/SettingsLocation.h"
 
 #include <QCommandLineParser>
@@ -11,9 +12,14 @@ namespace {
 const QString Tool = QStringLiteral("taviron-cli");
 
 const QCommandLineOption PortOption(QStringLiteral("port"),
-    QStringLiteral("Serial port name or path (/dev/ttyUSB0, /dev/pts/7, COM3), or "
-                   "'sim' for the built-in simulated terminal. Default: Setup/Com of "
-                   "the settings file."),
+    QStringLiteral("Serial port name or path (/dev/ttyUSB0, /dev/pts/7, COM3), "
+                   "'sim' for the built-in simulated terminal, 'auto' to find the "
+                   "terminal among the system's ports (USB adapters first), or "
+                   "'auto:PORT,PORT...' to find it among these only (pseudo-terminals "
+                   "are tried only when named so). Finding asks each port for the "
+                   "hardware version, at --baud or else the stored rate and then the "
+                   "others, and fails when no terminal or more than one answers. "
+                   "Default: Setup/Com of the settings file."),
     QStringLiteral("NAME"));
 const QCommandLineOption BaudOption(QStringLiteral("baud"),
     QStringLiteral("Bit rate. Default: Setup/BaudRate of the settings file, else 9600."), QStringLiteral("RATE"));
@@ -53,6 +59,8 @@ CliOptions CliOptions::parse(const QStringList &arguments)
         o.port = parser.value(PortOption);
         if (o.port->isEmpty())
             throw CliError::usage(QStringLiteral("--port: the port name is empty"));
+        if (const auto named = PortScan::autoCandidates(*o.port); named && named->isEmpty() && *o.port != QLatin1String("auto"))
+            throw CliError::usage(QStringLiteral("--port %1: no port named; give auto or auto:PORT,PORT...").arg(*o.port));
     }
     if (parser.isSet(BaudOption)) {
         bool ok = false;

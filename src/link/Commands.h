@@ -24,6 +24,7 @@ QByteArray preamble(bool bootloader);
 
 enum Code : quint8 {
     cmdLog = 0x00, // unasked: message number (16 bits), text
+    cmdReadHardware = 0x01, // parameter 1, HardwareVersion: a read that changes nothing
     cmdReadFuelPoint = 0x14, // 14 01 k
     cmdReadFuelLevel = 0x21, // 21 01 (length byte without data)
     cmdReadRelays = 0x23, // 23 00

@@ -28,6 +28,16 @@ public:
 
     explicit Link(Pump &pump);
 
+    // How long one Transact keeps at it: the frames it sends at most and the
+    // polls it waits after each. A probe of a port that may hold no terminal
+    // asks once and briefly; everything else keeps the full count.
+    struct Patience
+    {
+        int frames = MaxFrames;
+        int polls = PollsPerFrame;
+    };
+    void setPatience(const Patience &patience) { m_patience = patience; }
+
     void setPort(Port *port) { m_port = port; }
     Port *port() const { return m_port; }
     Pump &pump() const { return m_pump; }
@@ -169,6 +179,7 @@ private:
     Port *m_port = nullptr;
     ReceiverState m_receiverState = ReceiverState::Hunting;
     TransactionReport m_lastTransaction;
+    Patience m_patience;
     struct Running
     {
         QString what;

@@ -19,13 +19,19 @@ QString describe(const QSerialPortInfo &info)
 }
 } // namespace
 
-QList<Entry> ports()
+QList<Entry> systemPorts()
 {
     QList<Entry> list;
     const auto infos = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : infos)
-        list.append({ info.portName(), describe(info) });
-    list.append({ SimName, QStringLiteral("Встроенный имитатор терминала") });
+        list.append({ info.portName(), describe(info), info.hasVendorIdentifier() });
+    return list;
+}
+
+QList<Entry> ports()
+{
+    QList<Entry> list = systemPorts();
+    list.append({ SimName, QStringLiteral("Встроенный имитатор терминала"), false });
     return list;
 }
 

@@ -15,8 +15,11 @@ struct Entry
 {
     QString name; // as the port opens it and "Setup"/"Com" stores it
     QString description; // what the system says about it: kind, maker, serial number
+    bool usb = false; // a USB serial adapter: the system knows its maker and product
 };
 
+// The system's ports in its order.
+QList<Entry> systemPorts();
 // The system's ports in its order, then "sim".
 QList<Entry> ports();
 // "COM1" on Windows; elsewhere the first USB serial adapter, else "ttyS0",

@@ -5,6 +5,8 @@
 
 #include <QSocketNotifier>
 
+#include <array>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,20 +14,61 @@
 #include <termios.h>
 #include <unistd.h>
 
-SimPty::SimPty(SimTerminal &terminal, QObject *parent)
+namespace {
+const std::array<std::pair<SimPty::Role, const char *>, 3> RoleNames { {
+    { SimPty::Role::Terminal, "terminal" },
+    { SimPty::Role::Silent, "silent" },
+    { SimPty::Role::Noise, "noise" },
+} };
+// Bytes a line at the wrong rate makes of a request: never a preamble's 0D.
+constexpr int NoiseBytes = 6;
+constexpr quint8 NoiseHighBit = 0x80;
+} // namespace
+
+SimPty::SimPty(SimTerminal &terminal, Role role, QObject *parent)
     : QObject(parent)
+    , m_role(role)
     , m_host(terminal, [this](const QByteArray &bytes) { write(bytes); })
 {
 }
 
 SimPty::~SimPty()
 {
+    unplug();
+}
+
+std::optional<SimPty::Role> SimPty::roleNamed(const QString &word)
+{
+    for (const auto &[role, name] : RoleNames)
+        if (word == QLatin1String(name))
+            return role;
+    return std::nullopt;
+}
+
+QString SimPty::roleName(Role role)
+{
+    for (const auto &[r, name] : RoleNames)
+        if (r == role)
+            return QString::fromLatin1(name);
+    return {};
+}
+
+void SimPty::unplug()
+{
     m_host.stop();
     delete m_notifier;
+    m_notifier = nullptr;
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
         ::close(m_master);
+    m_slave = m_master = -1;
+}
+
+bool SimPty::plugIn()
+{
+    unplug();
+    return open(m_baudRate);
 }
 
 bool SimPty::fail(const QString &what)
@@ -36,6 +79,7 @@ bool SimPty::fail(const QString &what)
 
 bool SimPty::open(qint32 baudRate)
 {
+    m_baudRate = baudRate;
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (m_master < 0)
         return fail(QStringLiteral("posix_openpt"));
@@ -57,7 +101,8 @@ bool SimPty::open(qint32 baudRate)
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read);
     connect(m_notifier, &QSocketNotifier::activated, this, &SimPty::onReadable);
     m_host.setBaudRate(baudRate);
-    m_host.start();
+    if (m_role == Role::Terminal)
+        m_host.start();
     return true;
 }
 
@@ -67,7 +112,10 @@ void SimPty::onReadable()
     for (;;) {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n > 0) {
-            m_host.fromProgram(QByteArray(buffer, qsizetype(n)));
+            if (m_role == Role::Terminal)
+                m_host.fromProgram(QByteArray(buffer, qsizetype(n)));
+            else if (m_role == Role::Noise)
+                answerWithNoise();
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -76,8 +124,18 @@ void SimPty::onReadable()
     }
 }
 
+void SimPty::answerWithNoise()
+{
+    QByteArray bytes(NoiseBytes, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(NoiseHighBit | m_noise.bounded(NoiseHighBit));
+    write(bytes);
+}
+
 void SimPty::write(const QByteArray &bytes)
 {
+    if (m_master < 0)
+        return; // unplugged: what the terminal says goes nowhere
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));

@@ -1,5 +1,6 @@
 // taviron-sim: the simulated terminal on a pseudo-terminal. The first line on
-// stdout is the pty's path, so scripts can read it and open the port.
+// stdout is the pty's path, so scripts can read it and open the port. With
+// --ptys it serves several, one line each: path, a tab, the pty's role.
 #include "SimPty.h"
 #include "SimTerminal.h"
 #include "link/Commands.h"
@@ -7,35 +8,87 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-int quitPipe[2] = { -1, -1 };
+constexpr int ReplugGapMs = 1000;
 
-void onSignal(int)
+// The signal handler only writes the signal's number into a pipe; the event
+// loop reads it and acts.
+int signalPipe[2] = { -1, -1 };
+
+void onSignal(int sig)
 {
-    const char b = 1;
-    [[maybe_unused]] const ssize_t n = ::write(quitPipe[1], &b, 1);
+    const char b = char(sig);
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &b, 1);
 }
 
-// SIGINT and SIGTERM end the event loop, so the pty is closed in order.
-void quitOnSignals(QCoreApplication &app)
+// SIGINT and SIGTERM end the event loop, so the ptys are closed in order;
+// SIGUSR1 calls replug.
+void handleSignals(QCoreApplication &app, const std::function<void()> &replug)
 {
-    if (::pipe(quitPipe) != 0)
+    if (::pipe(signalPipe) != 0)
         return;
-    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, replug] {
+        char sig = 0;
+        if (::read(signalPipe[0], &sig, 1) != 1)
+            return;
+        if (sig == SIGUSR1)
+            replug();
+        else
+            app.quit();
+    });
     struct sigaction sa
     {
     };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGINT, &sa, nullptr);
-    ::sigaction(SIGTERM, &sa, nullptr);
+    for (int sig : { SIGINT, SIGTERM, SIGUSR1 })
+        ::sigaction(sig, &sa, nullptr);
+}
+
+bool roles(const QCommandLineParser &p, QList<SimPty::Role> &out)
+{
+    if (!p.isSet(QStringLiteral("ptys")))
+        return true;
+    out.clear();
+    for (const QString &item : p.value(QStringLiteral("ptys")).split(u',', Qt::SkipEmptyParts)) {
+        const auto role = SimPty::roleNamed(item.trimmed());
+        if (!role) {
+            std::fprintf(stderr, "taviron-sim: --ptys wants roles terminal, silent or noise, not \"%s\"\n", qPrintable(item));
+            return false;
+        }
+        out.append(*role);
+    }
+    if (out.count(SimPty::Role::Terminal) > 1) {
+        std::fprintf(stderr, "taviron-sim: --ptys serves one terminal at most\n");
+        return false;
+    }
+    if (out.isEmpty()) {
+        std::fprintf(stderr, "taviron-sim: --ptys wants at least one role\n");
+        return false;
+    }
+    return true;
+}
+
+// The line a pty is announced with: its path alone for the single terminal
+// of the default, path and role with --ptys.
+void announce(const SimPty &pty, bool withRole)
+{
+    if (withRole)
+        std::printf("%s\t%s\n", qPrintable(pty.slavePath()), qPrintable(SimPty::roleName(pty.role())));
+    else
+        std::printf("%s\n", qPrintable(pty.slavePath()));
+    std::fflush(stdout);
 }
 
 bool rate(const QCommandLineParser &p, const QString &name, double &out)
@@ -135,17 +188,29 @@ int main(int argc, char *argv[])
             QStringLiteral("names") },
         { QStringLiteral("seed"), QStringLiteral("Seed of the fault generator, for repeatable runs (default 1)."),
             QStringLiteral("n") },
+        { QStringLiteral("ptys"),
+            QStringLiteral("Serve several ptys, one a role, and print one line for each: path, a tab, role. Roles: "
+                           "terminal (one at most), silent (never answers), noise (answers with bytes that are no "
+                           "frame). E.g. silent,noise,terminal."),
+            QStringLiteral("roles") },
+        { QStringLiteral("replug-after"),
+            QStringLiteral("The terminal's pty goes away after this long, as a pulled cable does, and comes back "
+                           "on a new pty a second later; the new path is printed as the first was. SIGUSR1 does "
+                           "the same at any time."),
+            QStringLiteral("ms") },
     });
     p.process(app);
 
-    qint64 seed = 1, baud = 9600, latency = 0;
+    qint64 seed = 1, baud = 9600, latency = 0, replugAfter = -1;
+    QList<SimPty::Role> ptyRoles { SimPty::Role::Terminal };
     double logRate = 2;
     SimFaults faults;
     bool ok = number(p, QStringLiteral("seed"), 0, 0xFFFFFFFFLL, seed) && number(p, QStringLiteral("baud"), 300, 4000000, baud)
         && number(p, QStringLiteral("latency"), 0, 60000, latency) && rate(p, QStringLiteral("nak-rate"), faults.nakRate)
         && rate(p, QStringLiteral("crc-error-rate"), faults.crcErrorRate) && rate(p, QStringLiteral("drop-rate"), faults.dropRate)
         && rate(p, QStringLiteral("stale-rate"), faults.staleRate) && rate(p, QStringLiteral("noise-rate"), faults.noiseRate)
-        && codes(p, faults.silentCodes) && parameters(p, faults.forgottenParameters);
+        && codes(p, faults.silentCodes) && parameters(p, faults.forgottenParameters) && roles(p, ptyRoles)
+        && number(p, QStringLiteral("replug-after"), 0, 24LL * 3600 * 1000, replugAfter);
     if (ok && p.isSet(QStringLiteral("log-rate"))) {
         logRate = p.value(QStringLiteral("log-rate")).toDouble(&ok);
         if (!ok || logRate < 0 || logRate > 100) {
@@ -165,13 +230,37 @@ int main(int argc, char *argv[])
     terminal.faults() = faults;
     terminal.logOutput().setRate(logRate);
 
-    SimPty pty(terminal);
-    if (!pty.open(qint32(baud))) {
-        std::fprintf(stderr, "taviron-sim: cannot create a pseudo-terminal: %s\n", qPrintable(pty.errorString()));
-        return 1;
+    const bool withRoles = p.isSet(QStringLiteral("ptys"));
+    std::vector<std::unique_ptr<SimPty>> ptys;
+    for (SimPty::Role role : std::as_const(ptyRoles)) {
+        auto pty = std::make_unique<SimPty>(terminal, role);
+        if (!pty->open(qint32(baud))) {
+            std::fprintf(stderr, "taviron-sim: cannot create a pseudo-terminal: %s\n", qPrintable(pty->errorString()));
+            return 1;
+        }
+        announce(*pty, withRoles);
+        ptys.push_back(std::move(pty));
     }
-    std::printf("%s\n", qPrintable(pty.slavePath()));
-    std::fflush(stdout);
-    quitOnSignals(app);
+
+    // The terminal's pty away, and back a second later on whatever pty the
+    // system gives: by then a program that held the old one has let it go.
+    const auto replug = [&] {
+        for (const auto &pty : ptys) {
+            if (pty->role() != SimPty::Role::Terminal)
+                continue;
+            pty->unplug();
+            QTimer::singleShot(ReplugGapMs, pty.get(), [&app, &pty, withRoles] {
+                if (pty->plugIn()) {
+                    announce(*pty, withRoles);
+                    return;
+                }
+                std::fprintf(stderr, "taviron-sim: cannot create a pseudo-terminal: %s\n", qPrintable(pty->errorString()));
+                app.exit(1);
+            });
+        }
+    };
+    if (replugAfter >= 0)
+        QTimer::singleShot(int(replugAfter), &app, replug);
+    handleSignals(app, replug);
     return app.exec();
 }

@@ -55,6 +55,7 @@ MainWindow &MainFixture::start(bool contact)
     main->setPortOverride(portOverride);
     if (listPorts)
         part<PortWatcher>().listPorts = listPorts;
+    part<PortWatcher>().deviceExists = [this](const QString &path) { return devices.contains(path); };
     MainWindow::Hooks &hooks = main->hooks();
     hooks.makePort = [this](const QString &) {
         auto port = std::make_unique<ScriptedPort>(pump);

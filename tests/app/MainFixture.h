@@ -62,6 +62,7 @@ public:
     QList<QPointer<ScriptedPort>> ports;
     QString portOverride; // as --port gives it
     PortWatcher::Lister listPorts; // the system's ports as the watcher sees them
+    QStringList devices; // device paths that are there, as the watcher sees them
     bool failOpen = false; // ports are made failing to open
     QString openError; // the system's text for a failed opening (the port's own when empty)
     bool answerModes = true; // the scripted terminal confirms mode commands

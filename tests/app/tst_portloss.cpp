@@ -6,6 +6,7 @@
 #include "app/StatusLamp.h"
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
+#include "config/ConfigTable.h"
 #include "link/Commands.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -63,7 +65,14 @@ private slots:
     void lampsFollowThePort();
     void adapterComesBack_data();
     void adapterComesBack();
-    void unrecognisablePortIsNotWatched();
+    void portWithoutAdapterComesBackUnderItsName_data();
+    void portWithoutAdapterComesBackUnderItsName();
+    void operationCutByTheLossIsNotResumed();
+    void terminalFoundOnANewPortByImei_data();
+    void terminalFoundOnANewPortByImei();
+    void searchOfferedAfterSilence_data();
+    void searchOfferedAfterSilence();
+    void autoPortOffersTheStoredOne();
     void anotherPortAfterALoss();
     void failedChoiceKeepsTheOldPort();
     void noChoiceWhileTheBootloaderHasThePort();
@@ -147,20 +156,179 @@ void tst_PortLoss::adapterComesBack()
     QCOMPARE(f.port().settings().name, QStringLiteral("ttyUSB1"));
     QCOMPARE(f.port().settings().baudRate, 57600);
     QVERIFY(firmwareLabel.text().contains(QStringLiteral("ttyUSB1")));
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал снова на связи: ttyUSB1"));
     idle();
     QVERIFY(portLamp.isLit());
     QVERIFY(read.isEnabled());
     QCOMPARE(f.link.Transact(Commands::setMode(WorkMode::Main)), QByteArray("\x01"));
 }
 
-void tst_PortLoss::unrecognisablePortIsNotWatched()
+void tst_PortLoss::portWithoutAdapterComesBackUnderItsName_data()
 {
+    QTest::addColumn<QString>("listed"); // a port the system lists again, without identifiers
+    QTest::addColumn<QString>("device"); // a device path that is there again
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("pty back under its name") << QString() << "/dev/pts/4" << true;
+    QTest::newRow("built-in port listed again") << "/dev/pts/4" << QString() << true;
+    QTest::newRow("another pty appears") << QString() << "/dev/pts/6" << false;
+    QTest::newRow("another port listed") << "ttyS1" << QString() << false;
+}
+
+void tst_PortLoss::portWithoutAdapterComesBackUnderItsName()
+{
+    // A pseudo-terminal has no adapter to recognise: only its own name can
+    // come back, and no other port is opened in its place.
+    QFETCH(QString, listed);
+    QFETCH(QString, device);
+    QFETCH(bool, reopened);
     MainFixture f;
-    f.listPorts = [] { return QList<PortWatcher::Identity> {}; };
+    QList<PortWatcher::Identity> system;
+    f.listPorts = [&system] { return system; };
+    f.dialogAnswer = [](Port::Settings &s, int) {
+        s.name = QStringLiteral("/dev/pts/4");
+        return true;
+    };
     f.start();
     f.port().vanish();
-    QVERIFY(!f.part<PortWatcher>().isLooking());
+    PortWatcher &watcher = f.part<PortWatcher>();
+    QVERIFY(watcher.isLooking());
+    watcher.poll();
     QVERIFY(!f.port().isOpen());
+
+    if (!listed.isEmpty()) {
+        PortWatcher::Identity id;
+        id.name = listed;
+        system << id;
+    }
+    if (!device.isEmpty())
+        f.devices << device;
+    watcher.poll();
+    QCOMPARE(f.port().isOpen(), reopened);
+    QCOMPARE(watcher.isLooking(), !reopened);
+    if (reopened) {
+        QCOMPARE(f.port().settings().name, QStringLiteral("/dev/pts/4"));
+        QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал снова на связи: /dev/pts/4"));
+    }
+}
+
+void tst_PortLoss::operationCutByTheLossIsNotResumed()
+{
+    MainFixture f;
+    QList<PortWatcher::Identity> system { adapter(QStringLiteral("ttyUSB0"), QStringLiteral("A10K3")) };
+    f.listPorts = [&system] { return system; };
+    f.dialogAnswer = [](Port::Settings &s, int) {
+        s.name = QStringLiteral("ttyUSB0");
+        return true;
+    };
+    MainWindow &w = f.start();
+    w.updateActions();
+    ScriptedPort &port = f.port();
+    // The cable is pulled while the reading waits for its first reply.
+    const auto contact = port.device;
+    port.device = [&](const QByteArray &frame) {
+        if (static_cast<quint8>(frame[4]) < Commands::cmdReadFirmware)
+            f.pump.schedule(1, [&] {
+                system.clear();
+                port.vanish();
+            });
+        else
+            contact(frame);
+    };
+    QSignalSpy finished(&f.part<ConfigActions>(), &ConfigActions::finished);
+    f.action(QStringLiteral("readAction")).trigger();
+    QTRY_COMPARE(finished.size(), 1);
+    const auto result = finished.first().at(1).value<ConfigResult>();
+    QCOMPARE(result.outcome, ConfigResult::Unanswered);
+    QVERIFY(f.part<MainStatusBar>().outcome().startsWith(QStringLiteral("Терминал не ответил")));
+
+    system << adapter(QStringLiteral("ttyUSB1"), QStringLiteral("A10K3"));
+    port.written.clear();
+    f.part<PortWatcher>().poll();
+    QVERIFY(port.isOpen());
+    QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал снова на связи: ttyUSB1"));
+    idle(100);
+    f.pump.advance(5000);
+    // Nothing goes out by itself: the reading stays ended until the user asks.
+    QVERIFY2(port.written.isEmpty(), port.written.value(0).toHex(' ').constData());
+    QCOMPARE(finished.size(), 1);
+}
+
+void tst_PortLoss::terminalFoundOnANewPortByImei_data()
+{
+    QTest::addColumn<QString>("answering"); // the IMEI that answers on the new port
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("same terminal") << "861230045678903" << true;
+    QTest::newRow("another terminal") << "861230045670000" << false;
+    QTest::newRow("no terminal") << QString() << false;
+}
+
+void tst_PortLoss::terminalFoundOnANewPortByImei()
+{
+    // A pseudo-terminal or a port without identifiers goes; the terminal
+    // read before turns up on a port that appeared since.
+    QFETCH(QString, answering);
+    QFETCH(bool, reopened);
+    MainFixture f;
+    QList<PortWatcher::Identity> system { adapter(QStringLiteral("ttyUSB5"), QStringLiteral("OTHER")) };
+    f.listPorts = [&system] { return system; };
+    f.dialogAnswer = [](Port::Settings &s, int) {
+        s.name = QStringLiteral("/dev/pts/4");
+        return true;
+    };
+    f.start();
+    f.part<ConfigGrid>().setValue(ConfigTable::cell(ParamId::Imei), QStringLiteral("861230045678903"));
+    QStringList asked;
+    PortWatcher &watcher = f.part<PortWatcher>();
+    watcher.imeiAt = [&](const QString &name) {
+        asked << name;
+        return answering;
+    };
+    f.port().vanish();
+    watcher.poll();
+    // The ports that were there at the loss are not asked.
+    QVERIFY(asked.isEmpty());
+    system << adapter(QStringLiteral("ttyACM0"), QStringLiteral("NEW1"));
+    watcher.poll();
+    watcher.poll();
+    QCOMPARE(asked, QStringList { "ttyACM0" });
+    QCOMPARE(f.port().isOpen(), reopened);
+    if (reopened) {
+        QCOMPARE(f.port().settings().name, QStringLiteral("ttyACM0"));
+        QCOMPARE(f.part<MainStatusBar>().outcome(), QStringLiteral("Терминал снова на связи: ttyACM0"));
+    }
+}
+
+void tst_PortLoss::searchOfferedAfterSilence_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("terminal answers") << true;
+    QTest::newRow("silent port") << false;
+}
+
+void tst_PortLoss::searchOfferedAfterSilence()
+{
+    QFETCH(bool, answers);
+    MainFixture f;
+    f.answerModes = answers;
+    f.dialogAnswer = [](Port::Settings &, int) { return true; };
+    MainWindow &w = f.start();
+    w.show();
+    const auto &find = f.part<QToolButton>(QStringLiteral("findButton"));
+    QCOMPARE(find.isVisible(), !answers);
+    QCOMPARE(find.defaultAction(), &f.action(QStringLiteral("findAction")));
+}
+
+void tst_PortLoss::autoPortOffersTheStoredOne()
+{
+    // "auto" names no port to open: the dialog starts from the stored one
+    // and searches; nothing is opened before "OK".
+    MainFixture f;
+    f.writeSetting(QStringLiteral("Setup"), QStringLiteral("Com"), QStringLiteral("ttyUSB3"));
+    f.portOverride = QStringLiteral("auto:/dev/pts/3,/dev/pts/4");
+    f.dialogAnswer = [](Port::Settings &, int) { return true; };
+    f.start(false);
+    QCOMPARE(f.dialogShown.value(0).name, QStringLiteral("ttyUSB3"));
+    QCOMPARE(f.port().settings().name, QStringLiteral("ttyUSB3"));
 }
 
 void tst_PortLoss::anotherPortAfterALoss()
