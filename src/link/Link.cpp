@@ -190,7 +190,7 @@ Link::Look Link::look(quint8 code, const ReplyFilter &belongs, TransactionReport
     return found;
 }
 
-QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
+QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs, int frames)
 {
     Q_ASSERT(!request.isEmpty());
     if (!PortConnected || request.isEmpty() || (mayStartRequest && !mayStartRequest())) {
@@ -202,7 +202,7 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
     QByteArray reply;
     bool success = false;
     TransactionReport report;
-    for (int attempt = 0; attempt < MaxFrames && !success; ++attempt) {
+    for (int attempt = 0; attempt < frames && !success; ++attempt) {
         // A closing program or a lost port ends the wait at once instead of
         // spending eleven seconds on frames that cannot go anywhere.
         if (!PortConnected || !m_port || !m_port->isOpen())
@@ -233,9 +233,9 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
     return success ? reply : QByteArray {};
 }
 
-std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs)
+std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs, int frames)
 {
-    QByteArray reply = Transact(request, belongs);
+    QByteArray reply = Transact(request, belongs, frames);
     if (!m_lastTransaction.answered)
         return std::nullopt;
     return reply;

@@ -48,12 +48,13 @@ public:
     // filter (when given) takes as this request's; replies it rejects are
     // consumed and the wait goes on. The result is empty both when no answer
     // came and when the answer carries no data: lastTransaction() tells them
-    // apart, and exchange() says it in its result.
-    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {});
+    // apart, and exchange() says it in its result. frames: at most this many
+    // (a poll for a terminal that may not be there asks once).
+    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {}, int frames = MaxFrames);
     // Transact, with the report's verdict in the result: the reply's payload
     // (perhaps empty), or nothing when the request went unanswered (silence,
     // negative replies only, link down; lastTransaction() says which).
-    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs = {});
+    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs = {}, int frames = MaxFrames);
 
     // What one Transact did on the line. A request sent again after a frame
     // whose reply did not come may have been carried out twice: the terminal
