@@ -104,14 +104,15 @@ CliCommand provisionCommand()
 {
     CliCommand c;
     c.name = QStringLiteral("provision");
-    c.synopsis = QStringLiteral("provision PROFILE [--journal FILE] [--count N] [--backup DIR]");
+    c.synopsis = QStringLiteral("provision PROFILE [--journal FILE] [--count N]");
     c.arguments = { QStringLiteral("PROFILE") };
     c.endsOnStop = true;
     c.summary = QStringLiteral("write one profile into terminal after terminal, with a journal");
     c.description = QStringLiteral(
         "Writes the profile in PROFILE (the shape read prints; identity keys, SerialNumber included, are ignored) into "
-        "terminal after terminal on the port. For each: waits until a terminal answers (a read of the hardware version "
-        "every half second), reads its whole configuration and keeps it as a backup (see backups), writes the values that "
+        "terminal after terminal on the port. For each: waits until a terminal answers (a read of the hardware version, "
+        "half a second after the last went unanswered), reads its whole configuration and keeps it as a backup (see backups), "
+        "writes the values that "
         "differ from the profile, reads them back and compares, then prints one line (IMEI, serial number, result) and "
         "adds it to the journal; then waits until that terminal has gone (its IMEI unanswered twice, or another IMEI "
         "answering) before the next. The result is one of: written, already set (nothing sent), not kept: KEYS (the "

@@ -2,6 +2,6 @@
 
 struct CliCommand;
 
-// provision PROFILE [--journal FILE] [--count N] [--backup DIR]: one profile
+// provision PROFILE [--journal FILE] [--count N]: one profile
 // into terminal after terminal on the port, with a journal.
 CliCommand provisionCommand();
