@@ -67,6 +67,7 @@ int provision(CliContext &ctx, const QCommandLineParser &parser)
     batch.stopRequested = [&ctx] { return ctx.interrupted(); };
     batch.onWaitingForTerminal
         = [&] { ctx.note(QStringLiteral("taviron-cli: waiting for a terminal on %1").arg(ctx.portName())); };
+    batch.onTerminal = [&](const QString &port) { ctx.note(QStringLiteral("taviron-cli: a terminal answered on %1").arg(port)); };
     batch.onProgress = [&](TerminalProvisioning::Stage stage, int done, int total) {
         if (stage != TerminalProvisioning::Stage::Reading)
             session.setStopState(QStringLiteral("the terminal on the port is %1: %2 of %3 values; the journal holds every "
