@@ -44,8 +44,9 @@ offers()
     fi
 }
 
-offers "backups diff flash fuel inputs log mode ports read save selftest write " ""
+offers "backups diff flash fuel inputs log mode ports provision read save selftest write " ""
 offers "save selftest " s
+offers "provision " pro
 offers "--baud --help --messages --port --settings " --
 offers "--port " --p
 offers "flash fuel " --port sim f
@@ -85,6 +86,13 @@ offers "clear level read write " fuel ""
 offers "base.json images " fuel write ""
 offers "" fuel read ""
 offers "1 2 3 4 " mode ""
+offers "base.json images " provision ""
+offers "" provision base.json ""
+offers "--backup --count --help --journal " provision base.json --
+offers "base.json images " provision base.json --journal ""
+offers "" provision base.json --count ""
+offers "images " provision base.json --backup ""
+offers "" provision --count 5 base.json ""
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

@@ -8,6 +8,8 @@
 #include "config/ConfigActions.h"
 #include "config/ConfigGrid.h"
 #include "config/ConfigTable.h"
+#include "config/ProfileActions.h"
+#include "config/ProvisionWindow.h"
 #include "config/TerminalParams.h"
 #include "config/Win1251.h"
 #include "firmware/FirmwareWindow.h"
@@ -158,6 +160,7 @@ void MainWindow::buildActions()
         { m_importAction, "Импорт…", "importAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_I } },
         { m_compareAction, "Сравнить…", "compareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_D } },
         { m_backupsAction, "Резервные копии…", "backupsAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_B } },
+        { m_provisionAction, "Серийная настройка…", "provisionAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_P } },
         { m_historyAction, "Последние сообщения", "historyAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_H } },
     };
     for (const Made &m : made) {
@@ -264,7 +267,7 @@ void MainWindow::buildConfigToolBar()
     m_profileToolBar->setObjectName(QStringLiteral("profileToolBar"));
     m_profileToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_profileToolBar->setMovable(false);
-    for (QAction *a : { m_exportAction, m_importAction, m_compareAction, m_backupsAction }) {
+    for (QAction *a : { m_exportAction, m_importAction, m_compareAction, m_backupsAction, m_provisionAction }) {
         m_profileToolBar->addAction(a);
         m_profileToolBar->widgetForAction(a)->setMinimumWidth(ToolButtonWidth);
     }
@@ -288,6 +291,7 @@ void MainWindow::updateActions()
     const bool configurable = m_ports->isOpen() && !m_link.BootloaderMode && mainMode && portFree;
     m_readAction->setEnabled(configurable);
     m_writeAction->setEnabled(configurable);
+    m_provisionAction->setEnabled(configurable && m_configActions && !m_configActions->busy());
     // A reading or writing under way owns the page.
     const bool pageFree = m_configActions && !m_configActions->busy() && portFree;
     for (QAction *a : { m_exportAction, m_importAction, m_compareAction, m_backupsAction })
@@ -348,6 +352,16 @@ void MainWindow::writeConfiguration()
         m_configActions, &ConfigActions::checking, this, [&] { checking.emplace(m_link, QStringLiteral("Проверка записи")); });
     m_configActions->writeConfig();
     disconnect(checkStarted);
+}
+
+void MainWindow::provisionTerminals()
+{
+    ProvisionWindow window(m_link, m_profileActions->backupFolder, this);
+    window.exec();
+    // Whatever terminal the bench left on the port, the page's values came
+    // from another one.
+    if (window.handledTerminals())
+        m_configActions->forgetTerminal();
 }
 
 void MainWindow::showLogWindow()

@@ -108,6 +108,8 @@ private slots:
     // A reading starts in the normal framing, whatever a firmware load left behind.
     void readConfiguration();
     void writeConfiguration();
+    // "Серийная настройка…": one profile into terminal after terminal.
+    void provisionTerminals();
     void showLogWindow();
     void showMessagesWindow();
     void showDebugWindow();
@@ -185,6 +187,7 @@ private:
     QAction *m_importAction = nullptr;
     QAction *m_compareAction = nullptr;
     QAction *m_backupsAction = nullptr;
+    QAction *m_provisionAction = nullptr;
     QAction *m_historyAction = nullptr;
 
     QTimer m_restartTimer; // 15 s after the terminal restarted

@@ -160,6 +160,7 @@ void MainWindow::createParameters()
     connect(m_importAction, &QAction::triggered, m_profileActions, &ProfileActions::importProfile);
     connect(m_compareAction, &QAction::triggered, m_profileActions, &ProfileActions::compareWithFile);
     connect(m_backupsAction, &QAction::triggered, m_profileActions, &ProfileActions::showBackups);
+    connect(m_provisionAction, &QAction::triggered, this, &MainWindow::provisionTerminals);
     reportConfigOutcomes();
 }
 

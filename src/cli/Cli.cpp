@@ -9,6 +9,7 @@
 #include "ModeCommand.h"
 #include "PortsCommand.h"
 #include "ProfileCommands.h"
+#include "ProvisionCommand.h"
 #include "SelfTestCommand.h"
 
 #include <QCommandLineParser>
@@ -31,6 +32,7 @@ const QList<CliCommand> &Cli::commands()
         diffCommand(),
         saveCommand(),
         backupsCommand(),
+        provisionCommand(),
         inputsCommand(),
         logCommand(),
         selfTestCommand(),

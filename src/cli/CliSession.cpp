@@ -54,6 +54,17 @@ void CliSession::open(qint32 baudRate)
     m_link.PortConnected = true;
 }
 
+bool CliSession::reopen()
+{
+    if (m_port->isOpen())
+        return true;
+    if (!m_port->open())
+        return false;
+    m_lostReason.clear();
+    m_link.PortConnected = true;
+    return true;
+}
+
 QString unansweredText(const Link::TransactionReport &report, const QString &what)
 {
     if (report.refused())

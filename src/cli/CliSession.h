@@ -32,6 +32,10 @@ public:
     Link &link() { return m_link; }
     Port &port() { return *m_port; }
 
+    // Opens the port again after it went away (the adapter is back); true
+    // when it is open.
+    bool reopen();
+
     // Empty while the port is there; why it went away otherwise.
     QString lostReason() const { return m_lostReason; }
 

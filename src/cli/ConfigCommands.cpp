@@ -61,17 +61,6 @@ int readTo(CliContext &ctx, const QCommandLineParser &parser, bool save)
     return ExitDone;
 }
 
-// A folder a backup cannot go to is bad usage, found before anything is sent.
-void prepareFolder(const QString &folder)
-{
-    if (folder.isEmpty())
-        throw CliError::usage(QStringLiteral("--backup: the folder name is empty"));
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        throw CliError::usage(QStringLiteral("--backup: cannot make the folder %1").arg(folder));
-    if (!QFileInfo(folder).isWritable())
-        throw CliError::usage(QStringLiteral("--backup: cannot write in %1").arg(folder));
-}
-
 void backUp(CliContext &ctx, const QString &folder)
 {
     OrderedJson held;
@@ -123,6 +112,16 @@ void verify(CliContext &ctx, CliConfig &config, const QStringList &sent)
 
 } // namespace
 
+void prepareBackupFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        throw CliError::usage(QStringLiteral("--backup: the folder name is empty"));
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        throw CliError::usage(QStringLiteral("--backup: cannot make the folder %1").arg(folder));
+    if (!QFileInfo(folder).isWritable())
+        throw CliError::usage(QStringLiteral("--backup: cannot write in %1").arg(folder));
+}
+
 CliCommand readCommand()
 {
     CliCommand c;
@@ -172,7 +171,7 @@ CliCommand writeCommand()
             throw CliError::usage(profile.lines(fileName).join(QLatin1Char('\n')));
         const QString backupFolder = parser.value(BackupOption);
         if (parser.isSet(BackupOption)) {
-            prepareFolder(backupFolder);
+            prepareBackupFolder(backupFolder);
             backUp(ctx, backupFolder);
         }
         CliConfig config(ctx.session(), nullptr);

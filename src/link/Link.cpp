@@ -190,7 +190,7 @@ Link::Look Link::look(quint8 code, const ReplyFilter &belongs, TransactionReport
     return found;
 }
 
-QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
+QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs, const Patience &patience)
 {
     Q_ASSERT(!request.isEmpty());
     if (!PortConnected || request.isEmpty() || (mayStartRequest && !mayStartRequest())) {
@@ -202,7 +202,7 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
     QByteArray reply;
     bool success = false;
     TransactionReport report;
-    for (int attempt = 0; attempt < m_patience.frames && !success; ++attempt) {
+    for (int attempt = 0; attempt < patience.frames && !success; ++attempt) {
         // A closing program or a lost port ends the wait at once instead of
         // spending eleven seconds on frames that cannot go anywhere.
         if (!PortConnected || !m_port || !m_port->isOpen())
@@ -216,7 +216,7 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
         Look found = Look::Nothing;
         // Replies to other requests, or to an earlier one, do not end the
         // wait: the reply to this frame may still come.
-        for (int poll = 0; poll < m_patience.polls && found != Look::Reply && found != Look::Negative; ++poll) {
+        for (int poll = 0; poll < patience.polls && found != Look::Reply && found != Look::Negative; ++poll) {
             m_pump.waitEvents(PollMs, [this] { return ReplyEvent || !PortConnected; });
             if (takeReplyEvent())
                 found = look(code, belongs, report, reply);
@@ -233,9 +233,9 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
     return success ? reply : QByteArray {};
 }
 
-std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs)
+std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs, const Patience &patience)
 {
-    QByteArray reply = Transact(request, belongs);
+    QByteArray reply = Transact(request, belongs, patience);
     if (!m_lastTransaction.answered)
         return std::nullopt;
     return reply;

@@ -29,14 +29,13 @@ public:
     explicit Link(Pump &pump);
 
     // How long one Transact keeps at it: the frames it sends at most and the
-    // polls it waits after each. A probe of a port that may hold no terminal
-    // asks once and briefly; everything else keeps the full count.
+    // polls it waits after each. A probe of a port, or a poll for a terminal
+    // that may not be there, asks once; everything else keeps the full count.
     struct Patience
     {
         int frames = MaxFrames;
         int polls = PollsPerFrame;
     };
-    void setPatience(const Patience &patience) { m_patience = patience; }
 
     void setPort(Port *port) { m_port = port; }
     Port *port() const { return m_port; }
@@ -59,11 +58,11 @@ public:
     // consumed and the wait goes on. The result is empty both when no answer
     // came and when the answer carries no data: lastTransaction() tells them
     // apart, and exchange() says it in its result.
-    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {});
+    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {}, const Patience &patience = {});
     // Transact, with the report's verdict in the result: the reply's payload
     // (perhaps empty), or nothing when the request went unanswered (silence,
     // negative replies only, link down; lastTransaction() says which).
-    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs = {});
+    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs = {}, const Patience &patience = {});
 
     // What one Transact did on the line. A request sent again after a frame
     // whose reply did not come may have been carried out twice: the terminal
@@ -179,7 +178,6 @@ private:
     Port *m_port = nullptr;
     ReceiverState m_receiverState = ReceiverState::Hunting;
     TransactionReport m_lastTransaction;
-    Patience m_patience;
     struct Running
     {
         QString what;

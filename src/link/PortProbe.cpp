@@ -89,15 +89,15 @@ ProbeResult PortProbe::probe(const QString &name, qint32 baudRate)
         link.receiveBytes(bytes);
     });
     link.setPort(port.get());
-    link.setPatience({ 1, pollsAt(baudRate) });
     link.PortConnected = true;
+    const Link::Patience patience { 1, pollsAt(baudRate) };
     const QMetaObject::Connection lost = QObject::connect(port.get(), &Port::lost, [&link] { link.PortConnected = false; });
 
-    if (const auto hardware = link.exchange(Commands::readParam(Commands::cmdReadHardware))) {
+    if (const auto hardware = link.exchange(Commands::readParam(Commands::cmdReadHardware), {}, patience)) {
         result.answer = ProbeResult::Answer::Terminal;
         result.hardware = fromWire(*hardware);
         if (imeiCode != 0)
-            result.imei = fromWire(link.exchange(Commands::readParam(imeiCode)).value_or(QByteArray()));
+            result.imei = fromWire(link.exchange(Commands::readParam(imeiCode), {}, patience).value_or(QByteArray()));
     } else {
         result.answer = received > 0 ? ProbeResult::Answer::Noise : ProbeResult::Answer::Silent;
     }

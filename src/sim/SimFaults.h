@@ -20,4 +20,6 @@ struct SimFaults
     // Parameter numbers (read codes) whose writes are acknowledged as kept
     // but not kept: the terminal goes on holding the value it had.
     QSet<quint8> forgottenParameters;
+    // Parameter numbers whose writes get a negative reply and are not kept.
+    QSet<quint8> refusedParameters;
 };

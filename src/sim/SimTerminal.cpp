@@ -255,6 +255,9 @@ void SimTerminal::restart()
 void SimTerminal::take(const QByteArray &body)
 {
     const auto code = static_cast<quint8>(body.at(0));
+    // No terminal plugged in: nobody hears the request.
+    if (m_bench.active() && !m_bench.takes(body, *this))
+        return;
     // A silenced command is ignored altogether, as by a firmware without it.
     if (m_faults.silentCodes.contains(code)) {
         ++m_stats.silenced;
@@ -321,6 +324,8 @@ void SimTerminal::carryOut(quint8 code, const QByteArray &body)
     if (ParamDecls::isReadCode(code))
         return answer(code, readValue(code));
     if (code > WriteOffset && body.size() >= 2) {
+        if (m_faults.refusedParameters.contains(static_cast<quint8>(code - WriteOffset)))
+            return nak(code);
         // A firmware that takes a value and drops it still says it took it.
         const bool forget = m_faults.forgottenParameters.contains(static_cast<quint8>(code - WriteOffset));
         switch (forget ? m_parameters.check(code, data) : m_parameters.write(code, data)) {

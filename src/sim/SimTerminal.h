@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimBench.h"
 #include "SimBootloader.h"
 #include "SimFaults.h"
 #include "SimFrameParser.h"
@@ -39,6 +40,10 @@ public:
     SimFaults &faults() { return m_faults; }
     const SimStats &stats() const { return m_stats; }
     void setSeed(quint32 seed) { m_rng.seed(seed); }
+
+    // Terminals one after the other on this line; none set up by default.
+    SimBench &bench() { return m_bench; }
+    const SimBench &bench() const { return m_bench; }
 
     // --- the model, for hosts and tests ---
     SimParameters &parameters() { return m_parameters; }
@@ -120,6 +125,7 @@ private:
     SimNavReceiver m_nav;
     SimModem m_modem;
     SimSelfTest m_selfTest;
+    SimBench m_bench;
     QDateTime m_epoch = QDateTime::currentDateTimeUtc();
 
     qint64 m_now = 0;

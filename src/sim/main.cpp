@@ -3,6 +3,7 @@
 // --ptys it serves several, one line each: path, a tab, the pty's role.
 #include "SimPty.h"
 #include "SimTerminal.h"
+#include "config/ConfigProfile.h"
 #include "link/Commands.h"
 
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -140,16 +142,53 @@ bool parameters(const QCommandLineParser &p, QSet<quint8> &out)
 {
     for (const QString &item : p.value(QStringLiteral("forget")).split(u',', Qt::SkipEmptyParts)) {
         const QString word = item.trimmed();
-        bool ok = false;
-        const uint number = word.toUInt(&ok, 0);
-        const ParamDecl *found = ok && number <= 255 ? ParamDecls::byReadCode(quint8(number)) : ParamDecls::byKey(word);
-        if (!found || found->writeCode == 0) {
+        const ParamDecl *found = SimBench::writtenParameter(word);
+        if (!found) {
             std::fprintf(stderr, "taviron-sim: --forget wants written parameters by name (Speed) or number (25), not \"%s\"\n",
                 qPrintable(word));
             return false;
         }
         out.insert(found->readCode);
     }
+    return true;
+}
+
+// The bench of --bench, with the profile its "set" terminals hold.
+bool setUpBench(const QCommandLineParser &p, SimTerminal &terminal)
+{
+    const QString spec = p.value(QStringLiteral("bench"));
+    if (!p.isSet(QStringLiteral("bench"))) {
+        if (p.isSet(QStringLiteral("bench-profile")) || p.isSet(QStringLiteral("bench-gap"))) {
+            std::fprintf(stderr, "taviron-sim: --bench-profile and --bench-gap go with --bench\n");
+            return false;
+        }
+        return true;
+    }
+    QString error;
+    const std::optional<QList<SimBench::Terminal>> terminals = SimBench::parse(spec, &error);
+    if (!terminals) {
+        std::fprintf(stderr, "taviron-sim: --bench: %s\n", qPrintable(error));
+        return false;
+    }
+    qint64 gap = 1000;
+    if (!number(p, QStringLiteral("bench-gap"), 0, 3600000, gap))
+        return false;
+    std::optional<ConfigProfile> profile;
+    if (p.isSet(QStringLiteral("bench-profile"))) {
+        const QString file = p.value(QStringLiteral("bench-profile"));
+        profile = ConfigProfile::load(file, ProfileKeys::Settings);
+        if (!profile->ok()) {
+            std::fprintf(stderr, "taviron-sim: --bench-profile: %s\n", qPrintable(profile->lines(file).join(QLatin1Char('\n'))));
+            return false;
+        }
+    }
+    const bool holds = std::any_of(terminals->begin(), terminals->end(),
+        [](const SimBench::Terminal &t) { return t.kind == SimBench::Terminal::Kind::HoldsProfile; });
+    if (holds && !profile) {
+        std::fprintf(stderr, "taviron-sim: --bench: a \"set\" terminal needs --bench-profile FILE\n");
+        return false;
+    }
+    terminal.bench().setUp(terminal, *terminals, profile ? &*profile : nullptr, int(gap));
     return true;
 }
 
@@ -198,6 +237,22 @@ int main(int argc, char *argv[])
                            "on a new pty a second later; the new path is printed as the first was. SIGUSR1 does "
                            "the same at any time."),
             QStringLiteral("ms") },
+        { QStringLiteral("bench"),
+            QStringLiteral("Play a bench of terminals plugged in one after the other, each with its own IMEI and serial "
+                           "number, one item a terminal (comma-separated): fresh (the factory's values), set (holds "
+                           "the --bench-profile already), refuse:NAMES (refuses writes of those parameters), "
+                           "forget:NAMES (acknowledges them but keeps the old values), leave:N (goes away at its N-th "
+                           "write request); NAMES as for --forget, joined by +. A terminal leaves when asked for its "
+                           "IMEI twice in a row (as a batch does while it waits for it to go); the next is plugged in "
+                           "by the first read of the hardware version at least --bench-gap after that; after the "
+                           "last one the line stays silent. Example: fresh,set,forget:Speed,leave:2,fresh"),
+            QStringLiteral("terminals") },
+        { QStringLiteral("bench-profile"),
+            QStringLiteral("The profile (JSON, as taviron-cli read prints it) that the \"set\" terminals of --bench hold."),
+            QStringLiteral("file") },
+        { QStringLiteral("bench-gap"),
+            QStringLiteral("Least time between one terminal of --bench leaving and the next plugged in (default 1000)."),
+            QStringLiteral("ms") },
     });
     p.process(app);
 
@@ -229,6 +284,8 @@ int main(int argc, char *argv[])
     SimTerminal terminal { quint32(seed) };
     terminal.faults() = faults;
     terminal.logOutput().setRate(logRate);
+    if (!setUpBench(p, terminal))
+        return 2;
 
     const bool withRoles = p.isSet(QStringLiteral("ptys"));
     std::vector<std::unique_ptr<SimPty>> ptys;

@@ -47,6 +47,7 @@ void tst_MainKeyboard::actionKeys_data()
     QTest::newRow("import") << "importAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
     QTest::newRow("compare") << "compareAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
     QTest::newRow("backups") << "backupsAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    QTest::newRow("serial provisioning") << "provisionAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
 }
 
 void tst_MainKeyboard::actionKeys()
@@ -97,7 +98,7 @@ void tst_MainKeyboard::tabReachesToolbarBeforeGrid()
     const qsizetype firstValue = stops.indexOf(f.part<ConfigGrid>().findChildren<QLineEdit *>().value(0));
     QVERIFY(firstValue > 0);
     for (const char *action : { "readAction", "writeAction", "logAction", "firmwareAction", "messagesAction", "loadAction",
-             "saveAction", "exportAction", "importAction", "compareAction", "backupsAction" }) {
+             "saveAction", "exportAction", "importAction", "compareAction", "backupsAction", "provisionAction" }) {
         const qsizetype stop = stopOf(QString::fromLatin1(action));
         QVERIFY2(stop >= 0 && stop < firstValue, action);
     }
