@@ -190,6 +190,11 @@ Link::Look Link::look(quint8 code, const ReplyFilter &belongs, TransactionReport
     return found;
 }
 
+QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs)
+{
+    return Transact(request, belongs, Patience {});
+}
+
 QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs, const Patience &patience)
 {
     Q_ASSERT(!request.isEmpty());
@@ -231,6 +236,11 @@ QByteArray Link::Transact(const QByteArray &request, const ReplyFilter &belongs,
     report.answered = success;
     m_lastTransaction = report;
     return success ? reply : QByteArray {};
+}
+
+std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs)
+{
+    return exchange(request, belongs, Patience {});
 }
 
 std::optional<QByteArray> Link::exchange(const QByteArray &request, const ReplyFilter &belongs, const Patience &patience)

@@ -58,11 +58,13 @@ public:
     // consumed and the wait goes on. The result is empty both when no answer
     // came and when the answer carries no data: lastTransaction() tells them
     // apart, and exchange() says it in its result.
-    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {}, const Patience &patience = {});
+    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs = {});
+    QByteArray Transact(const QByteArray &request, const ReplyFilter &belongs, const Patience &patience);
     // Transact, with the report's verdict in the result: the reply's payload
     // (perhaps empty), or nothing when the request went unanswered (silence,
     // negative replies only, link down; lastTransaction() says which).
-    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs = {}, const Patience &patience = {});
+    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs = {});
+    std::optional<QByteArray> exchange(const QByteArray &request, const ReplyFilter &belongs, const Patience &patience);
 
     // What one Transact did on the line. A request sent again after a frame
     // whose reply did not come may have been carried out twice: the terminal
