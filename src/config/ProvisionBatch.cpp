@@ -33,18 +33,7 @@ ProvisionBatch::End ProvisionBatch::run()
             m_journalError = m_journal.errorString();
             return End::JournalFailed;
         }
-        switch (record.result) {
-        case ProvisionRecord::Result::Written:
-            ++m_counts.written;
-            break;
-        case ProvisionRecord::Result::AlreadySet:
-            ++m_counts.alreadySet;
-            break;
-        case ProvisionRecord::Result::NotKept:
-        case ProvisionRecord::Result::Failed:
-            ++m_counts.failed;
-            break;
-        }
+        m_counts.add(record.result);
         if (onRecord)
             onRecord(record);
         if (stop())

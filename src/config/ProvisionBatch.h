@@ -27,6 +27,12 @@ public:
         int failed = 0; // not kept included: the terminal does not hold the profile
 
         int total() const { return written + alreadySet + failed; }
+        void add(ProvisionRecord::Result result)
+        {
+            written += result == ProvisionRecord::Result::Written;
+            alreadySet += result == ProvisionRecord::Result::AlreadySet;
+            failed += result == ProvisionRecord::Result::NotKept || result == ProvisionRecord::Result::Failed;
+        }
     };
     enum class End {
         Done, // the number of terminals asked for is done

@@ -22,8 +22,6 @@ struct ProvisionRecord
 
     // "written", "already set", "not kept: Speed, APN", "failed: <reason>".
     QString resultText() const;
-    // Written and checked, or holding the profile already.
-    bool succeeded() const { return result == Result::Written || result == Result::AlreadySet; }
 
     // The journal's columns, in its order.
     static const QStringList &columns();

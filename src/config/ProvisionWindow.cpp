@@ -231,21 +231,18 @@ void ProvisionWindow::addRecord(const ProvisionRecord &r)
 {
     appendRow(m_journalTable, r.fields());
     m_journalTable->scrollToBottom();
+    m_counts.add(r.result);
     switch (r.result) {
     case ProvisionRecord::Result::Written:
-        ++m_counts.written;
         say(QStringLiteral("Готово: %1 — подключите следующий терминал").arg(r.imei));
         break;
     case ProvisionRecord::Result::AlreadySet:
-        ++m_counts.alreadySet;
         say(QStringLiteral("Уже настроен: %1 — подключите следующий терминал").arg(r.imei));
         break;
     case ProvisionRecord::Result::NotKept:
-        ++m_counts.failed;
         say(QStringLiteral("Не сохранил: %1 (%2) — отложите его, подключите следующий терминал").arg(r.imei, r.detail), true);
         break;
     case ProvisionRecord::Result::Failed:
-        ++m_counts.failed;
         say(QStringLiteral("Не настроен: %1 (%2) — отложите его, подключите следующий терминал")
                 .arg(r.imei.isEmpty() ? QStringLiteral("IMEI не прочитан") : r.imei, r.detail),
             true);
@@ -279,9 +276,7 @@ void ProvisionWindow::openJournal()
     m_counts = {};
     for (const ProvisionRecord &r : contents.records) {
         appendRow(m_journalTable, r.fields());
-        m_counts.written += r.result == ProvisionRecord::Result::Written;
-        m_counts.alreadySet += r.result == ProvisionRecord::Result::AlreadySet;
-        m_counts.failed += !r.succeeded();
+        m_counts.add(r.result);
     }
     showCounts();
     m_journalLabel->setText(QStringLiteral("Журнал: %1").arg(QDir::toNativeSeparators(path)));

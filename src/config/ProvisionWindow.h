@@ -41,8 +41,6 @@ public:
     std::function<QString()> journalPath;
 
     bool running() const { return m_running; }
-    // What the batch did so far (or the journal opened last).
-    const ProvisionBatch::Counts &counts() const { return m_counts; }
     // A batch of this window has taken a terminal in hand.
     bool handledTerminals() const { return m_handled; }
 
