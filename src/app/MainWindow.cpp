@@ -155,7 +155,7 @@ void MainWindow::buildActions()
         { m_loadAction, "Прочитать из файла", "loadAction", { Qt::CTRL | Qt::Key_O } },
         { m_saveAction, "Сохранить в файл", "saveAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_S } },
         { m_portAction, "Порт…", "portAction", { Qt::CTRL | Qt::Key_P } },
-        { m_findAction, "Найти терминал", "findAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_P } },
+        { m_findAction, "Найти терминал", "findAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_T } },
         { m_exportAction, "Экспорт…", "exportAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_E } },
         { m_importAction, "Импорт…", "importAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_I } },
         { m_compareAction, "Сравнить…", "compareAction", { Qt::CTRL | Qt::SHIFT | Qt::Key_D } },

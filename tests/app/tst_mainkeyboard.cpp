@@ -43,6 +43,7 @@ void tst_MainKeyboard::actionKeys_data()
     QTest::newRow("load") << "loadAction" << QKeySequence(Qt::CTRL | Qt::Key_O);
     QTest::newRow("save") << "saveAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     QTest::newRow("port") << "portAction" << QKeySequence(Qt::CTRL | Qt::Key_P);
+    QTest::newRow("find terminal") << "findAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T);
     QTest::newRow("export") << "exportAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
     QTest::newRow("import") << "importAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
     QTest::newRow("compare") << "compareAction" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
