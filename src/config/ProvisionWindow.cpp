@@ -43,6 +43,7 @@ QTableWidget *readOnlyTable(const QStringList &headers, QWidget *parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
+    table->resizeColumnsToContents();
     return table;
 }
 
@@ -52,6 +53,8 @@ void appendRow(QTableWidget *table, const QStringList &texts)
     table->insertRow(row);
     for (int c = 0; c < texts.size(); ++c)
         table->setItem(row, c, new QTableWidgetItem(texts.at(c)));
+    // An IMEI or a time cut short tells the user nothing.
+    table->resizeColumnsToContents();
 }
 } // namespace
 
