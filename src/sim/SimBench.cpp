@@ -58,7 +58,7 @@ const ParamDecl *SimBench::writtenParameter(const QString &word)
     return found && found->written() ? found : nullptr;
 }
 
-std::optional<QList<SimBench::Terminal>> SimBench::parse(const QString &spec, QString *error)
+std::optional<QList<SimBench::Terminal>> SimBench::parse(const QString &list, QString *error)
 {
     QList<Terminal> terminals;
     const auto fail = [error](const QString &why) {
@@ -66,7 +66,7 @@ std::optional<QList<SimBench::Terminal>> SimBench::parse(const QString &spec, QS
             *error = why;
         return std::nullopt;
     };
-    for (const QString &raw : spec.split(QLatin1Char(','))) {
+    for (const QString &raw : list.split(QLatin1Char(','))) {
         const QString item = raw.trimmed();
         const QString name = item.section(QLatin1Char(':'), 0, 0);
         const QString argument = item.section(QLatin1Char(':'), 1);

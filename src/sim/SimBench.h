@@ -45,8 +45,8 @@ public:
     };
 
     // "fresh,set,forget:Speed,leave:2,refuse:APN+Speed": one item a terminal.
-    // Nothing, with the reason in error, for a spec that says something else.
-    static std::optional<QList<Terminal>> parse(const QString &spec, QString *error);
+    // Nothing, with the reason in error, for a list that says something else.
+    static std::optional<QList<Terminal>> parse(const QString &list, QString *error);
     // A parameter that is written, by its name as the console's JSON has it
     // (Speed) or its number (25, 0x19); null for anything else.
     static const ParamDecl *writtenParameter(const QString &word);

@@ -156,7 +156,7 @@ bool parameters(const QCommandLineParser &p, QSet<quint8> &out)
 // The bench of --bench, with the profile its "set" terminals hold.
 bool setUpBench(const QCommandLineParser &p, SimTerminal &terminal)
 {
-    const QString spec = p.value(QStringLiteral("bench"));
+    const QString list = p.value(QStringLiteral("bench"));
     if (!p.isSet(QStringLiteral("bench"))) {
         if (p.isSet(QStringLiteral("bench-profile")) || p.isSet(QStringLiteral("bench-gap"))) {
             std::fprintf(stderr, "taviron-sim: --bench-profile and --bench-gap go with --bench\n");
@@ -165,7 +165,7 @@ bool setUpBench(const QCommandLineParser &p, SimTerminal &terminal)
         return true;
     }
     QString error;
-    const std::optional<QList<SimBench::Terminal>> terminals = SimBench::parse(spec, &error);
+    const std::optional<QList<SimBench::Terminal>> terminals = SimBench::parse(list, &error);
     if (!terminals) {
         std::fprintf(stderr, "taviron-sim: --bench: %s\n", qPrintable(error));
         return false;

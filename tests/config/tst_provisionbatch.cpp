@@ -24,13 +24,13 @@ const QDateTime Start(QDate(2026, 3, 12), QTime(10, 0), Qt::UTC);
 // The bench on the line, the batch and its journal in a scratch folder.
 struct BatchRig
 {
-    explicit BatchRig(const QString &spec)
+    explicit BatchRig(const QString &list)
     {
         Port::Settings s = port.settings();
         s.name = Port;
         port.setSettings(s);
         connectLink(link, port);
-        BatchBench::setUp(sim, spec);
+        BatchBench::setUp(sim, list);
         journal.open(dir.filePath(QStringLiteral("journal.csv")));
         // A minute a terminal: the journal's times are known.
         batch.now = [this] { return Start.addSecs(60 * ++records); };
@@ -83,13 +83,13 @@ private slots:
 
 void tst_ProvisionBatch::benchOfTerminals_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("results");
     QTest::addColumn<QList<QStringList>>("keysNotHeld");
     QTest::addColumn<int>("failed");
 
     QTest::newRow("five: already set, not kept, unplugged mid-write, fresh twice")
-        << BatchBench::Spec << BatchBench::results() << BatchBench::keysNotHeld() << 2;
+        << BatchBench::FiveTerminals << BatchBench::results() << BatchBench::keysNotHeld() << 2;
     QTest::newRow("refuses a write, then a fresh one")
         << QStringLiteral("refuse:APN,fresh")
         << QStringList { QStringLiteral("failed: the terminal refused writing APN; written 2 of 5: OwnerPhone, IPPort"),
@@ -102,12 +102,12 @@ void tst_ProvisionBatch::benchOfTerminals_data()
 
 void tst_ProvisionBatch::benchOfTerminals()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, list);
     QFETCH(QStringList, results);
     QFETCH(QList<QStringList>, keysNotHeld);
     QFETCH(int, failed);
 
-    BatchRig rig(spec);
+    BatchRig rig(list);
     rig.batch.count = static_cast<int>(results.size());
     QCOMPARE(rig.batch.run(), ProvisionBatch::End::Done);
 

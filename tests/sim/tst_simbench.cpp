@@ -1,4 +1,4 @@
-// The simulated bench: its spec, and when its terminals come and go.
+// The simulated bench: its list of terminals, and when its terminals come and go.
 #include "BatchBench.h"
 #include "ScriptedPort.h"
 #include "link/Commands.h"
@@ -33,8 +33,8 @@ class tst_SimBench : public QObject
 {
     Q_OBJECT
 private slots:
-    void spec_data();
-    void spec();
+    void parsing_data();
+    void parsing();
     void terminalLeavesWhenAskedForItsImeiTwice();
     void nextComesWithALookForATerminalAfterTheGap();
     void leavesAtItsWriteAndRefusesAndForgets();
@@ -42,12 +42,12 @@ private slots:
     void imeisHaveTheirCheckDigit();
 };
 
-void tst_SimBench::spec_data()
+void tst_SimBench::parsing_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("list");
     QTest::addColumn<int>("terminals"); // -1: refused
     QTest::addColumn<QString>("error");
-    QTest::newRow("the five") << BatchBench::Spec << 5 << QString();
+    QTest::newRow("the five") << BatchBench::FiveTerminals << 5 << QString();
     QTest::newRow("names and numbers") << QStringLiteral("refuse:APN+25+0x19, forget:Speed") << 2 << QString();
     QTest::newRow("unknown kind") << QStringLiteral(
         "fresh,broken") << -1 << QStringLiteral("\"broken\" is no terminal: fresh, set, refuse:NAMES, forget:NAMES or leave:N");
@@ -63,13 +63,13 @@ void tst_SimBench::spec_data()
                            << QStringLiteral("\"\" is no terminal: fresh, set, refuse:NAMES, forget:NAMES or leave:N");
 }
 
-void tst_SimBench::spec()
+void tst_SimBench::parsing()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, list);
     QFETCH(int, terminals);
     QFETCH(QString, error);
     QString why;
-    const auto parsed = SimBench::parse(spec, &why);
+    const auto parsed = SimBench::parse(list, &why);
     QCOMPARE(parsed ? int(parsed->size()) : -1, terminals);
     QCOMPARE(why, error);
 }

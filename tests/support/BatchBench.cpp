@@ -35,10 +35,10 @@ QList<QStringList> keysNotHeld()
         { QStringLiteral("IPPort"), QStringLiteral("APN"), QStringLiteral("Speed"), QStringLiteral("TimerProp") }, {} };
 }
 
-void setUp(SimTerminal &terminal, const QString &spec, int gapMs)
+void setUp(SimTerminal &terminal, const QString &list, int gapMs)
 {
     const ConfigProfile p = ConfigProfile::fromJson(profile(), ProfileKeys::Settings);
-    terminal.bench().setUp(terminal, *SimBench::parse(spec, nullptr), &p, gapMs);
+    terminal.bench().setUp(terminal, *SimBench::parse(list, nullptr), &p, gapMs);
 }
 
 QStringList differingKeys(const SimParameters &values)
